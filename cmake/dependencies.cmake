@@ -1,0 +1,21 @@
+# Every third-party library comes from a Debian package (scripts/setup-deps).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(LUAJIT REQUIRED IMPORTED_TARGET luajit)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+if(VUZ_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Lua C modules shipped by Debian as static archives built for Lua 5.1 (they link with LuaJIT).
+foreach(mod cjson lpeg bitop socket)
+  find_library(LUA_MOD_${mod} NAMES liblua5.1-${mod}.a REQUIRED)
+endforeach()

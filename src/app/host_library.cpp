@@ -1,0 +1,1 @@
+// The host library; its component classes register themselves when it loads.

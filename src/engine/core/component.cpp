@@ -1,0 +1,55 @@
+#include "engine/core/component.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+const std::string& Component::Name() const { return owner_->Name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (owner_ && owner_->InScene() && Engine::HasCurrent())
+    Engine::Current().GetLifecycle().OnEnabledChanged(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->ActiveInHierarchy() && !destroying_;
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
+  if (destroying_) return {};
+  return Engine::Current().Routines().Start(Id(), std::move(routine), std::move(name));
+}
+
+RoutineHandle Component::StartCoroutine(std::string_view name) {
+  Routine r = MakeNamedRoutine(name);
+  if (!r.Valid()) {
+    Log::Error("no routine named " + std::string(name) + " on " + Name());
+    return {};
+  }
+  return StartCoroutine(std::move(r), std::string(name));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+
+void Component::StopCoroutine(std::string_view name) {
+  Engine::Current().Routines().StopByName(Id(), name);
+}
+
+void Component::StopAllCoroutines() { Engine::Current().Routines().StopAll(Id()); }
+
+// The base callbacks opt the component out of their list the first time they run.
+void Component::Update() { noUpdate_ = true; }
+void Component::LateUpdate() { noLate_ = true; }
+void Component::FixedUpdate() { noFixed_ = true; }
+void Component::OnGUI() { noGui_ = true; }
+
+}  // namespace engine

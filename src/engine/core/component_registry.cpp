@@ -1,0 +1,67 @@
+#include "engine/core/component_registry.h"
+
+#include "engine/core/component.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry* r = new ComponentRegistry();
+  return *r;
+}
+
+ComponentClass& ComponentRegistry::Add(std::string name, std::type_index type, std::type_index base) {
+  auto cls = std::make_unique<ComponentClass>();
+  cls->name_ = name;
+  cls->type_ = type;
+  cls->base_ = base;
+  ComponentClass* raw = cls.get();
+  if (byName_.count(name)) Log::Error("component class registered twice: " + name);
+  byName_[name] = std::move(cls);
+  byType_[type] = raw;
+  return *raw;
+}
+
+const ComponentClass* ComponentRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentClass* ComponentRegistry::FindByType(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const ComponentClass* ComponentClass::Base() const {
+  return ComponentRegistry::Instance().FindByType(base_);
+}
+
+bool ComponentClass::IsA(std::string_view name) const {
+  for (const ComponentClass* c = this; c; c = c->Base())
+    if (c->name_ == name) return true;
+  return false;
+}
+
+std::vector<const FieldInfo*> ComponentClass::AllFields() const {
+  std::vector<const ComponentClass*> chain;
+  for (const ComponentClass* c = this; c; c = c->Base()) chain.insert(chain.begin(), c);
+  std::vector<const FieldInfo*> out;
+  for (auto* c : chain)
+    for (auto& f : c->fields_) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* ComponentClass::FindField(std::string_view name) const {
+  for (const ComponentClass* c = this; c; c = c->Base())
+    for (auto& f : c->fields_)
+      if (f.name == name) return &f;
+  return nullptr;
+}
+
+VUZ_REGISTER_COMPONENT(Component, void) {}
+VUZ_REGISTER_COMPONENT(Transform, Component) {}
+VUZ_REGISTER_COMPONENT(RectTransform, Transform) {}
+
+}  // namespace engine

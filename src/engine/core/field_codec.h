@@ -1,0 +1,151 @@
+#pragma once
+// How a component field is read from a scene file and copied into a template copy.
+// References name an object of the same file by path ("Canvas/Loading") and, for a
+// component, its class: {"ref": "Canvas/Loading", "component": "LoadingComponent"}.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/weak_ref.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+
+// A field value of the wrong form; the loader reports it with the file and the field.
+struct FieldError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  // The object at `path` in the file being loaded, or nullptr.
+  virtual SceneObject* ResolvePath(const std::string& path) = 0;
+};
+
+// Original object id (as a 64-bit key) to its counterpart in a copy.
+using RefRemap = std::unordered_map<uint64_t, Object*>;
+inline uint64_t RemapKey(ObjectId id) { return (uint64_t(id.slot) << 32) | id.generation; }
+
+template <class T, class = void>
+struct FieldCodec;
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
+  static void Read(T& v, const nlohmann::json& j, RefResolver&) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!j.is_boolean()) throw FieldError("expected true or false");
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      if (!j.is_number()) throw FieldError("expected a number");
+    } else {
+      if (!j.is_string()) throw FieldError("expected a text");
+    }
+    v = j.get<T>();
+  }
+  static void Copy(const T& from, T& to, const RefRemap&) { to = from; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static void Read(T& v, const nlohmann::json& j, RefResolver&) {
+    if (!j.is_number_integer()) throw FieldError("expected an integer");
+    v = static_cast<T>(j.get<int>());
+  }
+  static void Copy(const T& from, T& to, const RefRemap&) { to = from; }
+};
+
+inline std::vector<float> ReadFloats(const nlohmann::json& j, size_t min, size_t max) {
+  if (!j.is_array() || j.size() < min || j.size() > max)
+    throw FieldError("expected an array of " + std::to_string(min) + " to " +
+                     std::to_string(max) + " numbers");
+  std::vector<float> out;
+  for (auto& e : j) {
+    if (!e.is_number()) throw FieldError("expected numbers in the array");
+    out.push_back(e.get<float>());
+  }
+  return out;
+}
+
+template <>
+struct FieldCodec<Vec2> {
+  static void Read(Vec2& v, const nlohmann::json& j, RefResolver&) {
+    auto f = ReadFloats(j, 2, 2);
+    v = {f[0], f[1]};
+  }
+  static void Copy(const Vec2& from, Vec2& to, const RefRemap&) { to = from; }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static void Read(Vec3& v, const nlohmann::json& j, RefResolver&) {
+    auto f = ReadFloats(j, 2, 3);
+    v = {f[0], f[1], f.size() > 2 ? f[2] : 0.f};
+  }
+  static void Copy(const Vec3& from, Vec3& to, const RefRemap&) { to = from; }
+};
+
+template <>
+struct FieldCodec<Color> {
+  static void Read(Color& v, const nlohmann::json& j, RefResolver&) {
+    auto f = ReadFloats(j, 3, 4);
+    v = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.f};
+  }
+  static void Copy(const Color& from, Color& to, const RefRemap&) { to = from; }
+};
+
+template <class T>
+struct FieldCodec<WeakRef<T>> {
+  static void Read(WeakRef<T>& v, const nlohmann::json& j, RefResolver& r) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string())
+      throw FieldError("expected null or a reference {\"ref\": \"path\"}");
+    std::string path = j["ref"].get<std::string>();
+    SceneObject* go = r.ResolvePath(path);
+    if (!go) throw FieldError("no object at \"" + path + "\" in this file");
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      v = go;
+    } else {
+      T* target = nullptr;
+      if (j.contains("component")) {
+        if (!j["component"].is_string()) throw FieldError("\"component\" must be a class name");
+        target = dynamic_cast<T*>(go->GetComponent(j["component"].get<std::string>()));
+      } else {
+        target = go->GetComponent<T>();
+      }
+      if (!target) throw FieldError("\"" + path + "\" has no component of the field's class");
+      v = target;
+    }
+  }
+  static void Copy(const WeakRef<T>& from, WeakRef<T>& to, const RefRemap& m) {
+    auto it = m.find(RemapKey(from.Id()));
+    to = it == m.end() ? from : WeakRef<T>(dynamic_cast<T*>(it->second));
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(std::vector<T>& v, const nlohmann::json& j, RefResolver& r) {
+    if (!j.is_array()) throw FieldError("expected an array");
+    v.clear();
+    for (auto& e : j) {
+      T item{};
+      FieldCodec<T>::Read(item, e, r);
+      v.push_back(std::move(item));
+    }
+  }
+  static void Copy(const std::vector<T>& from, std::vector<T>& to, const RefRemap& m) {
+    to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], m);
+  }
+};
+
+}  // namespace engine

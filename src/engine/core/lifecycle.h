@@ -1,0 +1,39 @@
+#pragma once
+// The per-frame callback lists of the components in the scene, and the rules for waking,
+// enabling, starting and disabling them. Owned by the engine; main thread only.
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+class Lifecycle {
+ public:
+  enum List { kUpdate = 0, kLate, kFixed, kGui, kStart, kListCount };
+
+  // The object became active in the hierarchy (or the component was added to an active one).
+  void Activate(Component* c);
+  // The object left the active hierarchy, or the component was disabled.
+  void Deactivate(Component* c);
+  void OnEnabledChanged(Component* c);
+
+  void RunStarts();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunFixedUpdate();
+  void RunGui();
+  size_t Count(List list) const;
+
+ private:
+  void Add(List list, Component* c);
+  void Remove(List list, Component* c);
+  template <class F>
+  void Run(List list, F&& call);
+
+  std::vector<Component*> lists_[kListCount];
+  int iterating_[kListCount] = {};
+  bool dirty_[kListCount] = {};
+};
+
+}  // namespace engine

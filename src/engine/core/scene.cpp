@@ -1,0 +1,47 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/destruction.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> root) {
+  SceneObject* raw = root.get();
+  roots_.push_back(std::move(root));
+  raw->parent_ = nullptr;
+  raw->EnterScene();
+  raw->UpdateActiveInHierarchy();
+  return raw;
+}
+
+std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
+  if (it == roots_.end()) return nullptr;
+  auto out = std::move(*it);
+  roots_.erase(it);
+  return out;
+}
+
+void Scene::InsertRoot(std::unique_ptr<SceneObject> root, int index) {
+  if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
+  roots_.insert(roots_.begin() + index, std::move(root));
+}
+
+int Scene::RootIndex(const SceneObject* root) const {
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (roots_[i].get() == root) return static_cast<int>(i);
+  return -1;
+}
+
+void Scene::Unload() {
+  std::vector<SceneObject*> drop;
+  for (auto& r : roots_)
+    if (!r->KeptOnLoad()) drop.push_back(r.get());
+  for (auto* r : drop) DestroyImmediate(r);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Copies of objects and templates: every object and registered component below the original
+// is copied with its field values; references that point inside the original point into the
+// copy, references to anything else keep their target.
+#include <memory>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+class SceneCopier {
+ public:
+  // A detached copy (nothing wakes).
+  static std::unique_ptr<SceneObject> CopyDetached(const SceneObject& original);
+  // A copy placed in the scene under `parent` (or at the root), which wakes if active.
+  // worldPositionStays keeps the original's world placement instead of its local one.
+  static SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr,
+                                  bool worldPositionStays = false);
+  // Places a detached tree into the scene under `parent` (or at the root).
+  static SceneObject* Place(std::unique_ptr<SceneObject> root, Transform* parent,
+                            bool worldPositionStays = false);
+};
+
+// Shorthand for SceneCopier::Instantiate.
+inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr,
+                                bool worldPositionStays = false) {
+  return SceneCopier::Instantiate(original, parent, worldPositionStays);
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/core/scene_object.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+
+namespace engine {
+namespace {
+
+std::string_view NextSegment(std::string_view& path) {
+  size_t slash = path.find('/');
+  std::string_view seg = path.substr(0, slash);
+  path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  return seg;
+}
+
+SceneObject* FindByName(SceneObject& go, std::string_view name) {
+  if (!go.ActiveInHierarchy()) return nullptr;
+  if (go.Name() == name) return &go;
+  for (auto& ch : go.Children())
+    if (auto* f = FindByName(*ch, name)) return f;
+  return nullptr;
+}
+
+void CollectTagged(SceneObject& go, std::string_view tag, std::vector<SceneObject*>& out) {
+  if (!go.ActiveInHierarchy()) return;
+  if (go.Tag() == tag) out.push_back(&go);
+  for (auto& ch : go.Children()) CollectTagged(*ch, tag, out);
+}
+
+}  // namespace
+
+SceneObject::SceneObject(std::string name, bool rectTransform) : name_(std::move(name)) {
+  std::unique_ptr<Transform> t;
+  if (rectTransform) {
+    t = std::make_unique<RectTransform>();
+  } else {
+    t = std::make_unique<Transform>();
+  }
+  t->owner_ = this;
+  t->class_ = ComponentRegistry::Instance().FindByType(typeid(*t));
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+SceneObject::~SceneObject() {
+  // Children first, then components, in reverse order of creation.
+  while (!children_.empty()) children_.pop_back();
+  while (!components_.empty()) components_.pop_back();
+}
+
+SceneObject* SceneObject::Create(std::string name, bool rectTransform) {
+  return Engine::Current().GetScene().AddRoot(CreateDetached(std::move(name), rectTransform));
+}
+
+std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name, bool rectTransform) {
+  return std::unique_ptr<SceneObject>(new SceneObject(std::move(name), rectTransform));
+}
+
+RectTransform* SceneObject::GetRectTransform() const {
+  return dynamic_cast<RectTransform*>(transform_);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  if (!raw->class_) raw->class_ = ComponentRegistry::Instance().FindByType(typeid(*raw));
+  components_.push_back(std::move(c));
+  if (activeInHierarchy_) Engine::Current().GetLifecycle().Activate(raw);
+}
+
+Component* SceneObject::AddComponent(const ComponentClass& cls) {
+  auto c = cls.Create();
+  if (!c) return nullptr;
+  Component* raw = c.get();
+  raw->class_ = &cls;
+  Attach(std::move(c));
+  return raw;
+}
+
+Component* SceneObject::AddComponent(std::string_view className) {
+  const ComponentClass* cls = ComponentRegistry::Instance().Find(className);
+  if (!cls) {
+    Log::Error("no component class named " + std::string(className));
+    return nullptr;
+  }
+  return AddComponent(*cls);
+}
+
+Component* SceneObject::GetComponent(std::string_view className) const {
+  for (auto& c : components_)
+    if (c->Class() && c->Class()->IsA(className)) return c.get();
+  return nullptr;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy();
+}
+
+void SceneObject::UpdateActiveInHierarchy() {
+  bool now = inScene_ && activeSelf_ && !destroying_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  auto& life = Engine::Current().GetLifecycle();
+  // Components may add components while waking: walk by index.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (now) {
+      life.Activate(components_[i].get());
+    } else {
+      life.Deactivate(components_[i].get());
+    }
+    if (activeInHierarchy_ != now) return;  // a callback switched the object again
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy();
+}
+
+void SceneObject::EnterScene() {
+  inScene_ = true;
+  for (auto& ch : children_) ch->EnterScene();
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+  const SceneObject* at = this;
+  while (!path.empty()) {
+    std::string_view seg = NextSegment(path);
+    const SceneObject* next = nullptr;
+    for (auto& ch : at->children_) {
+      if (ch->name_ == seg) {
+        next = ch.get();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<SceneObject*>(at);
+}
+
+SceneObject* SceneObject::Find(std::string_view nameOrPath) {
+  auto& roots = Engine::Current().GetScene().Roots();
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    std::string_view rest = nameOrPath;
+    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    std::string_view first = NextSegment(rest);
+    for (auto& r : roots) {
+      if (r->Name() != first) continue;
+      SceneObject* f = r->FindChild(rest);
+      if (f && f->ActiveInHierarchy()) return f;
+    }
+    return nullptr;
+  }
+  for (auto& r : roots)
+    if (auto* f = FindByName(*r, nameOrPath)) return f;
+  return nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<SceneObject*> out;
+  for (auto& r : Engine::Current().GetScene().Roots()) CollectTagged(*r, tag, out);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// A node of the scene graph: name, tag, layer, active flag, parent and ordered children,
+// a transform and components. A scene object is either in the scene (it receives the
+// lifecycle callbacks) or detached (a template: never woken, never found by lookups).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Transform;
+class RectTransform;
+class ComponentClass;
+
+class SceneObject : public Object {
+ public:
+  // A new object in the current scene, at its root, active.
+  static SceneObject* Create(std::string name = "GameObject", bool rectTransform = false);
+  // A new object outside any scene (a template or a copy being built).
+  static std::unique_ptr<SceneObject> CreateDetached(std::string name = "GameObject",
+                                                     bool rectTransform = false);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool InScene() const { return inScene_; }
+  bool Destroying() const { return destroying_; }
+  // Kept when another scene is loaded (roots only, as the editor does).
+  void DontDestroyOnLoad() { keepOnLoad_ = true; }
+  bool KeptOnLoad() const { return keepOnLoad_; }
+
+  Transform& GetTransform() const { return *transform_; }
+  RectTransform* GetRectTransform() const;
+  SceneObject* Parent() const { return parent_; }
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+
+  // Components. Adding to an active object wakes the component before the call returns.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  Component* AddComponent(const ComponentClass& cls);
+  Component* AddComponent(std::string_view className);  // nullptr for an unknown class
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  // By registered class name; a class also matches the names of its registered bases.
+  Component* GetComponent(std::string_view className) const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // The object at "A/B" below this one, or nullptr.
+  SceneObject* FindChild(std::string_view path) const;
+
+  // Lookups in the current scene (active objects only).
+  static SceneObject* Find(std::string_view nameOrPath);
+  static std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag);
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class Destruction;
+  friend class SceneCopier;
+  friend class SceneFileBuilder;
+  friend class SceneCopyBuilder;
+  explicit SceneObject(std::string name, bool rectTransform);
+
+  void Attach(std::unique_ptr<Component> c);
+  void UpdateActiveInHierarchy();
+  void EnterScene();
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool inScene_ = false;
+  bool destroying_ = false;
+  bool keepOnLoad_ = false;
+  SceneObject* parent_ = nullptr;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// One running engine: the scene, its callback lists, routines, time, the main-thread queue
+// and the hooks through which physics, tweens, input and rendering join the frame.
+// Exactly one engine is current at a time (tests make a fresh one per test).
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/gui/gui.h"
+#include "engine/loop/main_thread_queue.h"
+#include "engine/loop/time.h"
+#include "engine/routine/routine_scheduler.h"
+
+namespace engine {
+
+struct EngineOptions {
+  bool headless = true;  // fixed 1/60 s frames, no window
+  double frameDelta = 1.0 / 60;
+};
+
+// Points of the frame where other engine parts join (see Loop for the order).
+enum class Phase { Input, PhysicsStep, Tweens, Render, EndOfFrame };
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  const EngineOptions& Options() const { return options_; }
+  Scene& GetScene() { return scene_; }
+  Lifecycle& GetLifecycle() { return lifecycle_; }
+  RoutineScheduler& Routines() { return routines_; }
+  MainThreadQueue& Queue() { return queue_; }
+  TimeState& GetTime() { return time_; }
+  GuiRecord& Gui() { return gui_; }
+
+  int AddHook(Phase phase, std::function<void()> hook);
+  void RemoveHook(int id);
+  void RunHooks(Phase phase);
+
+  // Frames: one, n, or as many as `seconds` of game time take.
+  void RunFrame();
+  void RunFrames(int n);
+  void RunSeconds(double seconds);
+
+  // Pauses or resumes the application: game time stops, components hear OnApplicationPause.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  void DeferDestroy(Object* object);
+  void FlushDestroyed();
+
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  friend class Loop;
+  struct Hook {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+
+  EngineOptions options_;
+  TimeState time_;
+  Lifecycle lifecycle_;
+  RoutineScheduler routines_;
+  MainThreadQueue queue_;
+  GuiRecord gui_;
+  std::vector<Hook> hooks_;
+  int nextHook_ = 1;
+  std::vector<ObjectId> pendingDestroy_;
+  bool paused_ = false;
+  bool quit_ = false;
+  Engine* previous_ = nullptr;
+  Scene scene_;  // last: its objects go first, while the rest still stands
+};
+
+}  // namespace engine

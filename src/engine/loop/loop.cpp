@@ -1,0 +1,77 @@
+#include "engine/loop/loop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/loop/engine.h"
+
+namespace engine {
+namespace {
+
+double WallSeconds() {
+  using clock = std::chrono::steady_clock;
+  static const auto start = clock::now();
+  return std::chrono::duration<double>(clock::now() - start).count();
+}
+
+RoutineClock ClockOf(const TimeState& t) { return {t.time, t.unscaledTime, t.frameCount}; }
+
+}  // namespace
+
+void Loop::RunFrame(Engine& e) {
+  TimeState& t = e.time_;
+  static thread_local double lastWall = WallSeconds();
+  double delta = t.frameDelta;
+  if (!e.options_.headless) {
+    double now = WallSeconds();
+    delta = std::clamp(now - lastWall, 0.0, 1.0 / 3);  // a long stall counts as a third
+    lastWall = now;
+  }
+  ++t.frameCount;
+  t.unscaledDeltaTime = delta;
+  t.unscaledTime += delta;
+  t.deltaTime = e.paused_ ? 0 : delta * t.timeScale;
+  t.time += t.deltaTime;
+  e.routines_.SetClock(ClockOf(t));
+
+  // 1. Input.
+  e.RunHooks(Phase::Input);
+
+  // 2. Fixed steps that game time owes.
+  while (t.fixedTime + t.fixedDelta <= t.time + 1e-9) {
+    t.fixedTime += t.fixedDelta;
+    t.inFixedStep = true;
+    e.lifecycle_.RunStarts();
+    e.lifecycle_.RunFixedUpdate();
+    e.routines_.ProcessFixedStep(ClockOf(t));
+    e.RunHooks(Phase::PhysicsStep);
+    t.inFixedStep = false;
+  }
+
+  // 3. Work from background threads.
+  e.queue_.Drain();
+
+  // 4. Frame callbacks, routines, tweens.
+  e.lifecycle_.RunStarts();
+  e.lifecycle_.RunUpdate();
+  e.routines_.ProcessFrame(ClockOf(t));
+  e.RunHooks(Phase::Tweens);
+
+  // 5. Late frame.
+  e.lifecycle_.RunLateUpdate();
+
+  // 6. Rendering and the debug GUI.
+  e.gui_.BeginFrame();
+  e.lifecycle_.RunGui();
+  e.gui_.EndFrame();
+  e.RunHooks(Phase::Render);
+
+  // 7. End of frame.
+  e.routines_.ProcessEndOfFrame(ClockOf(t));
+  e.RunHooks(Phase::EndOfFrame);
+
+  // 8. Deferred destruction.
+  e.FlushDestroyed();
+}
+
+}  // namespace engine

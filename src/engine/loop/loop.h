@@ -1,0 +1,21 @@
+#pragma once
+// The order of one frame:
+//  1. input hooks;
+//  2. fixed steps as game time owes (starts, physics-step callbacks, fixed-step routines,
+//     physics hooks);
+//  3. the main-thread queue;
+//  4. starts, frame callbacks, routines due this frame, tween hooks;
+//  5. late-frame callbacks;
+//  6. render hooks and the debug GUI;
+//  7. end-of-frame routines and hooks;
+//  8. deferred destruction.
+namespace engine {
+
+class Engine;
+
+class Loop {
+ public:
+  static void RunFrame(Engine& engine);
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// The binding layer library; its parts register themselves when it loads.
