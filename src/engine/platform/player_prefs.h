@@ -1,0 +1,27 @@
+#pragma once
+// Stored settings: integers and texts by key in one SQLite file, surviving restarts.
+// A file that cannot be opened or is damaged is logged, kept aside under a new name and
+// replaced by a fresh one, so the game starts.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  // Opens (or creates) the store at `path`; until then the default store is
+  // Application::PersistentDataPath() + "/settings.sqlite".
+  static void Open(const std::string& path);
+  static void Close();
+  static const std::string& Path();
+
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetInt(const std::string& key, int value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  static void Save();
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Screen size, sleep time-out and touch input settings.
+namespace engine {
+
+namespace SleepTimeout {
+constexpr int NeverSleep = -1;
+constexpr int SystemSetting = -2;
+}  // namespace SleepTimeout
+
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static void SetSize(int width, int height);  // 1080 x 1920 until set
+  static int GetSleepTimeout();
+  static void SetSleepTimeout(int value);
+};
+
+class Input {
+ public:
+  static bool MultiTouchEnabled();
+  static void SetMultiTouchEnabled(bool enabled);
+};
+
+}  // namespace engine
