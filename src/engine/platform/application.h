@@ -7,14 +7,24 @@
 namespace engine {
 
 // Platform values as the engine reports them.
-enum class RuntimePlatform { OSXEditor = 0, WindowsPlayer = 2, LinuxPlayer = 13, IPhonePlayer = 8, Android = 11 };
+enum class RuntimePlatform {
+  OSXEditor = 0,
+  WindowsPlayer = 2,
+  LinuxPlayer = 13,
+  IPhonePlayer = 8,
+  Android = 11
+};
 
-enum class NetworkReachability { NotReachable = 0, ViaCarrierDataNetwork = 1, ViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+  NotReachable = 0,
+  ViaCarrierDataNetwork = 1,
+  ViaLocalAreaNetwork = 2
+};
 
 struct ApplicationConfig {
   RuntimePlatform platform = RuntimePlatform::Android;
   std::string dataPath;             // the package (on the phone: the package archive file)
-  std::string persistentDataPath;   // writable per-user folder
+  std::string persistentDataPath;   // writable per-user folder; empty: the default one
   std::string streamingAssetsPath;  // shipped content folder
   bool headless = true;
   NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
@@ -39,11 +49,12 @@ class Application {
   static NetworkReachability InternetReachability();
   static void SetInternetReachability(NetworkReachability r);
 
-  // Logged and recorded; a headless run never launches anything.
+  // Logged and recorded; a headless run never launches anything. With a display, http and
+  // https addresses go to xdg-open as a single argument (no shell).
   static void OpenURL(const std::string& url);
   static const std::vector<std::string>& OpenedURLs();
 
-  // The user's data folder: $XDG_DATA_HOME or ~/.local/share, then "/vuzozez".
+  // The user's data folder: $XDG_DATA_HOME (when absolute) or ~/.local/share, then "/VuzOzez".
   static std::string DefaultPersistentDataPath();
 };
 
