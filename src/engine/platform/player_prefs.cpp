@@ -1,0 +1,109 @@
+#include "engine/platform/player_prefs.h"
+
+#include <limits>
+#include <memory>
+#include <mutex>
+
+#include "engine/platform/application.h"
+#include "engine/platform/prefs_store.h"
+
+namespace engine {
+namespace {
+
+struct PrefsState {
+  std::mutex mutex;
+  std::unique_ptr<PrefsStore> store;
+  std::string path;
+};
+
+PrefsState& S() {
+  static PrefsState s;
+  return s;
+}
+
+// Callers hold the mutex. The default store opens on first use, as after a restart.
+PrefsStore& Store() {
+  PrefsState& s = S();
+  if (!s.store) {
+    s.path = Application::PersistentDataPath() + "/settings.sqlite";
+    s.store = PrefsStore::Open(s.path);
+  }
+  return *s.store;
+}
+
+}  // namespace
+
+void PlayerPrefs::Open(const std::string& path) {
+  PrefsState& s = S();
+  std::lock_guard lock(s.mutex);
+  s.store.reset();  // closes the previous file before the next one opens
+  s.path = path;
+  s.store = PrefsStore::Open(path);
+}
+
+void PlayerPrefs::Close() {
+  PrefsState& s = S();
+  std::lock_guard lock(s.mutex);
+  s.store.reset();
+  s.path.clear();
+}
+
+const std::string& PlayerPrefs::Path() {
+  return S().path;
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  std::lock_guard lock(S().mutex);
+  auto value = Store().Get(key);
+  const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+  if (!number || *number < std::numeric_limits<int>::min() ||
+      *number > std::numeric_limits<int>::max()) {
+    return defaultValue;
+  }
+  return static_cast<int>(*number);
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+  std::lock_guard lock(S().mutex);
+  Store().Set(key, PrefsStore::Value(static_cast<std::int64_t>(value)));
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  std::lock_guard lock(S().mutex);
+  auto value = Store().Get(key);
+  const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? *text : defaultValue;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  std::lock_guard lock(S().mutex);
+  Store().Set(key, PrefsStore::Value(value));
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+  std::lock_guard lock(S().mutex);
+  return Store().Has(key);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  std::lock_guard lock(S().mutex);
+  Store().Delete(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  std::lock_guard lock(S().mutex);
+  Store().DeleteAll();
+}
+
+void PlayerPrefs::Save() {
+  PrefsState& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.store) s.store->Checkpoint();
+}
+
+bool PlayerPrefs::InMemory() {
+  std::lock_guard lock(S().mutex);
+  return Store().InMemory();
+}
+
+}  // namespace engine
