@@ -1,0 +1,238 @@
+#include "engine/platform/player_prefs.h"
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/log.h"
+#include "engine/platform/application.h"
+#include "support/engine_fixture.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Application;
+using engine::LogLevel;
+using engine::PlayerPrefs;
+
+std::string ReadFile(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> AsideFiles(const std::string& dir, const std::string& storeName) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(storeName + ".damaged-", 0) == 0) names.push_back(entry.path().string());
+  }
+  return names;
+}
+
+class PlayerPrefsTest : public testsupport::EngineTest {
+ protected:
+  PlayerPrefsTest() : saved_(Application::Config()) {
+    engine::ApplicationConfig config;
+    config.persistentDataPath = dir_ / "persistent";
+    Application::Configure(config);
+    PlayerPrefs::Close();
+  }
+  ~PlayerPrefsTest() override {
+    PlayerPrefs::Close();
+    Application::Configure(saved_);
+  }
+
+  // A real store holding many rows, closed, so its file can be damaged on purpose.
+  std::string MakeFilledStore(const std::string& path) {
+    PlayerPrefs::Open(path);
+    for (int i = 0; i < 300; ++i) {
+      PlayerPrefs::SetString("key" + std::to_string(i), "secret-value-" + std::string(200, 'x'));
+    }
+    PlayerPrefs::Close();
+    return path;
+  }
+
+  engine::ApplicationConfig saved_;
+  platformtest::TempDir dir_;
+};
+
+TEST_F(PlayerPrefsTest, DefaultStoreOpensLazilyUnderThePersistentPath) {
+  const std::string expected = dir_ / "persistent/settings.sqlite";
+  EXPECT_FALSE(fs::exists(expected));
+  PlayerPrefs::SetInt("UnPackCode", 3);
+  EXPECT_EQ(PlayerPrefs::Path(), expected);
+  EXPECT_TRUE(fs::exists(expected));
+  EXPECT_FALSE(PlayerPrefs::InMemory());
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
+  const std::string awkwardKey = "x'); DROP TABLE prefs; --";
+  PlayerPrefs::SetInt("VuzOzez_BackSound", 1);
+  PlayerPrefs::SetInt("negative", -2147483647 - 1);
+  PlayerPrefs::SetString("udid", "0123456789abcdef0123456789abcdef");
+  PlayerPrefs::SetString("中文键", std::string("值\0with nul", 12));
+  PlayerPrefs::SetString(awkwardKey, "");
+  PlayerPrefs::SetInt("overwritten", 1);
+  PlayerPrefs::SetInt("overwritten", 2);
+  PlayerPrefs::Close();
+
+  EXPECT_EQ(PlayerPrefs::GetInt("VuzOzez_BackSound"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("negative"), -2147483647 - 1);
+  EXPECT_EQ(PlayerPrefs::GetString("udid"), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(PlayerPrefs::GetString("中文键"), std::string("值\0with nul", 12));
+  EXPECT_TRUE(PlayerPrefs::HasKey(awkwardKey));
+  EXPECT_EQ(PlayerPrefs::GetString(awkwardKey, "default"), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("overwritten"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
+  EXPECT_EQ(PlayerPrefs::GetString("missing", "none"), "none");
+  EXPECT_FALSE(log->Contains("PlayerPrefs"));
+}
+
+TEST_F(PlayerPrefsTest, SavedWritesAreInTheMainFile) {
+  // After Save the store file alone holds every write, with no journal beside it.
+  const std::string path = dir_ / "store.sqlite";
+  PlayerPrefs::Open(path);
+  PlayerPrefs::SetInt("a", 41);
+  PlayerPrefs::SetString("b", "text");
+  PlayerPrefs::Save();
+  const std::string copy = dir_ / "copy.sqlite";
+  fs::copy_file(path, copy);
+  PlayerPrefs::Open(copy);
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 41);
+  EXPECT_EQ(PlayerPrefs::GetString("b"), "text");
+}
+
+TEST_F(PlayerPrefsTest, ATypeMismatchReadsAsTheDefault) {
+  PlayerPrefs::SetInt("number", 5);
+  PlayerPrefs::SetString("text", "5");
+  EXPECT_EQ(PlayerPrefs::GetString("number", "d"), "d");
+  EXPECT_EQ(PlayerPrefs::GetInt("text", -1), -1);
+  EXPECT_TRUE(PlayerPrefs::HasKey("number"));
+  // Rewriting with the other type replaces the value.
+  PlayerPrefs::SetString("number", "five");
+  EXPECT_EQ(PlayerPrefs::GetString("number"), "five");
+  EXPECT_EQ(PlayerPrefs::GetInt("number", 9), 9);
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetString("b", "2");
+  PlayerPrefs::SetInt("c", 3);
+  PlayerPrefs::DeleteKey("a");
+  PlayerPrefs::DeleteKey("never-set");
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_EQ(PlayerPrefs::GetInt("a", 8), 8);
+  EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Close();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
+  PlayerPrefs::SetInt("c", 4);
+  EXPECT_EQ(PlayerPrefs::GetInt("c"), 4);
+}
+
+TEST_F(PlayerPrefsTest, DamagedStoreIsKeptAsideAndReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"garbage", [](const std::string& p) { WriteFile(p, std::string(5000, '\x5a') + "junk"); }},
+      {"truncated at a page",
+       [this](const std::string& p) { fs::resize_file(MakeFilledStore(p), 8192); }},
+      {"truncated mid-page",
+       [this](const std::string& p) { fs::resize_file(MakeFilledStore(p), 3 * 4096 + 1234); }},
+      {"truncated header",
+       [this](const std::string& p) { fs::resize_file(MakeFilledStore(p), 60); }},
+      {"other schema",
+       [](const std::string& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE other(a, b, c)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"a folder in the way", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platformtest::TempDir dir;
+    const std::string path = dir / "settings.sqlite";
+    c.damage(path);
+    const bool folder = fs::is_directory(path);
+    const std::string before = folder ? "" : ReadFile(path);
+    log->Clear();
+
+    PlayerPrefs::Open(path);
+    EXPECT_TRUE(log->Contains("PlayerPrefs: damaged settings store " + path, LogLevel::Error));
+    EXPECT_FALSE(log->Contains("secret-value"));
+    auto aside = AsideFiles(dir.path(), "settings.sqlite");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(log->Contains(aside[0]));
+    if (!folder) {
+      EXPECT_EQ(ReadFile(aside[0]), before);
+    }
+
+    EXPECT_FALSE(PlayerPrefs::InMemory());
+    EXPECT_EQ(PlayerPrefs::GetInt("key1", -5), -5);
+    PlayerPrefs::SetInt("fresh", 11);
+    PlayerPrefs::Close();
+    log->Clear();
+    PlayerPrefs::Open(path);
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 11);
+    EXPECT_FALSE(log->Contains("PlayerPrefs"));
+    PlayerPrefs::Close();
+  }
+}
+
+TEST_F(PlayerPrefsTest, DamagedStoreTakesItsJournalAlong) {
+  // SQLite drops invalid journals itself; one it never got to read (the store is not even a
+  // file) must not stay beside the fresh store, which would replay it.
+  const std::string path = dir_ / "settings.sqlite";
+  fs::create_directories(path);
+  WriteFile(path + "-journal", "stale journal");
+  PlayerPrefs::Open(path);
+  auto aside = AsideFiles(dir_.path(), "settings.sqlite");
+  ASSERT_EQ(aside.size(), 2u);
+  EXPECT_FALSE(fs::exists(path + "-journal"));
+  EXPECT_EQ(ReadFile(aside[0].size() < aside[1].size() ? aside[1] : aside[0]), "stale journal");
+  PlayerPrefs::SetString("k", "v");
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+}
+
+TEST_F(PlayerPrefsTest, RepeatedDamageKeepsEveryCopy) {
+  const std::string path = dir_ / "settings.sqlite";
+  for (int i = 0; i < 3; ++i) {
+    PlayerPrefs::Close();
+    WriteFile(path, "garbage number " + std::to_string(i) + std::string(600, '#'));
+    PlayerPrefs::Open(path);
+  }
+  EXPECT_EQ(AsideFiles(dir_.path(), "settings.sqlite").size(), 3u);
+}
+
+TEST_F(PlayerPrefsTest, UnusableLocationStillGivesDefaultsForTheRun) {
+  // A regular file where a folder should be: creating the store fails even for root.
+  WriteFile(dir_ / "blocker", "x");
+  const std::string path = dir_ / "blocker/sub/settings.sqlite";
+  PlayerPrefs::Open(path);
+  EXPECT_TRUE(log->Contains("PlayerPrefs: cannot open " + path, LogLevel::Error));
+  EXPECT_TRUE(PlayerPrefs::InMemory());
+  EXPECT_EQ(PlayerPrefs::GetInt("UnPackCode", 0), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("udid", ""), "");
+  PlayerPrefs::SetString("udid", "kept for this run");
+  EXPECT_EQ(PlayerPrefs::GetString("udid"), "kept for this run");
+  PlayerPrefs::Save();
+  EXPECT_EQ(ReadFile(dir_ / "blocker"), "x");
+  EXPECT_FALSE(log->Contains("kept for this run"));
+}
+
+}  // namespace
