@@ -1,0 +1,58 @@
+// vuzozez-devserver: the local stand-ins of the game's servers, on 127.0.0.1.
+#include <httplib.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "redirect_service.h"
+#include "request_log.h"
+#include "update_service.h"
+#include "version_service.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"vuzozez-devserver: version service and update server on 127.0.0.1"};
+  int port = 0;
+  std::string requestLog;
+  app.add_option("--port", port, "port to listen on; 0 takes a free one")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--request-log", requestLog, "append every answered request to this file");
+
+  std::vector<std::unique_ptr<devserver::Service>> services;
+  services.push_back(std::make_unique<devserver::VersionService>());
+  services.push_back(std::make_unique<devserver::UpdateService>());
+  services.push_back(std::make_unique<devserver::RedirectService>());
+  for (auto& s : services) s->AddOptions(app);
+  CLI11_PARSE(app, argc, argv);
+
+  std::string error;
+  devserver::RequestLog log;
+  if (!requestLog.empty() && !log.Open(requestLog, &error)) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  httplib::Server server;
+  for (auto& s : services) {
+    if (!s->Prepare(&error)) {
+      std::cerr << error << '\n';
+      return 2;
+    }
+    s->Mount(server);
+  }
+  server.set_logger(
+      [&log](const httplib::Request& req, const httplib::Response& res) { log.Record(req, res); });
+
+  const char* host = "127.0.0.1";
+  int bound =
+      port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) {
+    std::cerr << "cannot listen on " << host << ':' << port << '\n';
+    return 1;
+  }
+  // The first line tells whoever started us where to connect.
+  std::printf("port %d\n", bound);
+  std::fflush(stdout);
+  return server.listen_after_bind() ? 0 : 1;
+}
