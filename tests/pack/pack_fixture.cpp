@@ -1,0 +1,59 @@
+#include "pack_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace packtest {
+
+PackTest::PackTest() {
+  std::string tmpl = (fs::temp_directory_path() / "vuzpack-XXXXXX").string();
+  root = mkdtemp(tmpl.data());
+  content = root / "content";
+  fs::create_directories(content);
+}
+
+PackTest::~PackTest() {
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+void PackTest::Put(const std::string& rel, const std::string& text) {
+  fs::create_directories((content / rel).parent_path());
+  std::ofstream(content / rel, std::ios::binary) << text;
+}
+
+void PackTest::PutMinimalContent() {
+  Put("settings.json", "{\"versionUrl\": \"http://127.0.0.1:1/\"}\n");
+  Put("first_scene.json", "{\"objects\": [{\"name\": \"GameManager\"}]}\n");
+  Put("resources/Font/readme.txt", "built-in\n");
+}
+
+PackRun PackTest::Pack(const fs::path& out) {
+  std::string cmd =
+      std::string("'") + VUZ_PACK_EXE + "' '" + content.string() + "' '" + out.string() + "' 2>&1";
+  PackRun run;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return run;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
+  int status = pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string PackTest::Slurp(const fs::path& path) const {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace packtest

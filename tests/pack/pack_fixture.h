@@ -1,0 +1,30 @@
+#pragma once
+// A content folder in a temp dir and a way to run the real packer on it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace packtest {
+
+struct PackRun {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+class PackTest : public ::testing::Test {
+ protected:
+  PackTest();
+  ~PackTest() override;
+
+  // Writes `text` to content/<rel>, creating folders.
+  void Put(const std::string& rel, const std::string& text);
+  // Minimal valid content: settings, first scene, one resource.
+  void PutMinimalContent();
+  PackRun Pack(const std::filesystem::path& out);
+  std::string Slurp(const std::filesystem::path& path) const;
+
+  std::filesystem::path root, content;
+};
+
+}  // namespace packtest
