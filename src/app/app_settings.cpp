@@ -1,0 +1,134 @@
+#include "app/app_settings.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/app_const.h"
+#include "app/main.h"
+
+namespace vuz {
+namespace {
+
+std::unique_ptr<AppSettings>& Slot() {
+  static std::unique_ptr<AppSettings> current;
+  return current;
+}
+
+std::string LineAndColumn(std::string_view text, size_t byte) {
+  // nlohmann counts bytes from 1 and may point one past the end.
+  size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The reason part of a parse error, without the library's prefix and its own position.
+std::string ParseReason(const std::string& what) {
+  size_t at = what.find("column ");
+  if (at != std::string::npos) {
+    size_t colon = what.find(": ", at);
+    if (colon != std::string::npos) return what.substr(colon + 2);
+  }
+  return what;
+}
+
+const char* JsonKind(const nlohmann::json& j) {
+  if (j.is_null()) return "null";
+  if (j.is_boolean()) return "a boolean";
+  if (j.is_number()) return "a number";
+  if (j.is_array()) return "an array";
+  if (j.is_object()) return "an object";
+  return "a text";
+}
+
+struct Suffix {
+  const char* key;
+  const char* suffix;
+};
+constexpr Suffix kSuffixes[] = {{AppSettings::kWebUrl, "/StreamingAssets/"},
+                                {AppSettings::kVersionUrl, "/version/info?"}};
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& AppSettings::RequiredKeys() {
+  static const std::vector<std::string> keys = {kAppKeyIos,  kAppKeyAndroid, kWebUrl,
+                                                kVersionUrl, kVersionApiKey, kVersionClientId,
+                                                kVersionTime};
+  return keys;
+}
+
+AppSettings AppSettings::Parse(std::string_view text, const std::string& fileName) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw AppSettingsError(fileName, LineAndColumn(text, e.byte), ParseReason(e.what()));
+  }
+  if (!j.is_object())
+    throw AppSettingsError(fileName, "top level",
+                           std::string("expected an object, found ") + JsonKind(j));
+  AppSettings s(std::move(j), fileName);
+  for (const std::string& key : RequiredKeys()) {
+    const std::string& value = s.Get(key);
+    if (value.empty()) throw AppSettingsError(fileName, "key \"" + key + "\"", "empty text");
+  }
+  for (const Suffix& rule : kSuffixes) {
+    if (!EndsWith(s.Get(rule.key), rule.suffix))
+      throw AppSettingsError(fileName, std::string("key \"") + rule.key + "\"",
+                             std::string("must end in \"") + rule.suffix + "\"");
+  }
+  return s;
+}
+
+AppSettings AppSettings::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AppSettingsError(path, "file", "cannot be opened (missing or unreadable)");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw AppSettingsError(path, "file", "read failed");
+  return Parse(text.str(), path);
+}
+
+const std::string& AppSettings::Get(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end())
+    throw AppSettingsError(fileName_, "key \"" + std::string(key) + "\"", "missing");
+  if (!it->is_string())
+    throw AppSettingsError(fileName_, "key \"" + std::string(key) + "\"",
+                           std::string("expected a text, found ") + JsonKind(*it));
+  return it->get_ref<const std::string&>();
+}
+
+bool AppSettings::Has(std::string_view key) const {
+  return values_.contains(key);
+}
+
+void AppSettings::Install(AppSettings settings) {
+  Slot() = std::make_unique<AppSettings>(std::move(settings));
+  AppConst::ApplySettings(*Slot());
+  Main::ApplySettings(*Slot());
+}
+
+bool AppSettings::Installed() {
+  return Slot() != nullptr;
+}
+
+const AppSettings& AppSettings::Current() {
+  if (!Slot()) throw std::logic_error("settings.json has not been loaded");
+  return *Slot();
+}
+
+}  // namespace vuz

@@ -1,0 +1,48 @@
+#pragma once
+// The package's settings.json: server addresses, keys and ids. Every required key must hold a
+// non-empty text; other keys may be present. Values are never written to the log.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_settings_error.h"
+
+namespace vuz {
+
+class AppSettings {
+ public:
+  static constexpr const char* kAppKeyIos = "appKeyIos";
+  static constexpr const char* kAppKeyAndroid = "appKeyAndroid";
+  static constexpr const char* kWebUrl = "webUrl";
+  static constexpr const char* kVersionUrl = "versionUrl";
+  static constexpr const char* kVersionApiKey = "versionApiKey";
+  static constexpr const char* kVersionClientId = "versionClientId";
+  static constexpr const char* kVersionTime = "versionTime";
+  static const std::vector<std::string>& RequiredKeys();
+
+  // Both throw AppSettingsError.
+  static AppSettings Parse(std::string_view text, const std::string& fileName);
+  static AppSettings Load(const std::string& path);
+
+  // The text under `key`; throws AppSettingsError when it is missing or not a text.
+  const std::string& Get(std::string_view key) const;
+  bool Has(std::string_view key) const;
+  const std::string& FileName() const { return fileName_; }
+
+  // Makes `settings` the ones in force and hands them to the classes that keep copies
+  // (AppConst, Main).
+  static void Install(AppSettings settings);
+  static bool Installed();
+  // The settings in force; throws std::logic_error before Install.
+  static const AppSettings& Current();
+
+ private:
+  AppSettings(nlohmann::json values, std::string fileName)
+      : values_(std::move(values)), fileName_(std::move(fileName)) {}
+  nlohmann::json values_;
+  std::string fileName_;
+};
+
+}  // namespace vuz

@@ -1,0 +1,117 @@
+#include "app/controller.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "app/i_view.h"
+
+namespace vuz {
+
+std::atomic<Controller*> Controller::m_instance{nullptr};
+std::mutex Controller::m_staticSyncRoot;
+
+IController& Controller::Instance() {
+  Controller* c = m_instance.load(std::memory_order_acquire);
+  if (!c) {
+    std::lock_guard lock(m_staticSyncRoot);
+    c = m_instance.load(std::memory_order_relaxed);
+    if (!c) {
+      // Never freed: views and background threads may still reach it while the process ends.
+      c = new Controller();
+      m_instance.store(c, std::memory_order_release);
+    }
+  }
+  return *c;
+}
+
+Controller::Controller() {
+  InitializeController();
+}
+
+void Controller::InitializeController() {
+  m_commandMap.clear();
+  m_viewCmdMap.clear();
+}
+
+Controller::ViewEntry* Controller::FindView(const IView* view) {
+  auto it = std::find_if(m_viewCmdMap.begin(), m_viewCmdMap.end(),
+                         [view](const ViewEntry& e) { return e.first == view; });
+  return it == m_viewCmdMap.end() ? nullptr : &*it;
+}
+
+void Controller::ExecuteCommand(IMessage& message) {
+  std::optional<CommandType> command;
+  std::vector<IView*> views;
+  {
+    std::lock_guard lock(m_syncRoot);
+    auto it = m_commandMap.find(message.Name());
+    if (it != m_commandMap.end()) {
+      command = it->second;
+    } else {
+      for (auto& [view, names] : m_viewCmdMap)
+        if (std::find(names.begin(), names.end(), message.Name()) != names.end())
+          views.push_back(view);
+    }
+  }
+  if (command) {
+    std::unique_ptr<ICommand> instance = command->create ? command->create() : nullptr;
+    if (instance) instance->Execute(message);
+  }
+  for (IView* view : views) view->OnMessage(message);
+}
+
+void Controller::RegisterCommand(const std::string& messageName, CommandType commandType) {
+  std::lock_guard lock(m_syncRoot);
+  m_commandMap.insert_or_assign(messageName, std::move(commandType));
+}
+
+void Controller::RegisterViewCommand(IView* view, const std::vector<std::string>& commandNames) {
+  if (!view) return;
+  std::lock_guard lock(m_syncRoot);
+  if (ViewEntry* e = FindView(view)) {
+    for (const std::string& name : commandNames)
+      if (std::find(e->second.begin(), e->second.end(), name) == e->second.end())
+        e->second.push_back(name);
+  } else {
+    m_viewCmdMap.emplace_back(view, commandNames);
+  }
+}
+
+bool Controller::HasCommand(const std::string& messageName) {
+  std::lock_guard lock(m_syncRoot);
+  return m_commandMap.count(messageName) != 0;
+}
+
+void Controller::RemoveCommand(const std::string& messageName) {
+  std::lock_guard lock(m_syncRoot);
+  m_commandMap.erase(messageName);
+}
+
+void Controller::RemoveViewCommand(IView* view, const std::vector<std::string>& commandNames) {
+  std::lock_guard lock(m_syncRoot);
+  ViewEntry* e = FindView(view);
+  if (!e) return;
+  for (const std::string& name : commandNames) {
+    auto it = std::find(e->second.begin(), e->second.end(), name);
+    if (it != e->second.end()) e->second.erase(it);
+  }
+}
+
+std::vector<std::string> Controller::ViewCommands(const IView* view) {
+  std::lock_guard lock(m_syncRoot);
+  ViewEntry* e = FindView(view);
+  return e ? e->second : std::vector<std::string>{};
+}
+
+void Controller::ForgetView(const IView* view) {
+  Controller* c = m_instance.load(std::memory_order_acquire);
+  if (!c) return;
+  std::lock_guard lock(c->m_syncRoot);
+  auto& v = c->m_viewCmdMap;
+  v.erase(
+      std::remove_if(v.begin(), v.end(), [view](const ViewEntry& e) { return e.first == view; }),
+      v.end());
+}
+
+}  // namespace vuz
