@@ -8,10 +8,26 @@
 namespace engine {
 
 Component::Component() = default;
-Component::~Component() = default;
+// A component can go without passing through Destroy (its object freed by a template's
+// owner, say): its routines and list entries must not outlive it.
+Component::~Component() {
+  if (!Engine::HasCurrent()) return;
+  Engine& e = Engine::Current();
+  e.Routines().StopAll(Id());
+  for (int i : listIndex_) {
+    if (i >= 0) {
+      e.GetLifecycle().Forget(this);
+      break;
+    }
+  }
+}
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-const std::string& Component::Name() const { return owner_->Name(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
+const std::string& Component::Name() const {
+  return owner_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -38,18 +54,30 @@ RoutineHandle Component::StartCoroutine(std::string_view name) {
   return StartCoroutine(std::move(r), std::string(name));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+  Engine::Current().Routines().Stop(handle);
+}
 
 void Component::StopCoroutine(std::string_view name) {
   Engine::Current().Routines().StopByName(Id(), name);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().Routines().StopAll(Id()); }
+void Component::StopAllCoroutines() {
+  Engine::Current().Routines().StopAll(Id());
+}
 
 // The base callbacks opt the component out of their list the first time they run.
-void Component::Update() { noUpdate_ = true; }
-void Component::LateUpdate() { noLate_ = true; }
-void Component::FixedUpdate() { noFixed_ = true; }
-void Component::OnGUI() { noGui_ = true; }
+void Component::Update() {
+  noUpdate_ = true;
+}
+void Component::LateUpdate() {
+  noLate_ = true;
+}
+void Component::FixedUpdate() {
+  noFixed_ = true;
+}
+void Component::OnGUI() {
+  noGui_ = true;
+}
 
 }  // namespace engine

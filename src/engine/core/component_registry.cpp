@@ -12,13 +12,20 @@ ComponentRegistry& ComponentRegistry::Instance() {
   return *r;
 }
 
-ComponentClass& ComponentRegistry::Add(std::string name, std::type_index type, std::type_index base) {
+ComponentClass& ComponentRegistry::Add(std::string name, std::type_index type,
+                                       std::type_index base) {
   auto cls = std::make_unique<ComponentClass>();
   cls->name_ = name;
   cls->type_ = type;
   cls->base_ = base;
   ComponentClass* raw = cls.get();
-  if (byName_.count(name)) Log::Error("component class registered twice: " + name);
+  if (byName_.count(name)) {
+    // The first registration stays: components and files already point at it.
+    Log::Error("component class registered twice: " + name);
+    if (!byType_.count(type)) byType_[type] = raw;
+    rejected_.push_back(std::move(cls));
+    return *raw;
+  }
   byName_[name] = std::move(cls);
   byType_[type] = raw;
   return *raw;

@@ -51,14 +51,14 @@ class ClassBuilder {
   explicit ClassBuilder(ComponentClass& cls) : cls_(cls) {}
   template <class T>
   ClassBuilder& Field(std::string name, T C::*member) {
-    cls_.fields_.push_back(
-        {std::move(name),
-         [member](Component& c, const nlohmann::json& j, RefResolver& r) {
-           FieldCodec<T>::Read(static_cast<C&>(c).*member, j, r);
-         },
-         [member](const Component& from, Component& to, const RefRemap& m) {
-           FieldCodec<T>::Copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, m);
-         }});
+    cls_.fields_.push_back({std::move(name),
+                            [member](Component& c, const nlohmann::json& j, RefResolver& r) {
+                              FieldCodec<T>::Read(static_cast<C&>(c).*member, j, r);
+                            },
+                            [member](const Component& from, Component& to, const RefRemap& m) {
+                              FieldCodec<T>::Copy(static_cast<const C&>(from).*member,
+                                                  static_cast<C&>(to).*member, m);
+                            }});
     return *this;
   }
 
@@ -87,15 +87,17 @@ class ComponentRegistry {
   ComponentClass& Add(std::string name, std::type_index type, std::type_index base);
   std::unordered_map<std::string, std::unique_ptr<ComponentClass>> byName_;
   std::unordered_map<std::type_index, ComponentClass*> byType_;
+  // Second registrations of a name: kept alive for their builder, never found by name.
+  std::vector<std::unique_ptr<ComponentClass>> rejected_;
 };
 
 }  // namespace engine
 
 // Registers `Cls` (deriving from `BaseCls`) under its own name; the braces that follow list
 // its fields on the builder `c`. Use inside the class's namespace.
-#define VUZ_REGISTER_COMPONENT(Cls, BaseCls)                                                \
-  static void vuz_fields_##Cls(::engine::ClassBuilder<Cls>& c);                             \
-  [[maybe_unused]] static const bool vuz_registered_##Cls =                                 \
+#define VUZ_REGISTER_COMPONENT(Cls, BaseCls)                                                    \
+  static void vuz_fields_##Cls(::engine::ClassBuilder<Cls>& c);                                 \
+  [[maybe_unused]] static const bool vuz_registered_##Cls =                                     \
       (::engine::ComponentRegistry::Instance().Register<Cls, BaseCls>(#Cls, &vuz_fields_##Cls), \
-       true);                                                                               \
+       true);                                                                                   \
   static void vuz_fields_##Cls([[maybe_unused]] ::engine::ClassBuilder<Cls>& c)

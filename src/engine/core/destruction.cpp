@@ -1,7 +1,9 @@
 #include "engine/core/destruction.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/log/log.h"
@@ -10,14 +12,21 @@
 namespace engine {
 namespace {
 
-void MarkDestroying(SceneObject& go, std::vector<SceneObject*>& order) {
-  order.push_back(&go);
-  for (auto& ch : go.Children()) MarkDestroying(*ch, order);
+// Marks the whole subtree first, so that callbacks running during the destruction can
+// neither wake anything in it again nor start a second destruction of a part of it.
+void MarkDestroying(SceneObject& go, std::vector<ObjectId>& components) {
+  for (auto& c : go.Components()) components.push_back(c->Id());
+  for (auto& ch : go.Children()) MarkDestroying(*ch, components);
 }
 
-void EndComponent(Component& c, bool callDestroy) {
+void EndComponent(Component& c) {
   Engine::Current().Routines().StopAll(c.Id());
-  if (callDestroy && c.Awoken()) c.OnDestroy();
+  if (c.Awoken()) Lifecycle::Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+}
+
+template <class T>
+T* Alive(ObjectId id) {
+  return static_cast<T*>(Object::Resolve(id));
 }
 
 }  // namespace
@@ -30,32 +39,41 @@ void DestroyImmediate(Object* object) {
   if (object) Destruction::Now(object);
 }
 
+void Destruction::Freeze(SceneObject& go) {
+  go.destroying_ = true;
+  for (auto& c : go.components_) c->destroying_ = true;
+  for (auto& ch : go.children_) Freeze(*ch);
+}
+
 void Destruction::Now(Object* object) {
   if (auto* go = dynamic_cast<SceneObject*>(object)) {
     if (go->destroying_) return;
-    std::vector<SceneObject*> order;
-    MarkDestroying(*go, order);
-    // Leave the active hierarchy first: every enabled component hears OnDisable.
-    go->destroying_ = true;
-    go->UpdateActiveInHierarchy();
-    for (SceneObject* o : order) {
-      o->destroying_ = true;
-      for (auto& c : o->components_) c->destroying_ = true;
+    if (!go->parent_ && !go->inScene_) {
+      Log::Error("a detached root cannot be destroyed by the scene: " + go->Name());
+      return;
     }
-    for (SceneObject* o : order)
-      for (auto& c : o->components_) EndComponent(*c, true);
+    ObjectId self = go->Id();
+    std::vector<ObjectId> components;
+    MarkDestroying(*go, components);
+    Freeze(*go);
+    // Leaving the active hierarchy: every enabled component hears OnDisable.
+    go->UpdateActiveInHierarchy();
+    for (ObjectId id : components)
+      if (auto* c = Alive<Component>(id)) EndComponent(*c);
 
+    // Callbacks may have moved the object; free it from wherever it is now.
+    go = Alive<SceneObject>(self);
+    if (!go) return;
+    std::unique_ptr<SceneObject> hold;
     if (SceneObject* p = go->parent_) {
       auto& v = p->children_;
       auto it = std::find_if(v.begin(), v.end(), [&](auto& x) { return x.get() == go; });
       if (it != v.end()) {
-        auto hold = std::move(*it);
+        hold = std::move(*it);
         v.erase(it);
       }
     } else if (go->inScene_) {
-      auto hold = Engine::Current().GetScene().ReleaseRoot(go);
-    } else {
-      Log::Error("a detached root cannot be destroyed by the scene: " + go->Name());
+      hold = Engine::Current().GetScene().ReleaseRoot(go);
     }
     return;
   }
@@ -65,9 +83,12 @@ void Destruction::Now(Object* object) {
       return;
     }
     if (c->destroying_) return;
+    ObjectId self = c->Id();
     c->destroying_ = true;
     Engine::Current().GetLifecycle().Deactivate(c);
-    EndComponent(*c, true);
+    if (Alive<Component>(self)) EndComponent(*c);
+    c = Alive<Component>(self);
+    if (!c) return;  // its object went with a callback
     auto& v = c->owner_->components_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& x) { return x.get() == c; });
     if (it != v.end()) {

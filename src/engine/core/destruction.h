@@ -3,6 +3,7 @@
 namespace engine {
 
 class Object;
+class SceneObject;
 
 // Destroys at the end of the current frame (the object stays usable until then).
 void Destroy(Object* object);
@@ -12,6 +13,9 @@ void DestroyImmediate(Object* object);
 class Destruction {
  public:
   static void Now(Object* object);
+
+ private:
+  static void Freeze(SceneObject& go);
 };
 
 }  // namespace engine

@@ -2,11 +2,14 @@
 // How a component field is read from a scene file and copied into a template copy.
 // References name an object of the same file by path ("Canvas/Loading") and, for a
 // component, its class: {"ref": "Canvas/Loading", "component": "LoadingComponent"}.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,22 +34,57 @@ class RefResolver {
 
 // Original object id (as a 64-bit key) to its counterpart in a copy.
 using RefRemap = std::unordered_map<uint64_t, Object*>;
-inline uint64_t RemapKey(ObjectId id) { return (uint64_t(id.slot) << 32) | id.generation; }
+inline uint64_t RemapKey(ObjectId id) {
+  return (uint64_t(id.slot) << 32) | id.generation;
+}
 
 template <class T, class = void>
 struct FieldCodec;
+
+// A JSON number as T, refusing values T cannot hold (converting them would be undefined).
+template <class T>
+T ReadNumber(const nlohmann::json& j) {
+  if constexpr (std::is_integral_v<T>) {
+    if (j.is_number_integer()) {
+      if (j.is_number_unsigned()) {
+        auto u = j.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(u);
+      } else {
+        auto i = j.get<int64_t>();
+        if (std::in_range<T>(i)) return static_cast<T>(i);
+      }
+    } else if (j.is_number_float()) {
+      double d = j.get<double>();
+      // Whole numbers written as 3.0 are fine; the bounds are exact powers of two.
+      if (d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
+        return static_cast<T>(d);
+    } else {
+      throw FieldError("expected an integer");
+    }
+    throw FieldError("expected an integer from " + std::to_string(std::numeric_limits<T>::min()) +
+                     " to " + std::to_string(std::numeric_limits<T>::max()));
+  } else {
+    if (!j.is_number()) throw FieldError("expected a number");
+    double d = j.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+      throw FieldError("number out of range");
+    return static_cast<T>(d);
+  }
+}
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
   static void Read(T& v, const nlohmann::json& j, RefResolver&) {
     if constexpr (std::is_same_v<T, bool>) {
       if (!j.is_boolean()) throw FieldError("expected true or false");
+      v = j.get<bool>();
     } else if constexpr (std::is_arithmetic_v<T>) {
-      if (!j.is_number()) throw FieldError("expected a number");
+      v = ReadNumber<T>(j);
     } else {
       if (!j.is_string()) throw FieldError("expected a text");
+      v = j.get<std::string>();
     }
-    v = j.get<T>();
   }
   static void Copy(const T& from, T& to, const RefRemap&) { to = from; }
 };
@@ -54,20 +92,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(T& v, const nlohmann::json& j, RefResolver&) {
-    if (!j.is_number_integer()) throw FieldError("expected an integer");
-    v = static_cast<T>(j.get<int>());
+    v = static_cast<T>(ReadNumber<std::underlying_type_t<T>>(j));
   }
   static void Copy(const T& from, T& to, const RefRemap&) { to = from; }
 };
 
 inline std::vector<float> ReadFloats(const nlohmann::json& j, size_t min, size_t max) {
   if (!j.is_array() || j.size() < min || j.size() > max)
-    throw FieldError("expected an array of " + std::to_string(min) + " to " +
-                     std::to_string(max) + " numbers");
+    throw FieldError("expected an array of " + std::to_string(min) + " to " + std::to_string(max) +
+                     " numbers");
   std::vector<float> out;
   for (auto& e : j) {
     if (!e.is_number()) throw FieldError("expected numbers in the array");
-    out.push_back(e.get<float>());
+    out.push_back(ReadNumber<float>(e));
   }
   return out;
 }

@@ -1,11 +1,20 @@
 #include "engine/core/lifecycle.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/log/log.h"
 
 namespace engine {
+
+void Lifecycle::ReportFailure(Component* c, const char* callback, const char* what) {
+  std::string cls = c->Class() ? c->Class()->Name() : std::string("Component");
+  Log::Error(cls + "." + callback + " failed: " + what);
+}
 
 void Lifecycle::Add(List list, Component* c) {
   if (c->listIndex_[list] >= 0) return;
@@ -23,10 +32,13 @@ void Lifecycle::Remove(List list, Component* c) {
 
 void Lifecycle::Activate(Component* c) {
   if (c->destroying_) return;
+  ObjectId id = c->Id();
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
-    if (c->destroying_ || !c->GetGameObject().ActiveInHierarchy()) return;
+    Guarded(c, "Awake", [c] { c->Awake(); });
+    // Awake may have destroyed the component or switched its object off again.
+    if (Object::Resolve(id) != c || c->destroying_ || !c->GetGameObject().ActiveInHierarchy())
+      return;
   }
   if (c->enabled_ && !c->onEnableCalled_) {
     c->onEnableCalled_ = true;
@@ -35,7 +47,7 @@ void Lifecycle::Activate(Component* c) {
     if (!c->noFixed_) Add(kFixed, c);
     if (!c->noGui_) Add(kGui, c);
     if (!c->started_) Add(kStart, c);
-    c->OnEnable();
+    Guarded(c, "OnEnable", [c] { c->OnEnable(); });
   }
 }
 
@@ -43,7 +55,12 @@ void Lifecycle::Deactivate(Component* c) {
   if (!c->onEnableCalled_) return;
   c->onEnableCalled_ = false;
   for (int l = 0; l < kListCount; ++l) Remove(static_cast<List>(l), c);
-  c->OnDisable();
+  Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Lifecycle::Forget(Component* c) {
+  for (int l = 0; l < kListCount; ++l) Remove(static_cast<List>(l), c);
+  c->onEnableCalled_ = false;
 }
 
 void Lifecycle::OnEnabledChanged(Component* c) {
@@ -59,11 +76,11 @@ template <class F>
 void Lifecycle::Run(List list, F&& call) {
   auto& v = lists_[list];
   ++iterating_[list];
-  // Components added while running wait for the next pass.
+  // Components added while running wait for the next pass. A callback may destroy any
+  // component, itself included: its entry turns null, so it is read again before each use.
   size_t n = v.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = v[i];
-    if (c) call(c);
+    if (Component* c = v[i]) call(c, i);
   }
   --iterating_[list];
   if (iterating_[list] == 0 && dirty_[list]) {
@@ -80,43 +97,36 @@ void Lifecycle::Run(List list, F&& call) {
 }
 
 void Lifecycle::RunStarts() {
-  Run(kStart, [this](Component* c) {
+  Run(kStart, [this](Component* c, size_t) {
     Remove(kStart, c);
     if (c->started_) return;
     c->started_ = true;
-    c->Start();
+    Guarded(c, "Start", [c] { c->Start(); });
+  });
+}
+
+// The base callbacks mark the component as not needing their list; it is dropped then,
+// unless the callback destroyed it (its entry is null by now).
+void Lifecycle::RunFrameList(List list, void (Component::*callback)(), bool Component::*optedOut,
+                             const char* name) {
+  Run(list, [&](Component* c, size_t i) {
+    if (!c->started_) return;  // starts first, on the next pass
+    Guarded(c, name, [&] { (c->*callback)(); });
+    if (lists_[list][i] == c && c->*optedOut) Remove(list, c);
   });
 }
 
 void Lifecycle::RunUpdate() {
-  Run(kUpdate, [this](Component* c) {
-    if (!c->started_) return;  // starts first, on the next pass
-    c->Update();
-    if (c->noUpdate_) Remove(kUpdate, c);
-  });
+  RunFrameList(kUpdate, &Component::Update, &Component::noUpdate_, "Update");
 }
-
 void Lifecycle::RunLateUpdate() {
-  Run(kLate, [this](Component* c) {
-    if (!c->started_) return;  // starts first, on the next pass
-    c->LateUpdate();
-    if (c->noLate_) Remove(kLate, c);
-  });
+  RunFrameList(kLate, &Component::LateUpdate, &Component::noLate_, "LateUpdate");
 }
-
 void Lifecycle::RunFixedUpdate() {
-  Run(kFixed, [this](Component* c) {
-    if (!c->started_) return;  // starts first, on the next pass
-    c->FixedUpdate();
-    if (c->noFixed_) Remove(kFixed, c);
-  });
+  RunFrameList(kFixed, &Component::FixedUpdate, &Component::noFixed_, "FixedUpdate");
 }
-
 void Lifecycle::RunGui() {
-  Run(kGui, [this](Component* c) {
-    c->OnGUI();
-    if (c->noGui_) Remove(kGui, c);
-  });
+  RunFrameList(kGui, &Component::OnGUI, &Component::noGui_, "OnGUI");
 }
 
 size_t Lifecycle::Count(List list) const {

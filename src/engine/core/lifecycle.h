@@ -2,6 +2,7 @@
 // The per-frame callback lists of the components in the scene, and the rules for waking,
 // enabling, starting and disabling them. Owned by the engine; main thread only.
 #include <cstddef>
+#include <exception>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,8 @@ class Lifecycle {
   // The object left the active hierarchy, or the component was disabled.
   void Deactivate(Component* c);
   void OnEnabledChanged(Component* c);
+  // Drops a component that is going away from every list, without callbacks.
+  void Forget(Component* c);
 
   void RunStarts();
   void RunUpdate();
@@ -25,7 +28,23 @@ class Lifecycle {
   void RunGui();
   size_t Count(List list) const;
 
+  // Runs one callback of `c`; an exception it throws is logged with the class and the
+  // callback's name and goes no further, so one faulty component cannot stop the frame.
+  template <class F>
+  static void Guarded(Component* c, const char* callback, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      ReportFailure(c, callback, e.what());
+    } catch (...) {
+      ReportFailure(c, callback, "unknown error");
+    }
+  }
+
  private:
+  static void ReportFailure(Component* c, const char* callback, const char* what);
+  void RunFrameList(List list, void (Component::*callback)(), bool Component::*optedOut,
+                    const char* name);
   void Add(List list, Component* c);
   void Remove(List list, Component* c);
   template <class F>

@@ -24,7 +24,9 @@ Vec2 RectTransform::AnchorReference() const {
   return {pr.x + pr.width * ax, pr.y + pr.height * ay};
 }
 
-Vec2 RectTransform::AnchoredPosition() const { return LocalPosition().xy() - AnchorReference(); }
+Vec2 RectTransform::AnchoredPosition() const {
+  return LocalPosition().xy() - AnchorReference();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
   Vec2 ref = AnchorReference();

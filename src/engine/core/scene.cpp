@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/destruction.h"
+#include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -38,10 +39,11 @@ int Scene::RootIndex(const SceneObject* root) const {
 }
 
 void Scene::Unload() {
-  std::vector<SceneObject*> drop;
+  // By id: a destroy callback may take other roots down with it.
+  std::vector<ObjectId> drop;
   for (auto& r : roots_)
-    if (!r->KeptOnLoad()) drop.push_back(r.get());
-  for (auto* r : drop) DestroyImmediate(r);
+    if (!r->KeptOnLoad()) drop.push_back(r->Id());
+  for (ObjectId id : drop) DestroyImmediate(Object::Resolve(id));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/scene_file.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,13 @@ int LineOf(std::string_view text, size_t byte) {
   return line;
 }
 
+// nlohmann's message without its prefix and position ("syntax error while parsing ...").
+std::string ParseDetail(const std::string& what) {
+  size_t column = what.find("column ");
+  size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
 struct PendingFields {
   Component* component;
   const ComponentClass* cls;
@@ -39,8 +47,19 @@ class SceneFileBuilder : public RefResolver {
     throw SceneFileError(file_, place, reason);
   }
 
+  // Misspelt keys would otherwise be dropped without a word.
+  void OnlyKeys(const json& j, const std::string& place, std::initializer_list<const char*> keys) {
+    for (auto& [key, value] : j.items()) {
+      bool known = false;
+      for (const char* k : keys) known = known || key == k;
+      if (!known) Fail(place + "." + key, "unknown key \"" + key + "\"");
+    }
+  }
+
   std::unique_ptr<SceneObject> Object(const json& j, const std::string& place) {
     if (!j.is_object()) Fail(place, "an object must be a JSON object");
+    OnlyKeys(j, place,
+             {"name", "tag", "layer", "active", "transform", "rect", "components", "children"});
     auto str = [&](const char* key, const char* def) -> std::string {
       if (!j.contains(key)) return def;
       if (!j[key].is_string()) Fail(place + "." + key, "expected a text");
@@ -70,9 +89,13 @@ class SceneFileBuilder : public RefResolver {
         const json& cj = comps[i];
         if (!cj.is_object() || !cj.contains("class") || !cj["class"].is_string())
           Fail(cp, "a component needs a \"class\" name");
+        OnlyKeys(cj, cp, {"class", "enabled", "fields"});
         std::string clsName = cj["class"].get<std::string>();
         const ComponentClass* cls = ComponentRegistry::Instance().Find(clsName);
         if (!cls) Fail(cp + ".class", "unknown component class \"" + clsName + "\"");
+        if (cls->IsA("Transform"))
+          Fail(cp + ".class",
+               "the transform is given by \"transform\" or \"rect\", not as a component");
         auto c = cls->Create();
         if (!c) Fail(cp + ".class", "the class \"" + clsName + "\" cannot be created");
         if (cj.contains("enabled")) {
@@ -150,6 +173,7 @@ class SceneFileBuilder : public RefResolver {
 
   void Placement(SceneObject& go, const json& t, const std::string& place) {
     if (!t.is_object()) Fail(place, "expected an object");
+    OnlyKeys(t, place, {"position", "rotation", "scale"});
     Transform& tr = go.GetTransform();
     if (t.contains("position")) tr.SetLocalPosition(Vector(t["position"], place + ".position"));
     if (t.contains("rotation")) tr.SetLocalEulerAngles(Vector(t["rotation"], place + ".rotation"));
@@ -158,6 +182,7 @@ class SceneFileBuilder : public RefResolver {
 
   void Rect(SceneObject& go, const json& r, const std::string& place) {
     if (!r.is_object()) Fail(place, "expected an object");
+    OnlyKeys(r, place, {"anchorMin", "anchorMax", "pivot", "size", "position"});
     RectTransform& rt = *go.GetRectTransform();
     if (r.contains("anchorMin")) rt.SetAnchorMin(Vector2(r["anchorMin"], place + ".anchorMin"));
     if (r.contains("anchorMax")) rt.SetAnchorMax(Vector2(r["anchorMax"], place + ".anchorMax"));
@@ -185,13 +210,16 @@ std::vector<std::unique_ptr<SceneObject>> SceneFile::Parse(std::string_view text
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
-    throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, e.byte)),
-                         "not valid JSON");
+    // e.byte counts the offending character itself.
+    size_t before = e.byte > 0 ? e.byte - 1 : 0;
+    throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, before)),
+                         "not valid JSON: " + ParseDetail(e.what()));
   }
   SceneFileBuilder b(fileName);
   std::vector<std::unique_ptr<SceneObject>> roots;
   b.roots_ = &roots;
   if (doc.is_object() && doc.contains("objects")) {
+    b.OnlyKeys(doc, "file", {"objects"});
     if (!doc["objects"].is_array()) b.Fail("objects", "expected an array");
     for (size_t i = 0; i < doc["objects"].size(); ++i)
       roots.push_back(b.Object(doc["objects"][i], "objects[" + std::to_string(i) + "]"));

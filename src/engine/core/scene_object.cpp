@@ -72,6 +72,10 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 }
 
 Component* SceneObject::AddComponent(const ComponentClass& cls) {
+  if (cls.IsA("Transform")) {
+    Log::Error("an object has exactly one transform; cannot add " + cls.Name() + " to " + name_);
+    return nullptr;
+  }
   auto c = cls.Create();
   if (!c) return nullptr;
   Component* raw = c.get();
@@ -106,21 +110,40 @@ void SceneObject::UpdateActiveInHierarchy() {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   auto& life = Engine::Current().GetLifecycle();
-  // Components may add components while waking: walk by index.
-  for (size_t i = 0; i < components_.size(); ++i) {
+  // Callbacks may add, destroy or move components and children: walk a snapshot of ids and
+  // skip what is gone or has left. Components added meanwhile were activated by Attach.
+  ObjectId self = Id();
+  std::vector<ObjectId> comps;
+  comps.reserve(components_.size());
+  for (auto& c : components_) comps.push_back(c->Id());
+  for (ObjectId id : comps) {
+    auto* c = static_cast<Component*>(Object::Resolve(id));
+    if (!c || c->owner_ != this) continue;
     if (now) {
-      life.Activate(components_[i].get());
+      life.Activate(c);
     } else {
-      life.Deactivate(components_[i].get());
+      life.Deactivate(c);
     }
-    if (activeInHierarchy_ != now) return;  // a callback switched the object again
+    if (Object::Resolve(self) != this || activeInHierarchy_ != now) return;  // switched again
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy();
+  std::vector<ObjectId> kids;
+  kids.reserve(children_.size());
+  for (auto& ch : children_) kids.push_back(ch->Id());
+  for (ObjectId id : kids) {
+    auto* ch = static_cast<SceneObject*>(Object::Resolve(id));
+    if (ch && ch->parent_ == this) ch->UpdateActiveInHierarchy();
+    if (Object::Resolve(self) != this || activeInHierarchy_ != now) return;
+  }
 }
 
 void SceneObject::EnterScene() {
   inScene_ = true;
   for (auto& ch : children_) ch->EnterScene();
+}
+
+void SceneObject::LeaveScene() {
+  inScene_ = false;
+  for (auto& ch : children_) ch->LeaveScene();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

@@ -101,6 +101,7 @@ class SceneObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy();
   void EnterScene();
+  void LeaveScene();
 
   std::string name_;
   std::string tag_ = "Untagged";

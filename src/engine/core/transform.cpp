@@ -17,8 +17,11 @@ Vec3 SafeInverse(Vec3 s) {
 // The vector that owns `go` (its parent's children or the scene's roots), or nullptr for a
 // detached root.
 std::vector<std::unique_ptr<SceneObject>>* OwnerList(SceneObject& go) {
-  if (go.Parent()) return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&go.Parent()->Children());
-  if (go.InScene()) return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&Engine::Current().GetScene().Roots());
+  if (go.Parent())
+    return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(&go.Parent()->Children());
+  if (go.InScene())
+    return const_cast<std::vector<std::unique_ptr<SceneObject>>*>(
+        &Engine::Current().GetScene().Roots());
   return nullptr;
 }
 
@@ -106,10 +109,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = Vec3::Scale(ws, SafeInverse(ps));
   }
   if (inScene && !go.inScene_) go.EnterScene();
+  if (!inScene && go.inScene_) go.LeaveScene();
   go.UpdateActiveInHierarchy();
 }
 
-int Transform::ChildCount() const { return static_cast<int>(GetGameObject().Children().size()); }
+int Transform::ChildCount() const {
+  return static_cast<int>(GetGameObject().Children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
   auto& ch = GetGameObject().Children();

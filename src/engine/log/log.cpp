@@ -22,9 +22,12 @@ LogState& State() {
 
 char LogLevelLetter(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warning: return 'W';
-    case LogLevel::Error: return 'E';
+    case LogLevel::Info:
+      return 'I';
+    case LogLevel::Warning:
+      return 'W';
+    case LogLevel::Error:
+      return 'E';
   }
   return '?';
 }
@@ -41,7 +44,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   for (auto& sink : sinks) sink->Write(entry);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = static_cast<int>(level); }
+void Log::SetMinimumLevel(LogLevel level) {
+  State().minimum = static_cast<int>(level);
+}
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
   std::lock_guard lock(State().mutex);
@@ -95,7 +100,9 @@ bool MemorySink::Contains(std::string_view text, LogLevel level) const {
   });
 }
 
-bool MemorySink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool MemorySink::Contains(std::string_view text) const {
+  return Count(text) > 0;
+}
 
 int MemorySink::Count(std::string_view text) const {
   std::lock_guard lock(mutex_);

@@ -3,20 +3,31 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <exception>
+#include <string>
 
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
+#include "engine/log/log.h"
 #include "engine/loop/loop.h"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-void SendPause(SceneObject& go, bool paused) {
-  if (!go.ActiveInHierarchy()) return;
-  for (auto& c : go.Components())
-    if (c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
-  for (size_t i = 0; i < go.Children().size(); ++i) SendPause(*go.Children()[i], paused);
+// By id: a pause handler may destroy or create objects.
+void SendPause(ObjectId id, bool paused) {
+  auto* go = static_cast<SceneObject*>(Object::Resolve(id));
+  if (!go || !go->ActiveInHierarchy()) return;
+  std::vector<ObjectId> comps, kids;
+  for (auto& c : go->Components()) comps.push_back(c->Id());
+  for (auto& ch : go->Children()) kids.push_back(ch->Id());
+  for (ObjectId cid : comps) {
+    auto* c = static_cast<Component*>(Object::Resolve(cid));
+    if (c && c->IsActiveAndEnabled())
+      Lifecycle::Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+  }
+  for (ObjectId kid : kids) SendPause(kid, paused);
 }
 }  // namespace
 
@@ -28,7 +39,12 @@ Engine::Engine(EngineOptions options) : options_(options) {
 
 Engine::~Engine() {
   // Everything in the scene is destroyed while this engine is still current.
-  while (!scene_.Roots().empty()) DestroyImmediate(scene_.Roots().back().get());
+  while (!scene_.Roots().empty()) {
+    SceneObject* last = scene_.Roots().back().get();
+    DestroyImmediate(last);
+    // A root that would not go (a destroy callback failed half way) is dropped as it is.
+    if (!scene_.Roots().empty() && scene_.Roots().back().get() == last) scene_.ReleaseRoot(last);
+  }
   g_current = previous_;
 }
 
@@ -37,38 +53,60 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 int Engine::AddHook(Phase phase, std::function<void()> hook) {
-  hooks_.push_back({nextHook_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, phase, std::move(hook)}));
   return nextHook_++;
 }
 
 void Engine::RemoveHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
-               hooks_.end());
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;
+  if (runningHooks_ == 0)
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
 void Engine::RunHooks(Phase phase) {
-  for (size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase) hooks_[i].fn();
+  ++runningHooks_;
+  size_t n = hooks_.size();  // hooks added meanwhile run from the next pass
+  for (size_t i = 0; i < n; ++i) {
+    Hook* h = hooks_[i].get();
+    if (h->phase != phase || h->removed) continue;
+    try {
+      h->fn();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("engine hook failed: ") + e.what());
+    }
+  }
+  if (--runningHooks_ == 0)
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
 }
 
-void Engine::RunFrame() { Loop::RunFrame(*this); }
+void Engine::RunFrame() {
+  Loop::RunFrame(*this);
+}
 
 void Engine::RunFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i) RunFrame();
 }
 
 void Engine::RunSeconds(double seconds) {
-  double end = time_.time + seconds - 1e-9;
-  while (time_.time < end && !quit_) RunFrame();
+  double elapsed = 0;
+  while (elapsed < seconds - 1e-9 && !quit_) {
+    RunFrame();
+    elapsed += time_.deltaTime > 0 ? time_.deltaTime : time_.unscaledDeltaTime;
+  }
 }
 
 void Engine::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
-  for (size_t i = 0; i < scene_.Roots().size(); ++i) SendPause(*scene_.Roots()[i], paused);
+  std::vector<ObjectId> roots;
+  for (auto& r : scene_.Roots()) roots.push_back(r->Id());
+  for (ObjectId id : roots) SendPause(id, paused);
 }
 
 void Engine::DeferDestroy(Object* object) {

@@ -46,7 +46,8 @@ class Engine {
   void RemoveHook(int id);
   void RunHooks(Phase phase);
 
-  // Frames: one, n, or as many as `seconds` of game time take.
+  // Frames: one, n, or as many as `seconds` of game time take (while game time stands still,
+  // paused or scaled to zero, unscaled time counts instead, so the call always returns).
   void RunFrame();
   void RunFrames(int n);
   void RunSeconds(double seconds);
@@ -67,6 +68,7 @@ class Engine {
     int id;
     Phase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
 
   EngineOptions options_;
@@ -75,8 +77,10 @@ class Engine {
   RoutineScheduler routines_;
   MainThreadQueue queue_;
   GuiRecord gui_;
-  std::vector<Hook> hooks_;
+  // Boxed, so that a hook may add or remove hooks (itself too) while it runs.
+  std::vector<std::unique_ptr<Hook>> hooks_;
   int nextHook_ = 1;
+  int runningHooks_ = 0;
   std::vector<ObjectId> pendingDestroy_;
   bool paused_ = false;
   bool quit_ = false;

@@ -14,7 +14,9 @@ double WallSeconds() {
   return std::chrono::duration<double>(clock::now() - start).count();
 }
 
-RoutineClock ClockOf(const TimeState& t) { return {t.time, t.unscaledTime, t.frameCount}; }
+RoutineClock ClockOf(const TimeState& t) {
+  return {t.time, t.unscaledTime, t.frameCount};
+}
 
 }  // namespace
 

@@ -22,6 +22,8 @@ size_t MainThreadQueue::Drain() {
       w();
     } catch (const std::exception& e) {
       Log::Error(std::string("main-thread work failed: ") + e.what());
+    } catch (...) {
+      Log::Error("main-thread work failed: unknown error");
     }
   }
   return work.size();

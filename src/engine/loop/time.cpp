@@ -6,20 +6,38 @@
 
 namespace engine {
 namespace {
-TimeState& T() { return Engine::Current().GetTime(); }
+TimeState& T() {
+  return Engine::Current().GetTime();
+}
 }  // namespace
 
-double Time::DeltaTime() { return T().inFixedStep ? T().fixedDelta : T().deltaTime; }
-double Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
-double Time::FixedDeltaTime() { return T().fixedDelta; }
+double Time::DeltaTime() {
+  return T().inFixedStep ? T().fixedDelta : T().deltaTime;
+}
+double Time::UnscaledDeltaTime() {
+  return T().unscaledDeltaTime;
+}
+double Time::FixedDeltaTime() {
+  return T().fixedDelta;
+}
 void Time::SetFixedDeltaTime(double d) {
   if (d > 0) T().fixedDelta = d;
 }
-double Time::TimeScale() { return T().timeScale; }
-void Time::SetTimeScale(double s) { T().timeScale = s < 0 ? 0 : s; }
-double Time::GameTime() { return T().inFixedStep ? T().fixedTime : T().time; }
-double Time::UnscaledTime() { return T().unscaledTime; }
-int64_t Time::FrameCount() { return T().frameCount; }
+double Time::TimeScale() {
+  return T().timeScale;
+}
+void Time::SetTimeScale(double s) {
+  T().timeScale = s < 0 ? 0 : s;
+}
+double Time::GameTime() {
+  return T().inFixedStep ? T().fixedTime : T().time;
+}
+double Time::UnscaledTime() {
+  return T().unscaledTime;
+}
+int64_t Time::FrameCount() {
+  return T().frameCount;
+}
 
 double Time::RealtimeSinceStartup() {
   using clock = std::chrono::steady_clock;

@@ -8,9 +8,9 @@ struct TimeState {
   double frameDelta = 1.0 / 60;  // headless step
   double fixedDelta = 0.02;
   double timeScale = 1;
-  double deltaTime = 0;          // scaled, of the current frame
+  double deltaTime = 0;  // scaled, of the current frame
   double unscaledDeltaTime = 0;
-  double time = 0;               // game time, scaled, stops while paused
+  double time = 0;  // game time, scaled, stops while paused
   double unscaledTime = 0;
   double fixedTime = 0;
   int64_t frameCount = 0;

@@ -25,7 +25,8 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::Euler(Vec3 d) {
-  return AngleAxis(d.y, Vec3::Up()) * AngleAxis(d.x, Vec3::Right()) * AngleAxis(d.z, Vec3::Forward());
+  return AngleAxis(d.y, Vec3::Up()) * AngleAxis(d.x, Vec3::Right()) *
+         AngleAxis(d.z, Vec3::Forward());
 }
 
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {

@@ -86,7 +86,9 @@ struct WaitAwaiter {
   double seconds = 0;
   std::function<bool()> until;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) { SuspendCurrent(h, kind, seconds, std::move(until)); }
+  void await_suspend(std::coroutine_handle<> h) {
+    SuspendCurrent(h, kind, seconds, std::move(until));
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -99,9 +101,15 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return {WaitKind::RealSeconds, seconds, {}};
 }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedStep, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::Frame, 0, {}};
+}
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, {}};
+}
+inline detail::WaitAwaiter WaitForFixedUpdate() {
+  return {WaitKind::FixedStep, 0, {}};
+}
 // Resumes at the first frame (after the frame callbacks) at which `until` returns true.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> until) {
   return {WaitKind::Until, 0, std::move(until)};

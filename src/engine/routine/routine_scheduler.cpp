@@ -22,6 +22,7 @@ struct RoutineScheduler::Entry {
   double due = 0;
   int64_t frame = 0;
   std::function<bool()> until;
+  size_t ownerIndex = 0;  // position in byOwner_[owner.slot]
   bool running = false;
   bool stopped = false;  // asked to stop while running
   bool dead = false;     // frame destroyed; waiting in a list to be dropped
@@ -44,7 +45,9 @@ RoutineScheduler::~RoutineScheduler() {
   }
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
+RoutineScheduler* RoutineScheduler::Current() {
+  return g_current;
+}
 
 RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine, std::string name) {
   if (!routine.Valid()) return {};
@@ -56,7 +59,9 @@ RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine, std::stri
   e->top = routine.Release();
   e->resume = e->top;
   entries_.emplace(e->id, std::move(entry));
-  byOwner_[owner.slot].push_back(e);
+  auto& owned = byOwner_[owner.slot];
+  e->ownerIndex = owned.size();
+  owned.push_back(e);
   ++live_;
   RoutineHandle handle{e->id};
   Resume(e);
@@ -97,10 +102,13 @@ void RoutineScheduler::Finish(Entry* e) {
   e->dead = true;
   e->top.destroy();
   e->top = {};
+  // Swap-remove: stopping all routines of an owner stays linear.
   auto it = byOwner_.find(e->owner.slot);
   if (it != byOwner_.end()) {
     auto& v = it->second;
-    v.erase(std::remove(v.begin(), v.end(), e), v.end());
+    v[e->ownerIndex] = v.back();
+    v[e->ownerIndex]->ownerIndex = e->ownerIndex;
+    v.pop_back();
     if (v.empty()) byOwner_.erase(it);
   }
   --live_;
@@ -113,20 +121,32 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double 
   e->resume = h;
   e->kind = kind;
   e->frame = clock_.frame;
-  e->until = std::move(until);
+  if (kind == WaitKind::Until) e->until = std::move(until);
   switch (kind) {
-    case WaitKind::GameSeconds: e->due = clock_.gameTime + seconds; break;
-    case WaitKind::RealSeconds: e->due = clock_.realTime + seconds; break;
-    default: e->due = 0; break;
+    case WaitKind::GameSeconds:
+      e->due = clock_.gameTime + seconds;
+      break;
+    case WaitKind::RealSeconds:
+      e->due = clock_.realTime + seconds;
+      break;
+    default:
+      e->due = 0;
+      break;
   }
   Park(e);
 }
 
 void RoutineScheduler::Park(Entry* e) {
   switch (e->kind) {
-    case WaitKind::FixedStep: fixedList_.push_back(e); break;
-    case WaitKind::EndOfFrame: endList_.push_back(e); break;
-    default: frameList_.push_back(e); break;
+    case WaitKind::FixedStep:
+      fixedList_.push_back(e);
+      break;
+    case WaitKind::EndOfFrame:
+      endList_.push_back(e);
+      break;
+    default:
+      frameList_.push_back(e);
+      break;
   }
 }
 
@@ -173,7 +193,9 @@ size_t RoutineScheduler::CountOwnedBy(ObjectId owner) const {
 
 void RoutineScheduler::Process(std::vector<Entry*>& list, const RoutineClock& clock) {
   clock_ = clock;
-  std::vector<Entry*> due;
+  // The spare keeps its capacity from frame to frame, so that parking does not reallocate.
+  std::vector<Entry*> due = std::move(spare_);
+  due.clear();
   due.swap(list);
   for (Entry* e : due) {
     if (e->dead) {
@@ -182,28 +204,42 @@ void RoutineScheduler::Process(std::vector<Entry*>& list, const RoutineClock& cl
     }
     bool ready = true;
     switch (e->kind) {
-      case WaitKind::Frame: ready = e->frame < clock.frame; break;
+      case WaitKind::Frame:
+        ready = e->frame < clock.frame;
+        break;
       case WaitKind::GameSeconds:
         ready = e->frame < clock.frame && clock.gameTime + kTimeSlack >= e->due;
         break;
       case WaitKind::RealSeconds:
         ready = e->frame < clock.frame && clock.realTime + kTimeSlack >= e->due;
         break;
-      case WaitKind::Until: ready = e->frame < clock.frame && (!e->until || e->until()); break;
+      case WaitKind::Until:
+        ready = e->frame < clock.frame && (!e->until || e->until());
+        break;
       case WaitKind::FixedStep:
-      case WaitKind::EndOfFrame: ready = true; break;
+      case WaitKind::EndOfFrame:
+        ready = true;
+        break;
     }
     if (ready) {
-      e->until = nullptr;
+      if (e->kind == WaitKind::Until) e->until = nullptr;
       Resume(e);
     } else {
       list.push_back(e);
     }
   }
+  due.clear();
+  spare_ = std::move(due);
 }
 
-void RoutineScheduler::ProcessFrame(const RoutineClock& clock) { Process(frameList_, clock); }
-void RoutineScheduler::ProcessFixedStep(const RoutineClock& clock) { Process(fixedList_, clock); }
-void RoutineScheduler::ProcessEndOfFrame(const RoutineClock& clock) { Process(endList_, clock); }
+void RoutineScheduler::ProcessFrame(const RoutineClock& clock) {
+  Process(frameList_, clock);
+}
+void RoutineScheduler::ProcessFixedStep(const RoutineClock& clock) {
+  Process(fixedList_, clock);
+}
+void RoutineScheduler::ProcessEndOfFrame(const RoutineClock& clock) {
+  Process(endList_, clock);
+}
 
 }  // namespace engine

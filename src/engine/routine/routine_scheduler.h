@@ -57,7 +57,7 @@ class RoutineScheduler {
 
   std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries_;
   std::unordered_map<uint32_t, std::vector<Entry*>> byOwner_;
-  std::vector<Entry*> frameList_, fixedList_, endList_;
+  std::vector<Entry*> frameList_, fixedList_, endList_, spare_;
   Entry* running_ = nullptr;
   RoutineClock clock_;
   uint64_t nextId_ = 1;

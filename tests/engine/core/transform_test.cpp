@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TransformTest : public testsupport::EngineTest {
+ protected:
+  // A parent at (10, 0) turned 90 degrees about z and scaled by 2.
+  Transform& Parent() {
+    auto& t = SceneObject::Create("Parent")->GetTransform();
+    t.SetLocalPosition({10, 0, 0});
+    t.SetLocalEulerAngles({0, 0, 90});
+    t.SetLocalScale({2, 2, 2});
+    return t;
+  }
+  Transform& Child(Transform& parent, const char* name = "Child") {
+    auto& t = SceneObject::Create(name)->GetTransform();
+    t.SetParent(&parent, false);
+    return t;
+  }
+};
+
+void ExpectNear(Vec3 got, Vec3 want) {
+  EXPECT_TRUE(Near(got, want)) << got.x << "," << got.y << "," << got.z << " want " << want.x << ","
+                               << want.y << "," << want.z;
+}
+
+TEST_F(TransformTest, WorldValuesComposeParentPlacement) {
+  Transform& child = Child(Parent());
+  child.SetLocalPosition({1, 0, 0});
+  ExpectNear(child.Position(), {10, 2, 0});  // turned onto +y and doubled
+  ExpectNear(child.LossyScale(), {2, 2, 2});
+  ExpectNear(child.EulerAngles(), {0, 0, 90});
+  child.SetPosition({6, 0, 0});
+  ExpectNear(child.LocalPosition(), {0, 2, 0});
+  child.SetEulerAngles({0, 0, 45});
+  ExpectNear(child.LocalEulerAngles(), {0, 0, 315});
+  ExpectNear(child.InverseTransformPoint(child.TransformPoint({3, 4, 5})), {3, 4, 5});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
+  Transform& parent = Parent();
+  Transform& keepWorld = SceneObject::Create("W")->GetTransform();
+  Transform& keepLocal = SceneObject::Create("L")->GetTransform();
+  for (Transform* t : {&keepWorld, &keepLocal}) {
+    t->SetLocalPosition({12, 4, 0});
+    t->SetLocalEulerAngles({0, 0, 30});
+  }
+  keepWorld.SetParent(&parent);
+  keepLocal.SetParent(&parent, false);
+  ExpectNear(keepWorld.Position(), {12, 4, 0});
+  ExpectNear(keepWorld.EulerAngles(), {0, 0, 30});
+  ExpectNear(keepWorld.LossyScale(), {1, 1, 1});
+  ExpectNear(keepLocal.LocalPosition(), {12, 4, 0});
+  ExpectNear(keepLocal.Position(), {2, 24, 0});
+
+  keepWorld.SetParent(nullptr);
+  ExpectNear(keepWorld.LocalPosition(), {12, 4, 0});
+  EXPECT_EQ(Engine::Current().GetScene().Roots().back().get(), &keepWorld.GetGameObject());
+}
+
+TEST_F(TransformTest, UpAxisReadsAndTurnsTheObject) {
+  Transform& child = Child(Parent());
+  struct Case {
+    Vec3 up;
+    float zAngle;
+  } cases[] = {
+      {{0, 1, 0}, 0}, {{-1, 0, 0}, 90}, {{0, -1, 0}, 180}, {{1, 1, 0}, 315}, {{0, -5, 0}, 180}};
+  for (auto& c : cases) {
+    child.SetUp(c.up);
+    ExpectNear(child.Up(), c.up.Normalized());
+    ExpectNear(child.EulerAngles(), {0, 0, c.zAngle});
+  }
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+  Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 0, 0}, {0, 270, 0}, {300, 100, 200}, {89, 10, 0}};
+  for (Vec3 e : cases) {
+    Quat q = Quat::Euler(e);
+    Quat back = Quat::Euler(q.EulerAngles());
+    Vec3 v{0.3f, 0.5f, 0.7f};
+    ExpectNear(back * v, q * v);
+  }
+  ExpectNear(Quat::Euler({10, 20, 30}).EulerAngles(), {10, 20, 30});
+}
+
+TEST_F(TransformTest, SiblingOrderAndMakeLast) {
+  Transform& parent = Parent();
+  Transform& a = Child(parent, "a");
+  Transform& b = Child(parent, "b");
+  Transform& c = Child(parent, "c");
+  auto order = [&] {
+    std::string s;
+    for (int i = 0; i < parent.ChildCount(); ++i) s += parent.GetChild(i)->GetGameObject().Name();
+    return s;
+  };
+  EXPECT_EQ(order(), "abc");
+  a.SetAsLastSibling();
+  EXPECT_EQ(order(), "bca");
+  a.SetSiblingIndex(1);
+  EXPECT_EQ(order(), "bac");
+  c.SetAsFirstSibling();
+  EXPECT_EQ(order(), "cba");
+  b.SetSiblingIndex(99);
+  EXPECT_EQ(order(), "cab");
+  EXPECT_EQ(b.GetSiblingIndex(), 2);
+  EXPECT_EQ(parent.GetChild(3), nullptr);
+  EXPECT_EQ(parent.GetChild(-1), nullptr);
+}
+
+TEST_F(TransformTest, FindsByPathBelowAnObject) {
+  Transform& root = SceneObject::Create("Root")->GetTransform();
+  Transform& a = Child(root, "A");
+  Transform& b = Child(a, "B");
+  Child(root, "B");
+  EXPECT_EQ(root.Find("A/B"), &b);
+  EXPECT_EQ(root.Find("A"), &a);
+  EXPECT_EQ(root.Find("B")->Parent(), &root);
+  EXPECT_EQ(root.Find("A/C"), nullptr);
+  EXPECT_EQ(root.Find("B/B"), nullptr);
+  b.GetGameObject().SetActive(false);
+  EXPECT_EQ(root.Find("A/B"), &b);  // inactive objects are still found below an object
+  EXPECT_EQ(SceneObject::Find("Root/A/B"), nullptr);
+  EXPECT_EQ(SceneObject::Find("Root/A"), &a.GetGameObject());
+}
+
+TEST_F(TransformTest, RefusesCyclesAndKeepsActivityInStep) {
+  Transform& root = SceneObject::Create("Root")->GetTransform();
+  Transform& child = Child(root);
+  root.SetParent(&child);
+  EXPECT_EQ(root.Parent(), nullptr);
+  EXPECT_TRUE(log->Contains("own descendant", LogLevel::Error));
+
+  root.GetGameObject().SetActive(false);
+  EXPECT_FALSE(child.GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(child.GetGameObject().ActiveSelf());
+  child.SetParent(nullptr);
+  EXPECT_TRUE(child.GetGameObject().ActiveInHierarchy());
+
+  // Moving into a template takes the object out of the scene.
+  auto tmpl = SceneObject::CreateDetached("Template");
+  child.SetParent(&tmpl->GetTransform());
+  EXPECT_FALSE(child.GetGameObject().InScene());
+  EXPECT_FALSE(child.GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(SceneObject::Find("Child"), nullptr);
+}
+
+}  // namespace

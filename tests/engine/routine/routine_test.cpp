@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/destruction.h"
+#include "engine/core/scene_object.h"
+#include "engine/loop/time.h"
+#include "engine/routine/routine.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+
+// Owns the routines under test; records (frame, what) pairs.
+class RoutineOwner : public Component {
+ public:
+  std::vector<std::pair<int64_t, std::string>> seen;
+  void Note(std::string what) { seen.emplace_back(Time::FrameCount(), std::move(what)); }
+
+  // The loading screen's pattern: each step waits, shows its frame, then starts the next
+  // step on the same component and ends.
+  Routine Animate(int idx) {
+    co_await WaitForSeconds(0.3);
+    Note("frame " + std::to_string(idx));
+    StartCoroutine(Animate(idx + 1 >= 4 ? 1 : idx + 1));
+  }
+
+ protected:
+  Routine MakeNamedRoutine(std::string_view name) override {
+    if (name == "Tick") return Tick();
+    return {};
+  }
+
+ private:
+  Routine Tick() {
+    for (;;) {
+      co_await NextFrame();
+      Note("tick");
+    }
+  }
+};
+VUZ_REGISTER_COMPONENT(RoutineOwner, Component) {}
+
+namespace {
+
+class RoutineTest : public testsupport::EngineTest {
+ protected:
+  RoutineOwner* owner = SceneObject::Create("Owner")->AddComponent<RoutineOwner>();
+  std::vector<int64_t> FramesOf(const std::string& what) {
+    std::vector<int64_t> out;
+    for (auto& [f, w] : owner->seen)
+      if (w == what) out.push_back(f);
+    return out;
+  }
+};
+
+Routine Wait(RoutineOwner* o, detail::WaitAwaiter wait, std::string what) {
+  co_await std::move(wait);
+  o->Note(what);
+}
+
+TEST_F(RoutineTest, WaitsResumeOnTheExactFrame) {
+  engine.RunFrames(2);
+  owner->StartCoroutine(Wait(owner, WaitForSeconds(0.3), "seconds"));
+  owner->StartCoroutine(Wait(owner, WaitForSeconds(0), "zero"));
+  owner->StartCoroutine(Wait(owner, NextFrame(), "next"));
+  owner->StartCoroutine(Wait(owner, WaitForEndOfFrame(), "end"));
+  owner->StartCoroutine(Wait(owner, WaitForFixedUpdate(), "fixed"));
+  int n = 0;
+  owner->StartCoroutine(Wait(owner, WaitUntil([&] { return ++n == 3; }), "until"));
+  engine.RunFrames(30);
+  EXPECT_EQ(FramesOf("seconds"), std::vector<int64_t>{20});  // 18 frames of 1/60 s later
+  EXPECT_EQ(FramesOf("zero"), std::vector<int64_t>{3});
+  EXPECT_EQ(FramesOf("next"), std::vector<int64_t>{3});
+  EXPECT_EQ(FramesOf("end"), std::vector<int64_t>{3});
+  EXPECT_EQ(FramesOf("fixed"), std::vector<int64_t>{3});  // 0.05 s: the second step
+  EXPECT_EQ(FramesOf("until"), std::vector<int64_t>{5});
+}
+
+TEST_F(RoutineTest, ChainedStepsKeepExactSpacingOverLongRuns) {
+  owner->StartCoroutine(owner->Animate(2));
+  engine.RunFrames(18 * 40);
+  auto& s = owner->seen;
+  ASSERT_EQ(s.size(), 40u);
+  for (size_t i = 0; i < s.size(); ++i) {
+    EXPECT_EQ(s[i].first, 18 * int64_t(i + 1));
+    EXPECT_EQ(s[i].second, "frame " + std::to_string(int(i + 2) % 3 == 0 ? 3 : (i + 2) % 3));
+  }
+  EXPECT_EQ(engine.Routines().CountOwnedBy(owner->Id()), 1u);
+}
+
+TEST_F(RoutineTest, RealSecondsIgnoreTheTimeScale) {
+  Time::SetTimeScale(0);
+  owner->StartCoroutine(Wait(owner, WaitForSecondsRealtime(0.1), "real"));
+  owner->StartCoroutine(Wait(owner, WaitForSeconds(0.1), "game"));
+  engine.RunFrames(10);
+  EXPECT_EQ(FramesOf("real"), std::vector<int64_t>{6});
+  EXPECT_TRUE(FramesOf("game").empty());
+  Time::SetTimeScale(0.5);
+  engine.RunFrames(12);
+  EXPECT_EQ(FramesOf("game"), std::vector<int64_t>{22});
+}
+
+Routine Inner(RoutineOwner* o, bool fail) {
+  o->Note("inner start");
+  co_await NextFrame();
+  if (fail) throw std::runtime_error("inner broke");
+  o->Note("inner end");
+}
+
+Routine Outer(RoutineOwner* o, bool fail) {
+  co_await Inner(o, false);
+  o->Note("outer after first");
+  try {
+    co_await Inner(o, fail);
+  } catch (const std::exception& e) {
+    o->Note(std::string("caught ") + e.what());
+  }
+  co_await Inner(o, true);  // uncaught: ends the routine with a log line
+  o->Note("never");
+}
+
+TEST_F(RoutineTest, NestedRoutinesRunInlineAndPassErrorsUp) {
+  owner->StartCoroutine(Outer(owner, true), "outer");
+  engine.RunFrames(5);
+  std::vector<std::pair<int64_t, std::string>> want = {
+      {0, "inner start"}, {1, "inner end"},          {1, "outer after first"},
+      {1, "inner start"}, {2, "caught inner broke"}, {2, "inner start"}};
+  EXPECT_EQ(owner->seen, want);
+  EXPECT_TRUE(log->Contains("routine outer stopped by an error: inner broke", LogLevel::Error));
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopOneByNameOrAll) {
+  auto a = owner->StartCoroutine("Tick");
+  owner->StartCoroutine("Tick");
+  auto c = owner->StartCoroutine(Wait(owner, NextFrame(), "other"), "other");
+  EXPECT_FALSE(owner->StartCoroutine("NoSuchRoutine"));
+  EXPECT_TRUE(log->Contains("no routine named NoSuchRoutine", LogLevel::Error));
+  owner->StopCoroutine(a);
+  EXPECT_FALSE(engine.Routines().IsRunning(a));
+  engine.RunFrame();
+  EXPECT_EQ(FramesOf("tick").size(), 1u);
+  EXPECT_FALSE(engine.Routines().IsRunning(c));  // finished
+  owner->StopCoroutine("Tick");
+  engine.RunFrame();
+  EXPECT_EQ(FramesOf("tick").size(), 1u);
+  owner->StartCoroutine("Tick");
+  owner->StartCoroutine(Wait(owner, WaitForSeconds(1), "late"));
+  owner->StopAllCoroutines();
+  engine.RunSeconds(2);
+  EXPECT_EQ(FramesOf("tick").size(), 1u);
+  EXPECT_TRUE(FramesOf("late").empty());
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+Routine StopsItself(RoutineOwner* o) {
+  co_await NextFrame();
+  o->StopAllCoroutines();
+  o->Note("after stop");  // runs: the routine goes at its next wait
+  co_await NextFrame();
+  o->Note("never");
+}
+
+TEST_F(RoutineTest, ARoutineStoppingAllOfItsComponentEndsAtItsNextWait) {
+  owner->StartCoroutine(StopsItself(owner));
+  owner->StartCoroutine("Tick");
+  engine.RunFrames(4);
+  EXPECT_EQ(FramesOf("after stop"), std::vector<int64_t>{1});
+  EXPECT_TRUE(FramesOf("never").empty());
+  EXPECT_LE(FramesOf("tick").size(), 1u);
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+Routine DestroysItsOwner(RoutineOwner* o) {
+  co_await NextFrame();
+  DestroyImmediate(&o->GetGameObject());
+  co_await NextFrame();
+  ADD_FAILURE() << "resumed after its component was destroyed";
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirComponent) {
+  owner->StartCoroutine("Tick");
+  owner->StartCoroutine(DestroysItsOwner(owner));
+  auto* other = SceneObject::Create("Other")->AddComponent<RoutineOwner>();
+  other->StartCoroutine("Tick");
+  engine.RunFrames(3);
+  EXPECT_EQ(engine.Routines().Count(), 1u);
+  EXPECT_EQ(other->seen.size(), 3u);
+  // Marked for destruction, a component runs to the end of the frame; its routines go with it.
+  Destroy(other);
+  other->StartCoroutine("Tick");
+  engine.RunFrame();
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+  EXPECT_FALSE(SceneObject::Find("Other")->GetComponent<RoutineOwner>());
+}
+
+}  // namespace
