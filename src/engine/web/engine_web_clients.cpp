@@ -1,0 +1,49 @@
+// Gives every engine its own web client and destroys it with the engine.
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/loop/engine.h"
+#include "engine/web/web_client.h"
+
+namespace engine {
+namespace {
+
+std::mutex g_mutex;
+std::unordered_map<Engine*, WebClient*> g_clients;
+
+// Lives inside a hook of the engine, so it goes when the engine drops its hooks: after the
+// scene, before the main-thread queue. Its client's thread is joined while the queue still
+// stands, so nothing is posted into a dead engine.
+struct ClientOwner {
+  Engine* engine;
+  std::unique_ptr<WebClient> client;
+  ~ClientOwner() {
+    if (!client) return;
+    {
+      std::lock_guard lock(g_mutex);
+      g_clients.erase(engine);
+    }
+    client.reset();
+  }
+};
+
+}  // namespace
+
+WebClient& WebClient::Of(Engine& engine) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_clients.find(&engine);
+  if (it != g_clients.end()) return *it->second;
+  auto owner = std::make_shared<ClientOwner>();
+  owner->engine = &engine;
+  owner->client = std::make_unique<WebClient>(&engine.Queue());
+  WebClient* client = owner->client.get();
+  g_clients[&engine] = client;
+  engine.AddHook(Phase::EndOfFrame, [owner] {});
+  return *client;
+}
+
+WebClient& WebClient::Current() {
+  return Of(Engine::Current());
+}
+
+}  // namespace engine

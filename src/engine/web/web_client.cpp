@@ -1,0 +1,283 @@
+#include "engine/web/web_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <variant>
+
+#include "engine/log/log.h"
+#include "engine/loop/main_thread_queue.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+CURLM* Multi(void* m) {
+  return static_cast<CURLM*>(m);
+}
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long Millis(double seconds) {
+  return static_cast<long>(std::ceil(seconds * 1000));
+}
+
+std::string TooLarge(int64_t cap) {
+  return "response larger than the limit of " + std::to_string(cap) + " bytes";
+}
+
+}  // namespace
+
+struct WebClient::Job {
+  uint64_t id = 0;
+  std::string url;
+  HttpOptions options;
+  std::shared_ptr<HttpSink> sink;
+  CURL* easy = nullptr;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  int64_t received = 0;
+  Clock::time_point lastData;
+  std::string failure;  // our own reason to stop: cap, stall, sink, cancel
+
+  static size_t OnBody(char* data, size_t one, size_t n, void* self) {
+    auto* job = static_cast<Job*>(self);
+    size_t size = one * n;
+    job->lastData = Clock::now();
+    curl_off_t expected = -1;
+    curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    int64_t cap = job->options.maxBytes;
+    if (cap > 0 && (expected > cap || job->received + static_cast<int64_t>(size) > cap)) {
+      job->failure = TooLarge(cap);
+      return 0;
+    }
+    job->received += static_cast<int64_t>(size);
+    std::lock_guard lock(job->sink->Mutex());
+    if (!job->sink->Write(data, size, expected, &job->failure)) {
+      if (job->failure.empty()) job->failure = "stopped by the receiver";
+      return 0;
+    }
+    return size;
+  }
+};
+
+struct WebClient::Command {
+  std::variant<std::unique_ptr<Job>, uint64_t, std::function<void(LocalReader&)>> what;
+};
+
+void HttpSink::RequestCancel() {
+  std::lock_guard lock(mutex_);
+  if (client_) client_->Cancel(job_);
+}
+
+WebClient::WebClient(MainThreadQueue* completions) : completions_(completions) {
+  GlobalInit();
+  multi_ = curl_multi_init();
+  thread_ = std::thread([this] { Run(); });
+}
+
+WebClient::~WebClient() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(Multi(multi_));
+  thread_.join();
+  curl_multi_cleanup(Multi(multi_));
+}
+
+void WebClient::StartHttp(const std::string& url, const HttpOptions& options,
+                          std::shared_ptr<HttpSink> sink) {
+  auto job = std::make_unique<Job>();
+  job->url = url;
+  job->options = options;
+  job->sink = sink;
+  {
+    std::lock_guard lock(mutex_);
+    job->id = nextJob_++;
+  }
+  {
+    std::lock_guard lock(sink->Mutex());
+    sink->client_ = this;
+    sink->job_ = job->id;
+  }
+  Push(Command{std::move(job)});
+}
+
+void WebClient::RunLocal(std::function<void(LocalReader&)> job) {
+  Push(Command{std::move(job)});
+}
+
+bool WebClient::PostToMain(std::function<void()> work) {
+  if (!completions_) return false;
+  completions_->Post(std::move(work));
+  return true;
+}
+
+size_t WebClient::ActiveTransfers() const {
+  return active_.load();
+}
+
+void WebClient::Cancel(uint64_t job) {
+  Push(Command{job});
+}
+
+void WebClient::Push(Command command) {
+  {
+    std::lock_guard lock(mutex_);
+    commands_.push_back(std::move(command));
+  }
+  curl_multi_wakeup(Multi(multi_));
+}
+
+void WebClient::Run() {
+  std::vector<Command> commands;
+  for (;;) {
+    bool stop;
+    {
+      std::lock_guard lock(mutex_);
+      commands.swap(commands_);
+      stop = stopping_;
+    }
+    if (stop) {
+      AbandonAll(commands);
+      return;
+    }
+    for (auto& c : commands) {
+      if (auto* job = std::get_if<std::unique_ptr<Job>>(&c.what)) {
+        Begin(std::move(*job));
+      } else if (auto* id = std::get_if<uint64_t>(&c.what)) {
+        auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](auto& j) { return j->id == *id; });
+        if (it != jobs_.end()) {
+          (*it)->failure = "cancelled";
+          End(it->get(), CURLE_OK);
+        }
+      } else {
+        std::get<std::function<void(LocalReader&)>>(c.what)(reader_);
+      }
+    }
+    commands.clear();
+
+    int running = 0;
+    curl_multi_perform(Multi(multi_), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Job* job = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      if (job) End(job, msg->data.result);
+    }
+    CheckStalls();
+    // Stall limits are checked between polls, so poll often while any transfer has one.
+    bool watch = std::any_of(jobs_.begin(), jobs_.end(),
+                             [](auto& j) { return j->options.stallSeconds > 0; });
+    curl_multi_poll(Multi(multi_), nullptr, 0, watch ? 20 : 1000, nullptr);
+  }
+}
+
+void WebClient::Begin(std::unique_ptr<Job> job) {
+  CURL* e = curl_easy_init();
+  job->easy = e;
+  job->lastData = Clock::now();
+  curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errbuf);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Job::OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "vuzozez");
+  // Only HTTP(S), for the first address and for every redirect: a server must not be able
+  // to send us to file:// or anything else.
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!job->options.caFile.empty())
+    curl_easy_setopt(e, CURLOPT_CAINFO, job->options.caFile.c_str());
+  if (job->options.timeoutSeconds > 0)
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(job->options.timeoutSeconds));
+  if (job->options.maxBytes > 0)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->options.maxBytes));
+  if (!job->options.keepErrorBody) curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 64L * 1024);
+  CURLMcode added = curl_multi_add_handle(Multi(multi_), e);
+  jobs_.push_back(std::move(job));
+  ++active_;
+  if (added != CURLM_OK) {
+    jobs_.back()->failure = curl_multi_strerror(added);
+    End(jobs_.back().get(), CURLE_OK);
+  }
+}
+
+void WebClient::End(Job* job, int curlCode) {
+  HttpOutcome outcome;
+  curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+  outcome.bytes = job->received;
+  if (curlCode == CURLE_FILESIZE_EXCEEDED) job->failure = TooLarge(job->options.maxBytes);
+  if (!job->failure.empty())
+    outcome.error = job->failure;
+  else if (outcome.status >= 400)
+    outcome.error = "HTTP " + std::to_string(outcome.status);
+  else if (curlCode != CURLE_OK)
+    outcome.error =
+        job->errbuf[0] ? job->errbuf : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+  curl_multi_remove_handle(Multi(multi_), job->easy);
+  curl_easy_cleanup(job->easy);
+
+  auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](auto& j) { return j.get() == job; });
+  std::unique_ptr<Job> owned = std::move(*it);
+  jobs_.erase(it);
+  --active_;
+  std::lock_guard lock(owned->sink->Mutex());
+  owned->sink->client_ = nullptr;
+  owned->sink->Finish(outcome);
+}
+
+void WebClient::CheckStalls() {
+  auto now = Clock::now();
+  std::vector<Job*> stalled;
+  for (auto& j : jobs_) {
+    double limit = j->options.stallSeconds;
+    if (limit > 0 && std::chrono::duration<double>(now - j->lastData).count() > limit) {
+      j->failure = "stalled: no data for " + std::to_string(limit) + " s";
+      stalled.push_back(j.get());
+    }
+  }
+  for (Job* j : stalled) End(j, CURLE_OK);
+}
+
+void WebClient::AbandonAll(std::vector<Command>& pending) {
+  auto abandon = [](HttpSink& sink) {
+    std::lock_guard lock(sink.Mutex());
+    sink.client_ = nullptr;
+    sink.Abandon();
+  };
+  for (auto& j : jobs_) {
+    curl_multi_remove_handle(Multi(multi_), j->easy);
+    curl_easy_cleanup(j->easy);
+    abandon(*j->sink);
+  }
+  jobs_.clear();
+  active_ = 0;
+  for (auto& c : pending)
+    if (auto* job = std::get_if<std::unique_ptr<Job>>(&c.what)) abandon(*(*job)->sink);
+  pending.clear();
+  // Work pushed while we were stopping still holds its sinks; let them go quietly too. Not
+  // under mutex_: a sink's lock is taken before mutex_ elsewhere (RequestCancel).
+  std::vector<Command> late;
+  {
+    std::lock_guard lock(mutex_);
+    late.swap(commands_);
+  }
+  for (auto& c : late)
+    if (auto* job = std::get_if<std::unique_ptr<Job>>(&c.what)) abandon(*(*job)->sink);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Runs every HTTP(S) transfer of one engine on one background thread through one libcurl multi
+// handle, and the reads of local URLs on the same thread. Destroying it stops the transfers in
+// flight without reporting them and joins the thread. Each engine gets its own client, made on
+// first use and destroyed with the engine, so no completion is ever posted to a dead engine.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/web/http_transfer.h"
+#include "engine/web/local_reader.h"
+
+namespace engine {
+
+class Engine;
+class MainThreadQueue;
+
+class WebClient {
+ public:
+  // `completions`: where PostToMain sends work; nullptr for clients without an engine.
+  explicit WebClient(MainThreadQueue* completions = nullptr);
+  ~WebClient();
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  // The client of `engine` (of the current engine); the first call must be on its main thread.
+  static WebClient& Of(Engine& engine);
+  static WebClient& Current();
+
+  // Starts a GET of an http:// or https:// URL. Redirects are followed to HTTP(S) only.
+  void StartHttp(const std::string& url, const HttpOptions& options,
+                 std::shared_ptr<HttpSink> sink);
+  // Runs `job` on the client thread, with the thread's reader of local URLs.
+  void RunLocal(std::function<void(LocalReader&)> job);
+  // Hands `work` to the engine's main thread; false (work dropped) without an engine.
+  bool PostToMain(std::function<void()> work);
+
+  size_t ActiveTransfers() const;
+
+ private:
+  friend class HttpSink;
+  struct Job;
+  struct Command;
+
+  void Cancel(uint64_t job);
+  void Push(Command command);
+  void Run();
+  void TakeCommands(std::vector<Command>& out);
+  void Begin(std::unique_ptr<Job> job);
+  void End(Job* job, int curlCode);
+  void CheckStalls();
+  void AbandonAll(std::vector<Command>& pending);
+
+  MainThreadQueue* completions_;
+  void* multi_ = nullptr;  // CURLM*, kept out of the header
+  mutable std::mutex mutex_;
+  std::vector<Command> commands_;
+  bool stopping_ = false;
+  uint64_t nextJob_ = 1;
+  std::vector<std::unique_ptr<Job>> jobs_;  // client thread only
+  std::atomic<size_t> active_{0};
+  LocalReader reader_;  // client thread only
+  std::thread thread_;
+};
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/web/web_request.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/assets/zip_archive.h"
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "support/engine_fixture.h"
+#include "engine/web/dev_server_process.h"
+#include "engine/web/web_test_support.h"
+
+namespace {
+
+using engine::WebRequest;
+using webtest::DevServerProcess;
+using webtest::ScratchDir;
+
+// A port nothing listens on: bound once by us, then closed.
+int ClosedPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+class WebRequestTest : public testsupport::EngineTest {
+ protected:
+  static void SetUpTestSuite() {
+    content_ = new ScratchDir;
+    webtest::WriteFile(*content_ / "files.txt", "lua/lua.zbund|0123\n");
+    webtest::WriteFile(*content_ / "big.bin", webtest::Pattern(1000));
+    server_ = new DevServerProcess({"--content", content_->path()});
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete content_;
+  }
+
+  std::shared_ptr<WebRequest> GetAndWait(const std::string& url,
+                                         engine::WebRequestOptions options = {}) {
+    auto req = WebRequest::Get(url, options);
+    EXPECT_TRUE(webtest::PumpUntil(engine, [&] { return req->IsDone(); })) << url;
+    return req;
+  }
+
+  static ScratchDir* content_;
+  static DevServerProcess* server_;
+  ScratchDir scratch;
+};
+ScratchDir* WebRequestTest::content_ = nullptr;
+DevServerProcess* WebRequestTest::server_ = nullptr;
+
+TEST_F(WebRequestTest, HttpAnswerArrivesOnTheMainThreadInTheQueuePhaseOfALaterFrame) {
+  std::vector<std::string> order;
+  engine.AddHook(engine::Phase::Input, [&] { order.push_back("input"); });
+  engine.AddHook(engine::Phase::Tweens, [&] { order.push_back("frame callbacks done"); });
+  auto mainThread = std::this_thread::get_id();
+  std::thread::id calledOn;
+  int64_t startFrame = engine.GetTime().frameCount;
+  int64_t doneFrame = -1;
+
+  auto req =
+      WebRequest::Get(server_->Url("/StreamingAssets/files.txt?v=20260101"), 5, [&](WebRequest& r) {
+        calledOn = std::this_thread::get_id();
+        doneFrame = engine.GetTime().frameCount;
+        order.push_back("completion " + r.Text());
+      });
+  EXPECT_FALSE(req->IsDone());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(req->IsDone()) << "settles only inside a frame";
+  ASSERT_TRUE(webtest::PumpUntil(engine, [&] { return req->IsDone(); }));
+
+  EXPECT_EQ(req->Status(), 200);
+  EXPECT_EQ(req->Error(), "");
+  EXPECT_EQ(req->Text(), "lua/lua.zbund|0123\n");
+  EXPECT_EQ(calledOn, mainThread);
+  EXPECT_GT(doneFrame, startFrame);
+  // Between the frame's input phase and its frame callbacks: the main-thread queue phase.
+  auto at = std::find(order.begin(), order.end(), "completion lua/lua.zbund|0123\n");
+  ASSERT_NE(at, order.end());
+  ASSERT_NE(at, order.begin());
+  EXPECT_EQ(*(at - 1), "input");
+  ASSERT_NE(at + 1, order.end());
+  EXPECT_EQ(*(at + 1), "frame callbacks done");
+}
+
+TEST_F(WebRequestTest, FailuresAreErrorsAndKeepTheStatus) {
+  webtest::WriteFile(scratch / "not-a-zip.apk", "plain text");
+  engine::ZipWriter zip;
+  zip.Add("assets/files.txt", {'x'});
+  ASSERT_TRUE(zip.Write(scratch / "game.apk"));
+  struct Case {
+    std::string name, url;
+    long status;
+    std::string error;  // a part of the expected error text
+  };
+  const Case cases[] = {
+      {"missing remote file", server_->Url("/StreamingAssets/nope.txt"), 404, "HTTP 404"},
+      {"path leaving the folder", server_->Url("/StreamingAssets/%2e%2e/x"), 403, "HTTP 403"},
+      {"nobody listening",
+       "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/StreamingAssets/files.txt", 0, ""},
+      {"redirect to a local file", server_->Url("/redirect?to=file://" + (*content_ / "files.txt")),
+       302, ""},
+      {"unknown scheme", "ftp://127.0.0.1/files.txt", 0, "unsupported URL scheme"},
+      {"missing local file", "file://" + (scratch / "none.txt"), 0, "file not found"},
+      {"missing entry", "jar:file://" + (scratch / "game.apk") + "!/assets/none.txt", 0,
+       "no entry assets/none.txt"},
+      {"entry that leaves the archive", "jar:file://" + (scratch / "game.apk") + "!/../x", 0,
+       "no entry"},
+      {"archive that is no zip", "jar:file://" + (scratch / "not-a-zip.apk") + "!/assets/a", 0,
+       "not a readable zip archive"},
+      {"missing archive", "jar:file://" + (scratch / "none.apk") + "!/assets/a", 0,
+       "archive not found"},
+      {"no entry separator", "jar:file://" + (scratch / "game.apk"), 0, "!/"},
+  };
+  for (const Case& c : cases) {
+    auto req = GetAndWait(c.url);
+    EXPECT_TRUE(req->HasError()) << c.name;
+    EXPECT_NE(req->Error().find(c.error), std::string::npos) << c.name << ": " << req->Error();
+    EXPECT_EQ(req->Status(), c.status) << c.name;
+    EXPECT_EQ(req->Text().find("lua.zbund"), std::string::npos) << c.name << " leaked the file";
+  }
+}
+
+TEST_F(WebRequestTest, RedirectsToHttpAreFollowed) {
+  auto req = GetAndWait(server_->Url("/redirect?to=/StreamingAssets/files.txt"));
+  EXPECT_EQ(req->Error(), "");
+  EXPECT_EQ(req->Status(), 200);
+  EXPECT_EQ(req->Text(), "lua/lua.zbund|0123\n");
+}
+
+TEST_F(WebRequestTest, ResponsesOverTheCapFail) {
+  engine::WebRequestOptions small;
+  small.maxBytes = 999;
+  for (std::string url :
+       {server_->Url("/StreamingAssets/big.bin"), "file://" + (*content_ / "big.bin")}) {
+    auto req = GetAndWait(url, small);
+    EXPECT_NE(req->Error().find("limit of 999 bytes"), std::string::npos) << url << req->Error();
+    EXPECT_TRUE(req->Bytes().empty()) << url;
+  }
+  small.maxBytes = 1000;
+  EXPECT_EQ(GetAndWait(server_->Url("/StreamingAssets/big.bin"), small)->Bytes().size(), 1000u);
+}
+
+TEST_F(WebRequestTest, SlowServerRunsIntoTheTimeOut) {
+  DevServerProcess slow({"--content", content_->path(), "--delay-ms", "600"});
+  auto begin = std::chrono::steady_clock::now();
+  auto req = WebRequest::Get(slow.Url("/StreamingAssets/files.txt"), 0.15);
+  ASSERT_TRUE(webtest::PumpUntil(engine, [&] { return req->IsDone(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(550));
+  EXPECT_NE(req->Error().find("timed out"), std::string::npos) << req->Error();
+  EXPECT_EQ(req->Text(), "");
+}
+
+TEST_F(WebRequestTest, ReadsLocalFilesAndPackageEntries) {
+  webtest::WriteFile(scratch / "data/files.txt", "a|b\n");
+  auto apk = scratch / "game.apk";
+  engine::ZipWriter zip;
+  zip.Add("assets/files.txt", {'o', 'n', 'e'});
+  zip.Add("assets/lua/lua.zbund", {'t', 'w', 'o'});
+  ASSERT_TRUE(zip.Write(apk));
+
+  EXPECT_EQ(GetAndWait("file://" + (scratch / "data/files.txt"))->Text(), "a|b\n");
+  EXPECT_EQ(GetAndWait("file://localhost" + (scratch / "data/files.txt"))->Text(), "a|b\n");
+  // The shipped-content form: "jar:file://" + package + "!/assets/" + relative path.
+  auto first = GetAndWait("jar:file://" + apk + "!/assets/files.txt");
+  EXPECT_EQ(first->Error(), "");
+  EXPECT_EQ(first->Text(), "one");
+  EXPECT_EQ(first->Status(), 0);
+  EXPECT_EQ(GetAndWait("jar:file://" + apk + "!/assets/lua/lua.zbund")->Text(), "two");
+
+  // A package replaced on disk is read anew, not from the archive kept open.
+  engine::ZipWriter next;
+  next.Add("assets/files.txt", {'n', 'e', 'w', ' ', 'o', 'n', 'e'});
+  ASSERT_TRUE(next.Write(apk));
+  EXPECT_EQ(GetAndWait("jar:file://" + apk + "!/assets/files.txt")->Text(), "new one");
+}
+
+class Fetcher : public engine::Component {
+ public:
+  std::string url, text;
+  bool finished = false;
+  engine::Routine Fetch() {
+    auto req = WebRequest::Get(url, 5);
+    co_await req->Wait();
+    text = req->Text();
+    finished = true;
+  }
+};
+
+TEST_F(WebRequestTest, RoutineAwaitsTheRequest) {
+  auto* fetcher = engine::SceneObject::Create("fetcher")->AddComponent<Fetcher>();
+  fetcher->url = server_->Url("/StreamingAssets/files.txt");
+  fetcher->StartCoroutine(fetcher->Fetch());
+  ASSERT_TRUE(webtest::PumpUntil(engine, [&] { return fetcher->finished; }));
+  EXPECT_EQ(fetcher->text, "lua/lua.zbund|0123\n");
+}
+
+TEST_F(WebRequestTest, AbortedRequestIsDoneAtOnceWithoutCallback) {
+  DevServerProcess slow({"--content", content_->path(), "--delay-ms", "300"});
+  bool called = false;
+  auto req = WebRequest::Get(slow.Url("/StreamingAssets/files.txt"), 5,
+                             [&](WebRequest&) { called = true; });
+  req->Abort();
+  EXPECT_TRUE(req->IsDone());
+  EXPECT_EQ(req->Error(), "aborted");
+  engine.RunSeconds(0.7);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  engine.RunFrames(3);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(req->Error(), "aborted");
+}
+
+TEST_F(WebRequestTest, EngineGoingAwayDropsRequestsInFlight) {
+  DevServerProcess slow({"--content", content_->path(), "--delay-ms", "2000"});
+  bool called = false;
+  std::shared_ptr<WebRequest> req;
+  auto begin = std::chrono::steady_clock::now();
+  {
+    engine::Engine inner;
+    req = WebRequest::Get(slow.Url("/StreamingAssets/files.txt"), 0,
+                          [&](WebRequest&) { called = true; });
+    inner.RunFrames(2);
+  }
+  // The client's thread was joined without waiting for the slow answer.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(req->IsDone());
+  // The outer engine runs on with its own client.
+  EXPECT_EQ(GetAndWait(server_->Url("/StreamingAssets/files.txt"))->Status(), 200);
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
