@@ -1,0 +1,153 @@
+#pragma once
+// Registers a host class for scripts:
+//   lua::Class<engine::Transform>("Transform").Base<engine::Component>()
+//       .Method("Find", &engine::Transform::Find)
+//       .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+//       .ReadOnly("childCount", &Transform::ChildCount);
+// Methods are called with ':' and get `self` first; statics, constants and the constructor
+// "New" sit on the class table. Registering a method name again adds an overload, chosen by
+// the number and types of the arguments.
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/object.h"
+#include "lua/callable.h"
+#include "lua/class_info.h"
+
+namespace lua {
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class B>
+  ClassBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.baseType = typeid(B);
+    if constexpr (!std::is_base_of_v<engine::Object, T>)
+      info_.toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); };
+    return *this;
+  }
+  // Places the class in a module table (such as "Harnwick") instead of the globals.
+  ClassBuilder& Module(std::string module) {
+    info_.module = std::move(module);
+    return *this;
+  }
+  ClassBuilder& NoEq() {
+    info_.eq = false;
+    return *this;
+  }
+  ClassBuilder& NoToString() {
+    info_.tostring = false;
+    return *this;
+  }
+
+  template <class F>
+  ClassBuilder& Method(const std::string& name, F f) {
+    Add(name, Member::Kind::Method, std::make_unique<BoundCallable<F, true, T>>(std::move(f)));
+    return *this;
+  }
+  ClassBuilder& RawMethod(const std::string& name, lua_CFunction f) {
+    Add(name, Member::Kind::Method, std::make_unique<RawCallable>(f));
+    return *this;
+  }
+  template <class F>
+  ClassBuilder& Static(const std::string& name, F f) {
+    Add(name, Member::Kind::Static, std::make_unique<BoundCallable<F, false>>(std::move(f)));
+    return *this;
+  }
+  ClassBuilder& RawStatic(const std::string& name, lua_CFunction f) {
+    Add(name, Member::Kind::Static, std::make_unique<RawCallable>(f));
+    return *this;
+  }
+  // "New", also reached by calling the class table.
+  template <class F>
+  ClassBuilder& Constructor(F f) {
+    return Static("New", std::move(f));
+  }
+
+  template <class G>
+  ClassBuilder& ReadOnly(const std::string& name, G get) {
+    Member& m = info_.AddMember(name, Member::Kind::Property);
+    m.get = MakeGetter(std::move(get));
+    m.set.reset();
+    return *this;
+  }
+  template <class G, class S>
+  ClassBuilder& Property(const std::string& name, G get, S set) {
+    Member& m = info_.AddMember(name, Member::Kind::Property);
+    m.get = MakeGetter(std::move(get));
+    m.set = MakeSetter(std::move(set));
+    return *this;
+  }
+  // A data member that scripts read and assign.
+  template <class V>
+  ClassBuilder& Field(const std::string& name, V T::*member) {
+    return Property(name, member, [member](T& t, ParamType<V> v) { t.*member = std::move(v); });
+  }
+
+  template <class G>
+  ClassBuilder& StaticReadOnly(const std::string& name, G get) {
+    Member& m = info_.AddMember(name, Member::Kind::StaticProperty);
+    m.get = std::make_unique<BoundCallable<G, false>>(std::move(get));
+    return *this;
+  }
+  template <class G, class S>
+  ClassBuilder& StaticProperty(const std::string& name, G get, S set) {
+    Member& m = info_.AddMember(name, Member::Kind::StaticProperty);
+    m.get = std::make_unique<BoundCallable<G, false>>(std::move(get));
+    m.set = std::make_unique<BoundCallable<S, false, void, 3>>(std::move(set));
+    return *this;
+  }
+  // A plain number on the class table.
+  ClassBuilder& Constant(const std::string& name, double value) {
+    info_.constants.emplace_back(name, value);
+    return *this;
+  }
+
+ private:
+  void Add(const std::string& name, Member::Kind kind, std::unique_ptr<Callable> c) {
+    info_.AddMember(name, kind).overloads.push_back(std::move(c));
+  }
+  template <class G>
+  static std::unique_ptr<Callable> MakeGetter(G get) {
+    if constexpr (std::is_member_object_pointer_v<G>) {
+      auto read = [get](T& t) { return t.*get; };
+      return std::make_unique<BoundCallable<decltype(read), true, T>>(std::move(read));
+    } else {
+      return std::make_unique<BoundCallable<G, true, T>>(std::move(get));
+    }
+  }
+  template <class S>
+  static std::unique_ptr<Callable> MakeSetter(S set) {
+    return std::make_unique<BoundCallable<S, true, T, 3>>(std::move(set));
+  }
+
+  ClassInfo& info_;
+};
+
+// Starts (or continues) the registration of T under its script name.
+template <class T>
+ClassBuilder<T> Class(std::string name) {
+  ClassInfo& info = ClassRegistry::Instance().Add(std::move(name), typeid(T));
+  if constexpr (std::is_base_of_v<engine::Object, T>) {
+    info.kind = ClassInfo::Kind::Object;
+    info.isInstance = [](engine::Object* o) { return dynamic_cast<T*>(o) != nullptr; };
+  } else {
+    info.kind = ClassInfo::Kind::Shared;
+  }
+  return ClassBuilder<T>(info);
+}
+
+// A class with statics only (no instances): Time, Screen, PlayerPrefs, Debug.
+struct NoInstances {};
+inline ClassBuilder<NoInstances> StaticClass(std::string name) {
+  ClassInfo& info = ClassRegistry::Instance().Add(std::move(name), typeid(void));
+  info.kind = ClassInfo::Kind::Static;
+  info.eq = false;
+  return ClassBuilder<NoInstances>(info);
+}
+
+}  // namespace lua

@@ -1,0 +1,108 @@
+#pragma once
+// What the binding knows of one script-visible class: its name and table, its base, how its
+// instances cross (engine objects as weak handles, records as shared owned values, or no
+// instances at all) and its members. Class infos are made when the libraries load and live
+// for the whole process; each Lua state builds its metatables from them.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <lua.hpp>
+
+namespace engine {
+class Object;
+}
+
+namespace lua {
+
+struct Member;
+
+// One callable form of a method, property accessor, static or constructor.
+class Callable {
+ public:
+  virtual ~Callable() = default;
+  // Runs with the script's arguments on the stack; returns the number of results pushed.
+  virtual int Call(lua_State* L, const Member& m) const = 0;
+  // Whether the arguments from stack index `first` on fit this form (overload choice).
+  virtual bool Matches(lua_State* L, int first, int count) const = 0;
+  virtual int Arity() const = 0;
+};
+
+struct ClassInfo;
+
+struct Member {
+  enum class Kind { Method, Property, Static, StaticProperty };
+  Kind kind = Kind::Method;
+  std::string name;
+  const ClassInfo* owner = nullptr;
+  std::vector<std::unique_ptr<Callable>> overloads;  // methods and statics
+  std::unique_ptr<Callable> get, set;                // properties
+};
+
+struct ClassInfo {
+  enum class Kind { Object, Shared, Static };
+  std::string name;
+  std::string module;  // "" for the global table, else the module table's name
+  Kind kind = Kind::Static;
+  std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);
+  const ClassInfo* base = nullptr;  // resolved once every class is known
+  bool eq = true;
+  bool tostring = true;
+  int depth = 0;  // number of registered bases
+  // Object classes: whether an engine object is of this class.
+  bool (*isInstance)(engine::Object*) = nullptr;
+  // Shared classes: the base-class pointer of an instance pointer.
+  void* (*toBase)(void*) = nullptr;
+  std::map<std::string, std::unique_ptr<Member>> members;  // instance side
+  std::map<std::string, std::unique_ptr<Member>> statics;  // class table side
+  std::vector<std::pair<std::string, double>> constants;
+
+  bool IsA(const ClassInfo* other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+      if (c == other) return true;
+    return false;
+  }
+  Member& AddMember(const std::string& n, Member::Kind k);
+  std::string FullName() const { return module.empty() ? name : module + "." + name; }
+};
+
+// Every class the libraries registered.
+class ClassRegistry {
+ public:
+  static ClassRegistry& Instance();
+  ClassInfo& Add(std::string name, std::type_index type);
+  const ClassInfo* Find(std::type_index type) const;
+  const ClassInfo* FindByName(const std::string& name) const;
+  // The most derived registered class of an engine object (cached by its dynamic type).
+  const ClassInfo* ClassOfObject(engine::Object* object);
+  // Links bases; call after loading more libraries.
+  void Resolve();
+  const std::vector<std::unique_ptr<ClassInfo>>& All() const { return classes_; }
+
+ private:
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::map<std::type_index, ClassInfo*> byType_;
+  std::map<std::type_index, const ClassInfo*> byDynamicType_;
+  size_t resolved_ = 0;
+};
+
+// Functions that register classes; each wrapper file adds one when its library loads.
+class Bindings {
+ public:
+  using Binder = void (*)();
+  static bool Add(Binder binder);
+};
+
+}  // namespace lua
+
+// Defines a function that registers classes with lua::Class<...>(...), run when the library
+// loads: VUZ_LUA_BINDING(Transform) { lua::Class<engine::Transform>("Transform")...; }
+#define VUZ_LUA_BINDING(Id)                               \
+  static void vuz_lua_bind_##Id();                        \
+  [[maybe_unused]] static const bool vuz_lua_bound_##Id = \
+      ::lua::Bindings::Add(&vuz_lua_bind_##Id);           \
+  static void vuz_lua_bind_##Id()

@@ -1,0 +1,280 @@
+#include "lua/lua_state.h"
+
+#include <string>
+
+#include "engine/log/log.h"
+#include "lua/class_binder.h"
+#include "lua/lua_error.h"
+#include "lua/native_modules.h"
+#include "lua/protected_call.h"
+#include "lua/registry_keys.h"
+#include "lua/stack_guard.h"
+#include "lua/support_scripts.h"
+
+namespace lua {
+namespace {
+
+// The base support scripts, in the order they build on each other.
+constexpr std::string_view kBaseScripts[] = {"vector2", "vector3", "quaternion", "color", "event"};
+// Support tables that conversions give as metatables to vectors and colours.
+constexpr const char* kValueTypes[] = {"Vector2", "Vector3", "Quaternion", "Color"};
+
+int IsNullFunction(lua_State* L) {
+  lua_pushboolean(L, ClassBinder::IsNull(L, 1));
+  return 1;
+}
+
+// print goes to the engine log.
+int Print(lua_State* L) {
+  std::string line;
+  int n = lua_gettop(L);
+  lua_getglobal(L, "tostring");
+  for (int i = 1; i <= n; ++i) {
+    lua_pushvalue(L, -1);
+    lua_pushvalue(L, i);
+    lua_call(L, 1, 1);
+    if (const char* s = lua_tostring(L, -1)) line += (i > 1 ? "\t" : "") + std::string(s);
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+  engine::Log::Info(line);
+  return 0;
+}
+
+// package.loaders entry: reads "A.B" (or "A/B") through the current script loader.
+int LoaderSearcher(lua_State* L) {
+  std::string name = luaL_checkstring(L, 1);
+  for (auto& c : name)
+    if (c == '.') c = '/';
+  LuaState* state = LuaState::From(L);
+  if (!state) return 0;
+  // "a/b/lua" came from "a.b.lua": the ending was meant as the extension.
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, "/lua") == 0)
+    name.replace(name.size() - 4, 1, ".");
+  auto bytes = state->Loader().ReadFile(name);
+  if (!bytes) {
+    lua_pushfstring(L, "\n\tno script '%s' through the script loader", name.c_str());
+    return 1;
+  }
+  std::string chunk = "@" + name;
+  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                      chunk.c_str()) != 0)
+    return lua_error(L);
+  return 1;
+}
+
+// (name) -> the value that a dotted name leads to, or nil when a table on the way is missing.
+// The parts before the last '.' are tables from the globals; the last is read raw.
+int ResolveDotted(lua_State* L) {
+  size_t len = 0;
+  const char* s = lua_tolstring(L, 1, &len);
+  std::string name(s, len);
+  size_t last = name.rfind('.');
+  if (last == std::string::npos) {
+    lua_getglobal(L, name.c_str());
+    return 1;
+  }
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  size_t start = 0;
+  while (start <= last) {
+    size_t dot = name.find('.', start);
+    if (dot == last + 1 || dot > last) dot = last;
+    std::string part = name.substr(start, dot - start);
+    lua_getfield(L, -1, part.c_str());
+    if (!lua_istable(L, -1)) {
+      lua_pushnil(L);
+      return 1;
+    }
+    start = dot + 1;
+    if (dot == last) break;
+  }
+  std::string key = name.substr(last + 1);
+  lua_pushlstring(L, key.data(), key.size());
+  lua_rawget(L, -2);
+  return 1;
+}
+
+}  // namespace
+
+std::shared_ptr<StateLife> LifeOf(lua_State* L) {
+  LuaState* s = LuaState::From(L);
+  return s ? s->Life() : nullptr;
+}
+
+LuaState* LuaState::From(lua_State* L) {
+  lua_getfield(L, LUA_REGISTRYINDEX, keys::kState);
+  auto* s = static_cast<LuaState*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return s;
+}
+
+LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>()) {
+  if (!L_) throw LuaError("cannot create a Lua state (out of memory)");
+  life_->main = L_;
+  life_->owner = this;
+  luaL_openlibs(L_);
+  lua_pushlightuserdata(L_, this);
+  lua_setfield(L_, LUA_REGISTRYINDEX, keys::kState);
+  PushRegistryTable(L_, keys::kObjectCache);
+  lua_pop(L_, 1);
+  lua_register(L_, "print", Print);
+  InstallRequire();
+}
+
+LuaState::~LuaState() {
+  Dispose();
+}
+
+void LuaState::InstallRequire() {
+  StackGuard guard(L_);
+  // package.loaders = {preload, the script loader}: scripts come only through the loader.
+  lua_getglobal(L_, "package");
+  lua_getfield(L_, -1, "loaders");
+  lua_rawgeti(L_, -1, 1);
+  lua_newtable(L_);
+  lua_insert(L_, -2);
+  lua_rawseti(L_, -2, 1);
+  lua_pushcfunction(L_, LoaderSearcher);
+  lua_rawseti(L_, -2, 2);
+  lua_setfield(L_, -3, "loaders");
+  lua_pop(L_, 2);
+  guard.Check();
+}
+
+ScriptLoader& LuaState::Loader() {
+  if (ScriptLoader* current = ScriptLoader::Current()) return *current;
+  if (!ownLoader_) ownLoader_ = std::make_unique<ScriptLoader>();
+  return *ownLoader_;
+}
+
+void LuaState::OpenLibrary(lua_CFunction opener) {
+  lua_pushcfunction(L_, opener);
+  ProtectedCall(L_, 0, 1);
+}
+
+bool LuaState::OpenLibrary(std::string_view openerName) {
+  lua_CFunction f = FindOpener(openerName);
+  if (!f) return false;
+  OpenLibrary(f);
+  return true;
+}
+
+void LuaState::BindClasses() {
+  ClassBinder::BindAll(L_);
+  lua_register(L_, "IsNull", IsNullFunction);
+}
+
+void LuaState::RegisterFunction(const std::string& name, lua_CFunction f) {
+  lua_pushcfunction(L_, f);
+  lua_setglobal(L_, name.c_str());
+}
+
+void LuaState::AddFunction(const std::string& name, std::unique_ptr<Callable> c) {
+  auto m = std::make_unique<Member>();
+  m->kind = Member::Kind::Static;
+  m->name = name;
+  m->overloads.push_back(std::move(c));
+  ClassBinder::PushFunction(L_, m.get());
+  lua_setglobal(L_, name.c_str());
+  functions_.push_back(std::move(m));
+}
+
+LuaResults LuaState::DoString(std::string_view chunk, const std::string& chunkName) {
+  int base = lua_gettop(L_);
+  LoadChunk(L_, chunk.data(), chunk.size(), chunkName.c_str());
+  int n = ProtectedCall(L_, 0);
+  LuaResults out;
+  if (n > 0) {
+    out.emplace();
+    for (int i = 1; i <= n; ++i) out->push_back(LuaValue::FromStack(L_, base + i));
+  }
+  lua_settop(L_, base);
+  return out;
+}
+
+void LuaState::AddSearchPath(const std::string& fullPath) {
+  Loader().AddSearchPath(fullPath);
+}
+
+void LuaState::RunSupportScript(std::string_view name) {
+  auto text = SupportScript(name);
+  if (!text) throw LuaError("no support script named " + std::string(name));
+  DoString(*text, "@" + std::string(name) + ".lua");
+}
+
+void LuaState::Start() {
+  for (auto name : kBaseScripts) RunSupportScript(name);
+  // Conversions of vectors and colours give their tables these metatables.
+  for (const char* type : kValueTypes) {
+    lua_getglobal(L_, type);
+    lua_setfield(L_, LUA_REGISTRYINDEX, (std::string("vuz.") + type).c_str());
+  }
+}
+
+LuaResults LuaState::DoFile(const std::string& name) {
+  auto bytes = Loader().ReadFile(name);
+  if (!bytes) throw LuaError("cannot open " + name);
+  int base = lua_gettop(L_);
+  LoadChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), ("@" + name).c_str());
+  int n = ProtectedCall(L_, 0);
+  LuaResults out;
+  if (n > 0) {
+    out.emplace();
+    for (int i = 1; i <= n; ++i) out->push_back(LuaValue::FromStack(L_, base + i));
+  }
+  lua_settop(L_, base);
+  return out;
+}
+
+LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
+  StackGuard guard(L_);
+  int base = lua_gettop(L_);
+  // Global access may run script metamethods (a strict mode, say): resolve protected.
+  lua_pushcfunction(L_, ResolveDotted);
+  lua_pushlstring(L_, name.data(), name.size());
+  bool ok = lua_pcall(L_, 1, 1, 0) == 0;
+  LuaFunction out;
+  if (ok && lua_isfunction(L_, -1)) {
+    LuaRef cached;
+    auto it = functionCache_.find(name);
+    if (it != functionCache_.end()) cached = LuaRef::Lock(it->second);
+    if (cached.Valid()) {
+      cached.Push(L_);
+      if (lua_rawequal(L_, -1, -2)) out = LuaFunction::FromRef(cached);
+      lua_pop(L_, 1);
+    }
+    if (!out) {
+      out = LuaFunction::FromStack(L_, -1);
+      functionCache_[name] = out.Ref().WeakHandle();
+    }
+  } else if (logMiss) {
+    std::string why =
+        ok ? "" : std::string(": ") + (lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "");
+    engine::Log::Warning("Lua function " + name + " does not exist" + why);
+  }
+  lua_settop(L_, base);
+  guard.Check();
+  return out;
+}
+
+LuaResults LuaState::CallFunction(const std::string& name, const std::vector<LuaValue>& args) {
+  LuaFunction f = GetFunction(name);
+  return f ? f.Call(args) : std::nullopt;
+}
+
+void LuaState::Collect() {
+  if (L_) lua_gc(L_, LUA_GCCOLLECT, 0);
+}
+
+void LuaState::Dispose() {
+  if (!L_) return;
+  lua_State* L = L_;
+  life_->main = nullptr;
+  life_->owner = nullptr;
+  L_ = nullptr;
+  functionCache_.clear();
+  lua_close(L);
+  functions_.clear();
+}
+
+}  // namespace lua

@@ -1,0 +1,87 @@
+#pragma once
+// The Lua runtime: one LuaJIT state with the standard libraries, the host class bindings,
+// scripts read through the current script loader, and the calls the runtime manager needs.
+// Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "lua/callable.h"
+#include "lua/lua_function.h"
+#include "lua/lua_value.h"
+#include "lua/script_loader.h"
+#include "lua/state_life.h"
+
+namespace lua {
+
+class LuaState {
+ public:
+  LuaState();
+  ~LuaState();
+  LuaState(const LuaState&) = delete;
+  LuaState& operator=(const LuaState&) = delete;
+
+  // The state behind a Lua thread of ours, or nullptr.
+  static LuaState* From(lua_State* L);
+  lua_State* L() const { return L_; }
+  bool Disposed() const { return L_ == nullptr; }
+  const std::shared_ptr<StateLife>& Life() const { return life_; }
+
+  // Stack access for opening native modules.
+  void ClearStack() { lua_settop(L_, 0); }
+  int GetTop() const { return lua_gettop(L_); }
+  void GetField(int index, const char* key) { lua_getfield(L_, index, key); }
+  void SetField(int index, const char* key) { lua_setfield(L_, index, key); }
+  void Pop(int n) { lua_pop(L_, n); }
+  // Calls a module's opener, leaving what it returns on the stack. Throws LuaError.
+  void OpenLibrary(lua_CFunction opener);
+  // By the opener's symbol name; false, with nothing called, when this build lacks it.
+  bool OpenLibrary(std::string_view openerName);
+
+  // Builds the tables of every registered host class (and the IsNull helper).
+  void BindClasses();
+  void RegisterFunction(const std::string& name, lua_CFunction f);
+  // A global host function taking and returning converted values.
+  template <class F>
+  void RegisterFunction(const std::string& name, F f) {
+    AddFunction(name, std::make_unique<BoundCallable<F, false>>(std::move(f)));
+  }
+
+  // Runs a chunk of script text; its results as in Call. Throws LuaError.
+  LuaResults DoString(std::string_view chunk, const std::string& chunkName = "chunk");
+  // Adds a search path to the current loader; throws LuaError "... is not a full path".
+  void AddSearchPath(const std::string& fullPath);
+  // Runs the binding layer's base support scripts (vectors, colours, frame events).
+  void Start();
+  // Runs one script file read through the current loader ("Logic/Game", "Main.lua").
+  LuaResults DoFile(const std::string& name);
+  // Runs a support script of the binding layer by name.
+  void RunSupportScript(std::string_view name);
+
+  // The function named "f", "A.f" or "A.B.f"; none (and a log line when logMiss) if the
+  // name leads to no function. Lookups of one name share a handle while it is held.
+  LuaFunction GetFunction(const std::string& dottedName, bool logMiss = true);
+  // Looks the function up and calls it; none when it is missing or returns nothing.
+  LuaResults CallFunction(const std::string& dottedName, const std::vector<LuaValue>& args = {});
+
+  void Collect();  // a full garbage-collection cycle
+  void Dispose();  // closes the state; every handle reads as absent after
+
+  ScriptLoader& Loader();
+
+ private:
+  void AddFunction(const std::string& name, std::unique_ptr<Callable> c);
+  void InstallRequire();
+
+  lua_State* L_ = nullptr;
+  std::shared_ptr<StateLife> life_;
+  std::unique_ptr<ScriptLoader> ownLoader_;  // used while no loader is current
+  std::vector<std::unique_ptr<Member>> functions_;
+  std::unordered_map<std::string, LuaRef::Weak> functionCache_;
+};
+
+}  // namespace lua

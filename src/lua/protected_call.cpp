@@ -1,0 +1,51 @@
+#include "lua/protected_call.h"
+
+#include <string>
+
+#include "lua/lua_error.h"
+
+namespace lua {
+namespace {
+
+constexpr const char* kTracebackMark = "\nstack traceback:";
+
+// Message handler: the message followed by the traceback of where the error was raised.
+int Traceback(lua_State* L) {
+  const char* msg = lua_tostring(L, 1);
+  if (!msg) {
+    if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
+      msg = lua_tostring(L, -1);
+    else
+      msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+  }
+  luaL_traceback(L, L, msg, 1);
+  return 1;
+}
+
+[[noreturn]] void ThrowFromTop(lua_State* L) {
+  size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  std::string all = s ? std::string(s, n) : std::string("(error without a message)");
+  lua_pop(L, 1);
+  auto cut = all.find(kTracebackMark);
+  if (cut == std::string::npos) throw LuaError(all);
+  throw LuaError(all.substr(0, cut), all.substr(cut + 1));
+}
+
+}  // namespace
+
+int ProtectedCall(lua_State* L, int nargs, int nresults) {
+  int base = lua_gettop(L) - nargs;  // the function's index
+  lua_pushcfunction(L, Traceback);
+  lua_insert(L, base);
+  int status = lua_pcall(L, nargs, nresults, base);
+  lua_remove(L, base);
+  if (status != 0) ThrowFromTop(L);
+  return lua_gettop(L) - base + 1;
+}
+
+void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {
+  if (luaL_loadbuffer(L, data, size, chunkName) != 0) ThrowFromTop(L);
+}
+
+}  // namespace lua

@@ -1,0 +1,14 @@
+#pragma once
+// Calls into Lua in protected mode: the function and its arguments are on the stack; an
+// error comes back as a LuaError with the script's message and traceback, and the stack is
+// left as it was below the function.
+#include <lua.hpp>
+
+namespace lua {
+
+// Returns the number of results left on the stack (all of them for LUA_MULTRET).
+int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET);
+// Loads a chunk (throws LuaError on a syntax error) and leaves the function on the stack.
+void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
+
+}  // namespace lua

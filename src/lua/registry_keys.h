@@ -1,0 +1,19 @@
+#pragma once
+// Names of the binding's own entries in the Lua registry, and access to them.
+#include <lua.hpp>
+
+namespace lua {
+
+struct ClassInfo;
+
+namespace keys {
+inline constexpr const char* kObjectCache = "vuz.objects";  // weak-valued: key -> userdata
+inline constexpr const char* kState = "vuz.state";          // light userdata: the LuaState
+}  // namespace keys
+
+// Pushes registry[name], a table created on first use (weak-valued for the object cache).
+void PushRegistryTable(lua_State* L, const char* name);
+// Pushes the metatable of a class in this state (nil before the classes are bound).
+void PushClassMetatable(lua_State* L, const ClassInfo* cls);
+
+}  // namespace lua

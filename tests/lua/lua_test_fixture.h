@@ -1,0 +1,31 @@
+#pragma once
+// A fresh engine and a started Lua state with every binding, per test.
+#include <string>
+
+#include "lua/lua_state.h"
+#include "support/engine_fixture.h"
+
+namespace luatest {
+
+class LuaTest : public testsupport::EngineTest {
+ protected:
+  LuaTest() {
+    state.BindClasses();
+    state.Start();
+  }
+  // Runs a chunk that must not fail.
+  lua::LuaResults Run(const std::string& chunk) { return state.DoString(chunk, "test"); }
+  // The error message of a chunk that must fail.
+  std::string ErrorOf(const std::string& chunk) {
+    try {
+      state.DoString(chunk, "test");
+    } catch (const lua::LuaError& e) {
+      return e.Message();
+    }
+    return "(no error)";
+  }
+
+  lua::LuaState state;
+};
+
+}  // namespace luatest
