@@ -91,19 +91,21 @@ void UpdateService::Mount(httplib::Server& server) {
         faults.chunkBytes = faults_.chunkBytes;
         if (faulty) faults = faults_;
         auto chunks = std::make_shared<FileChunks>(file, faults);
+        // A cut body stops half way; the client sees the connection close before the announced
+        // end (or, without a size, before the last chunk).
+        size_t stopAt = faults.cutShort ? size / 2 : size;
         if (faults.noSize) {
-          res.set_chunked_content_provider(kType,
-                                           [chunks, size](size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= size) {
-                                               sink.done();
-                                               return true;
-                                             }
-                                             return chunks->Send(offset, size - offset, sink);
-                                           });
+          res.set_chunked_content_provider(
+              kType, [chunks, size, stopAt](size_t offset, httplib::DataSink& sink) {
+                if (offset >= size) {
+                  sink.done();
+                  return true;
+                }
+                if (offset >= stopAt) return false;
+                return chunks->Send(offset, stopAt - offset, sink);
+              });
           return;
         }
-        // A cut body stops half way; the client sees the connection close before the announced end.
-        size_t stopAt = faults.cutShort ? size / 2 : size;
         res.set_content_provider(
             size, kType, [chunks, stopAt](size_t offset, size_t length, httplib::DataSink& sink) {
               if (offset >= stopAt) return false;

@@ -11,9 +11,9 @@
 #include "engine/assets/zip_archive.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
-#include "support/engine_fixture.h"
 #include "engine/web/dev_server_process.h"
 #include "engine/web/web_test_support.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
