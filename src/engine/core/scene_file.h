@@ -5,6 +5,10 @@
 //   {"objects": [{"name": "Canvas", "rect": {...}, "components": [{"class": "Canvas"}],
 //                 "children": [...]}]}
 //
+// An object: "name" (required), "tag", "layer", "active", "transform" {"position",
+// "rotation" (Euler degrees), "scale"} or, for a UI element, "rect" {"anchorMin",
+// "anchorMax", "pivot", "size", "position"}, "components" [{"class", "enabled", "fields"}]
+// and "children". Unknown keys are errors, so that a misspelt key is not silently dropped.
 // A template file holds one root object, with or without the "objects" wrapper.
 #include <memory>
 #include <stdexcept>

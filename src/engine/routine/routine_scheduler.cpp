@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-thread_local RoutineScheduler* g_current = nullptr;
+// Main thread only, like the scheduler; a plain global, since thread-local storage in a
+// shared library costs a lookup on every wait.
+RoutineScheduler* g_current = nullptr;
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
