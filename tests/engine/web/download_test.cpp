@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/web/dev_server_process.h"
+#include "engine/web/frame_pump.h"
 #include "engine/web/web_client.h"
 #include "engine/web/web_test_support.h"
 #include "support/engine_fixture.h"

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/web/dev_server_process.h"
+#include "engine/web/frame_pump.h"
 #include "engine/web/web_test_support.h"
 #include "support/engine_fixture.h"
 

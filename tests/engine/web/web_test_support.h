@@ -1,5 +1,5 @@
 #pragma once
-// Shared bits of the web tests: a scratch folder, file helpers and a frame pump.
+// Shared bits of the web and devserver tests: a scratch folder, file helpers, waiting.
 #include <stdlib.h>
 
 #include <chrono>
@@ -9,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/loop/engine.h"
 
 namespace webtest {
 
@@ -53,18 +51,6 @@ inline std::string Pattern(size_t size) {
   std::string s(size, '\0');
   for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
   return s;
-}
-
-// Runs frames until `done` holds or `limit` of wall time has passed; true when it held.
-inline bool PumpUntil(engine::Engine& e, const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    e.RunFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 // Waits (without frames) until `done` holds; for reports made on background threads.
