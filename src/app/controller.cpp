@@ -58,7 +58,14 @@ void Controller::ExecuteCommand(IMessage& message) {
     std::unique_ptr<ICommand> instance = command->create ? command->create() : nullptr;
     if (instance) instance->Execute(message);
   }
-  for (IView* view : views) view->OnMessage(message);
+  for (IView* view : views)
+    if (StillRegistered(view)) view->OnMessage(message);
+}
+
+// A view handler may destroy another view of the same message before its turn.
+bool Controller::StillRegistered(const IView* view) {
+  std::lock_guard lock(m_syncRoot);
+  return FindView(view) != nullptr;
 }
 
 void Controller::RegisterCommand(const std::string& messageName, CommandType commandType) {

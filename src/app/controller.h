@@ -35,6 +35,7 @@ class Controller : public IController {
  private:
   using ViewEntry = std::pair<IView*, std::vector<std::string>>;
   ViewEntry* FindView(const IView* view);
+  bool StillRegistered(const IView* view);
 
   std::unordered_map<std::string, CommandType> m_commandMap;
   // In registration order, which is the order views hear a message in.

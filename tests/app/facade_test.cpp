@@ -142,8 +142,19 @@ TEST_F(FacadeTest, DestroyedViewLeavesTheControllerAndIsNeverCalled) {
   facade.SendMessageCommand(NotiConst::UPDATE_DOWNLOAD);
   EXPECT_EQ(overlay->message, "");
 
-  engine::DestroyImmediate(go);
+  // A view that destroys the next one before its turn: the next is skipped, not called.
+  struct Destroyer : IView {
+    engine::SceneObject* victim;
+    void OnMessage(IMessage&) override { engine::DestroyImmediate(victim); }
+  } destroyer;
+  destroyer.victim = go;
+  auto& c = static_cast<Controller&>(controller);
+  c.ForgetView(overlay);
+  controller.RegisterViewCommand(&destroyer, {NotiConst::UPDATE_MESSAGE});
+  controller.RegisterViewCommand(overlay, {NotiConst::UPDATE_MESSAGE});
   facade.SendMessageCommand(NotiConst::UPDATE_MESSAGE, "after");  // would touch freed memory
+  controller.RemoveViewCommand(&destroyer, {NotiConst::UPDATE_MESSAGE});
+  facade.SendMessageCommand(NotiConst::UPDATE_MESSAGE, "later");
   {
     RecordingView scoped;
     controller.RegisterViewCommand(&scoped, {"Test.A"});
