@@ -9,6 +9,7 @@
 
 #include "redirect_service.h"
 #include "request_log.h"
+#include "tls_identity.h"
 #include "update_service.h"
 #include "version_service.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   app.add_option("--port", port, "port to listen on; 0 takes a free one")
       ->check(CLI::Range(0, 65535));
   app.add_option("--request-log", requestLog, "append every answered request to this file");
+  std::string tlsCert;
+  app.add_option("--tls-cert-out", tlsCert,
+                 "serve HTTPS with a fresh self-signed certificate for 127.0.0.1, written here");
 
   std::vector<std::unique_ptr<devserver::Service>> services;
   services.push_back(std::make_unique<devserver::VersionService>());
@@ -33,7 +37,17 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  httplib::Server server;
+  std::unique_ptr<devserver::TlsIdentity> tls;
+  if (!tlsCert.empty() && !(tls = devserver::TlsIdentity::Make(tlsCert, &error))) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  std::unique_ptr<httplib::Server> owned;
+  if (tls)
+    owned = std::make_unique<httplib::SSLServer>(tls->Cert(), tls->Key());
+  else
+    owned = std::make_unique<httplib::Server>();
+  httplib::Server& server = *owned;
   for (auto& s : services) {
     if (!s->Prepare(&error)) {
       std::cerr << error << '\n';

@@ -141,6 +141,21 @@ TEST_F(WebRequestTest, RedirectsToHttpAreFollowed) {
   EXPECT_EQ(req->Text(), "lua/lua.zbund|0123\n");
 }
 
+TEST_F(WebRequestTest, HttpsVerifiesTheServerCertificate) {
+  DevServerProcess tls({"--content", content_->path(), "--tls-cert-out", scratch / "cert.pem"});
+  std::string url =
+      "https://127.0.0.1:" + std::to_string(tls.Port()) + "/StreamingAssets/files.txt";
+  auto untrusted = GetAndWait(url);
+  EXPECT_NE(untrusted->Error().find("certificate"), std::string::npos) << untrusted->Error();
+  EXPECT_EQ(untrusted->Text(), "");
+
+  engine::WebRequestOptions trusting;
+  trusting.caFile = scratch / "cert.pem";
+  auto trusted = GetAndWait(url, trusting);
+  EXPECT_EQ(trusted->Error(), "");
+  EXPECT_EQ(trusted->Text(), "lua/lua.zbund|0123\n");
+}
+
 TEST_F(WebRequestTest, ResponsesOverTheCapFail) {
   engine::WebRequestOptions small;
   small.maxBytes = 999;
