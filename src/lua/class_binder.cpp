@@ -25,6 +25,14 @@ std::string Prefix(lua_State* L, const Member& m, bool hasSelf) {
 }
 
 // Runs one callable; a host exception becomes a Lua error naming the class and member.
+// Raises the message at the top with the script position of the call in front.
+int RaiseWithWhere(lua_State* L) {
+  luaL_where(L, 1);
+  lua_insert(L, -2);
+  lua_concat(L, 2);
+  return lua_error(L);
+}
+
 int Run(lua_State* L, const Member& m, const Callable& c, bool hasSelf) {
   {
     RunningThread running(L);
@@ -34,7 +42,7 @@ int Run(lua_State* L, const Member& m, const Callable& c, bool hasSelf) {
       lua_pushstring(L, (Prefix(L, m, hasSelf) + e.what()).c_str());
     }
   }
-  return lua_error(L);
+  return RaiseWithWhere(L);
 }
 
 std::string ArgTypes(lua_State* L, int first) {
@@ -56,12 +64,18 @@ const Callable* Choose(lua_State* L, const Member& m, int first) {
 
 int Dispatch(lua_State* L, bool method) {
   const auto* m = static_cast<const Member*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (method && !BoxClass(L, 1) && m->overloads.size() > 1) {
+    lua_pushstring(
+        L,
+        (Prefix(L, *m, false) + "self is not a " + m->owner->name + " (call it with ':')").c_str());
+    return RaiseWithWhere(L);
+  }
   const Callable* c = Choose(L, *m, method ? 2 : 1);
   if (!c) {
     lua_pushstring(
         L, (Prefix(L, *m, method) + "no overload takes (" + ArgTypes(L, method ? 2 : 1) + ")")
                .c_str());
-    return lua_error(L);
+    return RaiseWithWhere(L);
   }
   return Run(L, *m, *c, method);
 }
@@ -74,7 +88,7 @@ int DispatchStatic(lua_State* L) {
 
 [[noreturn]] void RaiseMember(lua_State* L, const Member& m, bool hasSelf, const char* what) {
   lua_pushstring(L, (Prefix(L, m, hasSelf) + what).c_str());
-  lua_error(L);
+  RaiseWithWhere(L);
   __builtin_unreachable();
 }
 
@@ -97,7 +111,7 @@ int NewIndexInstance(lua_State* L) {
     const ClassInfo* cls = BoxClass(L, 1);
     lua_pushfstring(L, "%s has no field or property '%s' to assign", cls ? cls->name.c_str() : "?",
                     lua_tostring(L, 2) ? lua_tostring(L, 2) : "?");
-    return lua_error(L);
+    return RaiseWithWhere(L);
   }
   const auto* m = static_cast<const Member*>(lua_touserdata(L, -1));
   lua_pop(L, 1);
@@ -324,13 +338,13 @@ void BindClass(lua_State* L, const ClassInfo* cls) {
 
 }  // namespace
 
-void PushRegistryTable(lua_State* L, const char* name) {
+void PushRegistryTable(lua_State* L, const char* name, const char* mode) {
   lua_getfield(L, LUA_REGISTRYINDEX, name);
   if (lua_istable(L, -1)) return;
   lua_pop(L, 1);
   lua_newtable(L);
   lua_newtable(L);
-  lua_pushstring(L, "v");
+  lua_pushstring(L, mode);
   lua_setfield(L, -2, "__mode");
   lua_setmetatable(L, -2);
   lua_pushvalue(L, -1);

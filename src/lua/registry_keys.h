@@ -11,8 +11,8 @@ inline constexpr const char* kObjectCache = "vuz.objects";  // weak-valued: key 
 inline constexpr const char* kState = "vuz.state";          // light userdata: the LuaState
 }  // namespace keys
 
-// Pushes registry[name], a table created on first use (weak-valued for the object cache).
-void PushRegistryTable(lua_State* L, const char* name);
+// Pushes registry[name], a table created on first use with the given weak mode.
+void PushRegistryTable(lua_State* L, const char* name, const char* mode = "v");
 // Pushes the metatable of a class in this state (nil before the classes are bound).
 void PushClassMetatable(lua_State* L, const ClassInfo* cls);
 

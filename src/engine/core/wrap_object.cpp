@@ -1,0 +1,55 @@
+// Script face of engine objects and components: the null test, destruction and copies.
+#include "engine/core/component.h"
+#include "engine/core/destruction.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_copier.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "lua/class_binder.h"
+#include "lua/class_builder.h"
+
+namespace {
+
+using engine::Component;
+using engine::Object;
+using engine::SceneObject;
+using engine::Transform;
+
+// obj:IsNull() answers for destroyed objects too, so it takes self unchecked.
+int IsNull(lua_State* L) {
+  lua_pushboolean(L, lua::ClassBinder::IsNull(L, 1));
+  return 1;
+}
+
+SceneObject* CopyOf(SceneObject& original, Transform* parent, bool worldPositionStays) {
+  return engine::Instantiate(original, parent, worldPositionStays);
+}
+
+}  // namespace
+
+VUZ_LUA_BINDING(Object) {
+  lua::Class<Object>("Object")
+      .RawMethod("IsNull", IsNull)
+      .Static("Destroy", [](Object* o) { engine::Destroy(o); })
+      .Static("DestroyImmediate", [](Object* o) { engine::DestroyImmediate(o); })
+      .Static("DontDestroyOnLoad",
+              [](SceneObject* go) {
+                if (go) go->DontDestroyOnLoad();
+              })
+      .Static("Instantiate", [](SceneObject& o) { return CopyOf(o, nullptr, false); })
+      .Static("Instantiate", [](SceneObject& o, Transform* p) { return CopyOf(o, p, false); })
+      .Static("Instantiate",
+              [](SceneObject& o, Transform* p, bool stays) { return CopyOf(o, p, stays); });
+
+  lua::Class<Component>("Component")
+      .Base<Object>()
+      .ReadOnly("gameObject", [](Component& c) { return &c.GetGameObject(); })
+      .ReadOnly("transform", [](Component& c) { return &c.GetTransform(); })
+      .ReadOnly("name", [](Component& c) { return c.Name(); })
+      .Property("enabled", &Component::Enabled, &Component::SetEnabled)
+      .ReadOnly("isActiveAndEnabled", &Component::IsActiveAndEnabled)
+      .ReadOnly("tag", [](Component& c) { return c.GetGameObject().Tag(); })
+      .Method("GetComponent", [](Component& c, const std::string& cls) {
+        return c.GetGameObject().GetComponent(cls);
+      });
+}

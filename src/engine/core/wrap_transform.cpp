@@ -1,0 +1,58 @@
+// Script face of transforms and rectangle transforms.
+#include "engine/core/rect_transform.h"
+#include "engine/core/transform.h"
+#include "lua/class_builder.h"
+#include "lua/math_converters.h"
+
+namespace {
+
+using engine::Axis;
+using engine::RectTransform;
+using engine::Transform;
+
+void SizeAlong(RectTransform& r, int axis, float size) {
+  if (axis != 0 && axis != 1) throw lua::ConversionError("axis must be 0 or 1");
+  r.SetSizeWithCurrentAnchors(static_cast<Axis>(axis), size);
+}
+
+}  // namespace
+
+VUZ_LUA_BINDING(Transform) {
+  lua::Class<Transform>("Transform")
+      .Base<engine::Component>()
+      .Property("position", &Transform::Position, &Transform::SetPosition)
+      .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+      .Property("rotation", &Transform::Rotation, &Transform::SetRotation)
+      .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+      .Property("eulerAngles", &Transform::EulerAngles, &Transform::SetEulerAngles)
+      .Property("localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
+      .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale)
+      .ReadOnly("lossyScale", &Transform::LossyScale)
+      .Property("up", &Transform::Up, &Transform::SetUp)
+      .ReadOnly("right", &Transform::Right)
+      .Property("parent", &Transform::Parent, [](Transform& t, Transform* p) { t.SetParent(p); })
+      .ReadOnly("childCount", &Transform::ChildCount)
+      .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
+      .Method("SetParent", [](Transform& t, Transform* p, bool stays) { t.SetParent(p, stays); })
+      .Method("Find", [](Transform& t, const std::string& path) { return t.Find(path); })
+      .Method("GetChild", &Transform::GetChild)
+      .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
+      .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
+      .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
+      .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
+      .Method("TransformPoint", &Transform::TransformPoint)
+      .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
+
+  lua::Class<RectTransform>("RectTransform")
+      .Base<Transform>()
+      .Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+      .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+      .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+      .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+      .Property("anchoredPosition", &RectTransform::AnchoredPosition,
+                &RectTransform::SetAnchoredPosition)
+      .ReadOnly("rect", &RectTransform::GetRect)
+      .Method("SetSizeWithCurrentAnchors", SizeAlong);
+
+  lua::StaticClass("Axis").Constant("Horizontal", 0).Constant("Vertical", 1);
+}

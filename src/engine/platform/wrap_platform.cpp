@@ -1,0 +1,58 @@
+// Script face of the screen, the application and the stored settings.
+#include "engine/platform/application.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "lua/class_builder.h"
+
+VUZ_LUA_BINDING(Screen) {
+  using engine::Screen;
+  lua::StaticClass("Screen")
+      .StaticReadOnly("width", &Screen::Width)
+      .StaticReadOnly("height", &Screen::Height)
+      .StaticProperty("sleepTimeout", &Screen::GetSleepTimeout, &Screen::SetSleepTimeout);
+  lua::StaticClass("SleepTimeout")
+      .Constant("NeverSleep", engine::SleepTimeout::NeverSleep)
+      .Constant("SystemSetting", engine::SleepTimeout::SystemSetting);
+}
+
+VUZ_LUA_BINDING(Application) {
+  using engine::Application;
+  lua::StaticClass("Application")
+      .StaticReadOnly("platform", [] { return static_cast<int>(Application::Platform()); })
+      .StaticReadOnly("isMobilePlatform", &Application::IsMobilePlatform)
+      .StaticReadOnly("isEditor", &Application::IsEditor)
+      .StaticReadOnly("dataPath", [] { return Application::DataPath(); })
+      .StaticReadOnly("persistentDataPath", [] { return Application::PersistentDataPath(); })
+      .StaticReadOnly("streamingAssetsPath", [] { return Application::StreamingAssetsPath(); })
+      .StaticProperty("targetFrameRate", &Application::TargetFrameRate,
+                      &Application::SetTargetFrameRate)
+      .StaticReadOnly("internetReachability",
+                      [] { return static_cast<int>(Application::InternetReachability()); })
+      .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); });
+  lua::StaticClass("RuntimePlatform")
+      .Constant("OSXEditor", 0)
+      .Constant("WindowsPlayer", 2)
+      .Constant("IPhonePlayer", 8)
+      .Constant("Android", 11)
+      .Constant("LinuxPlayer", 13);
+  lua::StaticClass("NetworkReachability")
+      .Constant("NotReachable", 0)
+      .Constant("ReachableViaCarrierDataNetwork", 1)
+      .Constant("ReachableViaLocalAreaNetwork", 2);
+}
+
+VUZ_LUA_BINDING(PlayerPrefs) {
+  using engine::PlayerPrefs;
+  lua::StaticClass("PlayerPrefs")
+      .Static("GetInt", [](const std::string& k) { return PlayerPrefs::GetInt(k); })
+      .Static("GetInt", [](const std::string& k, int d) { return PlayerPrefs::GetInt(k, d); })
+      .Static("SetInt", &PlayerPrefs::SetInt)
+      .Static("GetString", [](const std::string& k) { return PlayerPrefs::GetString(k); })
+      .Static("GetString", [](const std::string& k,
+                              const std::string& d) { return PlayerPrefs::GetString(k, d); })
+      .Static("SetString", &PlayerPrefs::SetString)
+      .Static("HasKey", &PlayerPrefs::HasKey)
+      .Static("DeleteKey", &PlayerPrefs::DeleteKey)
+      .Static("DeleteAll", &PlayerPrefs::DeleteAll)
+      .Static("Save", &PlayerPrefs::Save);
+}
