@@ -3,6 +3,7 @@
 // callbacks can refer to it weakly.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,13 @@ class SceneObject;
 enum class AssetClass { Template, Material, Texture, AudioClip, TextAsset, Manifest };
 
 const char* AssetClassName(AssetClass c);
+// The class written as AssetClassName gives it; nothing for any other text.
+std::optional<AssetClass> ParseAssetClass(std::string_view name);
+// The class a file's extension implies (".json" template, ".mat" material, ".png" texture,
+// ".wav"/".ogg" audio clip, ".bytes"/".txt" text asset); nothing for other extensions.
+std::optional<AssetClass> AssetClassFromExtension(std::string_view fileName);
+// The extensions, with their dot, that files of a class may carry.
+std::vector<std::string_view> AssetClassExtensions(AssetClass c);
 
 class Asset : public Object {
  public:

@@ -1,0 +1,11 @@
+#include "engine/assets/material.h"
+
+namespace engine {
+
+Material::Material(std::string name, nlohmann::ordered_json properties)
+    : Asset(std::move(name), AssetClass::Material), properties_(std::move(properties)) {
+  auto it = properties_.find("shader");
+  if (it != properties_.end() && it->is_string()) shader_ = it->get<std::string>();
+}
+
+}  // namespace engine
