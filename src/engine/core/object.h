@@ -2,6 +2,7 @@
 // Base of every engine object that others may refer to weakly (scene objects, components,
 // assets). Each live object owns a slot in a process-wide table; a reference is the slot and
 // its generation, so a reference to a destroyed object reads as absent instead of dangling.
+// The table is not locked: objects are made, destroyed and resolved on the main thread.
 #include <cstdint>
 #include <string>
 

@@ -19,6 +19,19 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> root) {
   return raw;
 }
 
+void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
+  std::vector<ObjectId> ids;
+  for (auto& r : roots) {
+    ids.push_back(r->Id());
+    r->parent_ = nullptr;
+    r->EnterScene();
+    roots_.push_back(std::move(r));
+  }
+  // By id: a wake callback may destroy a root that has not woken yet.
+  for (ObjectId id : ids)
+    if (auto* r = static_cast<SceneObject*>(Object::Resolve(id))) r->UpdateActiveInHierarchy();
+}
+
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
   if (it == roots_.end()) return nullptr;

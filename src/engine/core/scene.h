@@ -17,6 +17,9 @@ class Scene {
 
   // Takes a detached root into the scene and wakes what is active in it.
   SceneObject* AddRoot(std::unique_ptr<SceneObject> root);
+  // Takes several roots in at once: all are in the scene before the first one wakes, so
+  // that wake callbacks can find the others.
+  void AddRoots(std::vector<std::unique_ptr<SceneObject>> roots);
   // Moves a root out of the root list (it stays in the scene; the caller re-parents it).
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* root);
   void InsertRoot(std::unique_ptr<SceneObject> root, int index = -1);

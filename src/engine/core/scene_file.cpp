@@ -239,8 +239,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneFile::Load(const std::string& pat
 }
 
 void SceneFile::AddToScene(std::vector<std::unique_ptr<SceneObject>> roots) {
-  Scene& scene = Engine::Current().GetScene();
-  for (auto& r : roots) scene.AddRoot(std::move(r));
+  Engine::Current().GetScene().AddRoots(std::move(roots));
 }
 
 void SceneFile::LoadScene(const std::string& path) {

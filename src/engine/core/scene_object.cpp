@@ -16,8 +16,20 @@ std::string_view NextSegment(std::string_view& path) {
   return seg;
 }
 
+// Lookups walk down from the roots and test the own flags, not ActiveInHierarchy: while a
+// loaded scene wakes, objects later in it are active but have not woken yet.
+bool Visible(const SceneObject& go) {
+  return go.ActiveSelf() && !go.Destroying();
+}
+
+bool VisibleUpwards(const SceneObject* go) {
+  for (; go; go = go->Parent())
+    if (!Visible(*go)) return false;
+  return true;
+}
+
 SceneObject* FindByName(SceneObject& go, std::string_view name) {
-  if (!go.ActiveInHierarchy()) return nullptr;
+  if (!Visible(go)) return nullptr;
   if (go.Name() == name) return &go;
   for (auto& ch : go.Children())
     if (auto* f = FindByName(*ch, name)) return f;
@@ -25,7 +37,7 @@ SceneObject* FindByName(SceneObject& go, std::string_view name) {
 }
 
 void CollectTagged(SceneObject& go, std::string_view tag, std::vector<SceneObject*>& out) {
-  if (!go.ActiveInHierarchy()) return;
+  if (!Visible(go)) return;
   if (go.Tag() == tag) out.push_back(&go);
   for (auto& ch : go.Children()) CollectTagged(*ch, tag, out);
 }
@@ -172,7 +184,7 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
     for (auto& r : roots) {
       if (r->Name() != first) continue;
       SceneObject* f = r->FindChild(rest);
-      if (f && f->ActiveInHierarchy()) return f;
+      if (f && VisibleUpwards(f)) return f;
     }
     return nullptr;
   }

@@ -152,6 +152,20 @@ TEST_F(SceneFileTest, DamagedFilesNameFilePlaceAndReason) {
   EXPECT_EQ(TakeTrace(), "");
 }
 
+TEST_F(SceneFileTest, EveryObjectOfALoadedSceneIsThereBeforeTheFirstWakes) {
+  std::string path = Write("two.json", R"({"objects": [
+    {"name": "First", "components": [{"class": "CoreProbe", "fields": {"label": "first"}}]},
+    {"name": "Second", "components": [{"class": "CoreProbe", "fields": {"label": "second"}}]}]})");
+  auto roots = SceneFile::Load(path);
+  SceneObject* found = nullptr;
+  roots[0]->GetComponent<CoreProbe>()->on = [&](CoreProbe&, std::string_view cb) {
+    if (cb == "Awake") found = SceneObject::Find("Second");
+  };
+  SceneFile::AddToScene(std::move(roots));
+  EXPECT_NE(found, nullptr);
+  EXPECT_EQ(TakeTrace(), "first.Awake first.OnEnable second.Awake second.OnEnable");
+}
+
 TEST_F(SceneFileTest, ADamagedSceneLeavesTheCurrentSceneAlone) {
   SceneObject::Create("Current");
   std::string bad =
