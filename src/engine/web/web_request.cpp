@@ -27,6 +27,9 @@ class RequestSink : public HttpSink {
     });
   }
 
+  // The engine is going away: nothing will settle the request, so let go of it (it holds us).
+  void Abandon() override { request_.reset(); }
+
  private:
   std::shared_ptr<WebRequest> request_;  // kept alive until settled, so callers may drop it
   WebClient& client_;
