@@ -1,0 +1,154 @@
+// Function handles and the lookup by dotted name.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "lua_test_fixture.h"
+
+namespace {
+
+using luatest::LuaTest;
+
+class FunctionTest : public LuaTest {
+ protected:
+  FunctionTest() {
+    Run(R"(
+      calls = 0
+      function Global(a, b) calls = calls + 1; return a + b end
+      Game = {OnInitOK = function() calls = calls + 1; return 'ok' end,
+              Inner = {Deep = function(x) return x, nil, 'z' end},
+              NotAFunction = 5}
+      function Nothing() calls = calls + 1 end
+      function GivesNil() return nil end
+      function Boom() error('boom here') end
+      setmetatable(Game, {__index = function() return function() return 'via meta' end end})
+    )");
+  }
+  double Calls() { return Run("return calls")->at(0).Number(); }
+};
+
+TEST_F(FunctionTest, DottedLookup) {
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  for (auto c : {Case{"Global", true}, Case{"Game.OnInitOK", true}, Case{"Game.Inner.Deep", true},
+                 Case{"Missing.f", false}, Case{"Game.Missing.f", false},
+                 Case{"Game.NotAFunction", false}, Case{"Game.ViaMeta", false},
+                 Case{"Global.f", false}, Case{"", false}, Case{"Game.", false}}) {
+    log->Clear();
+    EXPECT_EQ(bool(state.GetFunction(c.name)), c.found) << c.name;
+    EXPECT_EQ(log->Contains("does not exist", engine::LogLevel::Warning), !c.found) << c.name;
+  }
+  // A strict-mode globals table that raises on unknown names is a miss, not a crash.
+  Run("setmetatable(_G, {__index = function(_, k) error('undefined ' .. k) end})");
+  EXPECT_FALSE(state.GetFunction("Undefined.f"));
+  EXPECT_TRUE(log->Contains("undefined Undefined"));
+}
+
+TEST_F(FunctionTest, ResultsNoneOrNil) {
+  auto sum = state.CallFunction("Global", {2, 3.5});
+  ASSERT_TRUE(sum);
+  ASSERT_EQ(sum->size(), 1u);
+  EXPECT_EQ((*sum)[0].Number(), 5.5);
+  EXPECT_FALSE(state.CallFunction("Nothing"));  // no result: none
+  auto nil = state.CallFunction("GivesNil");
+  ASSERT_TRUE(nil);  // one nil result: an array of one empty value
+  ASSERT_EQ(nil->size(), 1u);
+  EXPECT_TRUE((*nil)[0].IsNil());
+  auto deep = state.CallFunction("Game.Inner.Deep", {"x"});
+  ASSERT_EQ(deep->size(), 3u);
+  EXPECT_TRUE((*deep)[1].IsNil());
+  EXPECT_EQ((*deep)[2].String(), "z");
+  EXPECT_FALSE(state.CallFunction("Missing.f"));
+  EXPECT_EQ(state.GetTop(), 0);
+}
+
+TEST_F(FunctionTest, AbsentHandlesAreNeverCalled) {
+  lua::LuaFunction none;
+  EXPECT_FALSE(none.Call({}));
+  none.Invoke(1);
+
+  lua::LuaFunction f = state.GetFunction("Nothing");
+  lua::LuaFunction copy = f;
+  f.Invoke();
+  EXPECT_EQ(Calls(), 1);
+  copy.Dispose();
+  EXPECT_FALSE(f.IsAlive());
+  f.Invoke();
+  EXPECT_FALSE(f.Call({}));
+  EXPECT_EQ(Calls(), 1);
+  // A later lookup makes a fresh handle.
+  EXPECT_TRUE(state.GetFunction("Nothing").IsAlive());
+}
+
+TEST_F(FunctionTest, LookupsShareHandlesWhileHeld) {
+  lua::LuaFunction a = state.GetFunction("Game.OnInitOK");
+  EXPECT_TRUE(a == state.GetFunction("Game.OnInitOK"));
+  // A redefined function is a new handle, not the stale one.
+  Run("Game.OnInitOK = function() return 'new' end");
+  lua::LuaFunction b = state.GetFunction("Game.OnInitOK");
+  EXPECT_FALSE(a == b);
+  EXPECT_EQ(b.Call({})->at(0).String(), "new");
+}
+
+TEST_F(FunctionTest, ErrorsCarryMessageAndTraceback) {
+  try {
+    state.CallFunction("Boom");
+    FAIL() << "no error";
+  } catch (const lua::LuaError& e) {
+    EXPECT_NE(e.Message().find("boom here"), std::string::npos);
+    EXPECT_EQ(e.Message().find("stack traceback"), std::string::npos);
+    EXPECT_EQ(e.Traceback().rfind("stack traceback:", 0), 0u);
+    EXPECT_NE(e.Traceback().find("[string \"test\"]:9"), std::string::npos) << e.Traceback();
+  }
+  try {
+    Run("local x = ");
+    FAIL() << "no error";
+  } catch (const lua::LuaError& e) {
+    EXPECT_NE(e.Message().find("unexpected symbol"), std::string::npos);
+  }
+  EXPECT_EQ(state.GetTop(), 0);
+}
+
+TEST_F(FunctionTest, ClosedStateMakesHandlesAbsent) {
+  lua::LuaFunction f = state.GetFunction("Global");
+  state.Dispose();
+  EXPECT_FALSE(f.IsAlive());
+  EXPECT_FALSE(f.Call({1, 2}));
+  f.Dispose();
+}
+
+TEST_F(FunctionTest, ScriptFunctionsAsHostCallbacks) {
+  std::function<double(double, double)> add;
+  std::function<void(std::string)> note;
+  state.RegisterFunction(
+      "Install", [&](std::function<double(double, double)> f, std::function<void(std::string)> g) {
+        add = std::move(f);
+        note = std::move(g);
+      });
+  Run("Install(function(a, b) return a * b end, function(s) noted = s end)");
+  EXPECT_EQ(add(3, 4), 12);
+  note("seen");
+  EXPECT_EQ(Run("return noted")->at(0).String(), "seen");
+  // A callback's script error reaches its host caller as LuaError.
+  Run("Install(function() error('inside') end, nil)");
+  EXPECT_THROW(add(1, 1), lua::LuaError);
+  EXPECT_FALSE(note);
+}
+
+TEST_F(FunctionTest, CallsFromInsideCoroutinesRunOnTheirThread) {
+  std::function<void()> back;
+  state.RegisterFunction("Later", [&](std::function<void()> f) { back = std::move(f); });
+  state.RegisterFunction("CallBack", [&] { back(); });
+  Run(R"(
+    Later(function() reached = coroutine.running() end)
+    local co = coroutine.create(function() CallBack(); return coroutine.running() end)
+    local ok, me = coroutine.resume(co)
+    assert(ok, me)
+    same = (me == reached)
+  )");
+  EXPECT_TRUE(Run("return same")->at(0).Bool());
+}
+
+}  // namespace

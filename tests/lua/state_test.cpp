@@ -1,0 +1,120 @@
+// The runtime: native modules, search paths, the script loader, require and DoFile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "lua/native_modules.h"
+#include "lua/script_loader.h"
+#include "lua_test_fixture.h"
+
+namespace {
+
+using luatest::LuaTest;
+
+TEST_F(LuaTest, NativeModulesOpenAndRegister) {
+  for (const char* present : {"luaopen_lpeg", "luaopen_bit", "luaopen_socket_core"}) {
+    EXPECT_TRUE(state.OpenLibrary(present)) << present;
+  }
+  for (const char* absent : {"luaopen_pb", "luaopen_sproto_core", "luaopen_protobuf_c"})
+    EXPECT_FALSE(state.OpenLibrary(absent)) << absent;
+  state.ClearStack();
+  state.GetField(LUA_REGISTRYINDEX, "_LOADED");
+  ASSERT_TRUE(state.OpenLibrary("luaopen_cjson"));
+  state.SetField(-2, "cjson");
+  ASSERT_TRUE(state.OpenLibrary("luaopen_cjson_safe"));
+  state.SetField(-2, "cjson.safe");
+  state.ClearStack();
+  auto r =
+      Run("local j = require 'cjson'; local s = require 'cjson.safe'\n"
+          "return j.encode({a = 1}), s.decode('{bad') == nil, bit.band(12, 10), lpeg ~= nil");
+  EXPECT_EQ((*r)[0].String(), "{\"a\":1}");
+  EXPECT_TRUE((*r)[1].Bool());
+  EXPECT_EQ((*r)[2].Number(), 8);
+}
+
+TEST_F(LuaTest, SearchPathMustBeFull) {
+  try {
+    state.AddSearchPath("relative/lua");
+    FAIL();
+  } catch (const lua::LuaError& e) {
+    EXPECT_EQ(std::string(e.what()), "relative/lua is not a full path");
+  }
+  state.AddSearchPath("/tmp/lua");
+  EXPECT_EQ(state.Loader().SearchPaths().back(), "/tmp/lua");
+}
+
+TEST(ScriptLoaderNames, BundleAndAssetNames) {
+  struct Case {
+    const char* name;
+    const char* bundle;
+    const char* asset;
+  };
+  for (auto c : {Case{"Main.lua", "lua", "Main.lua.bytes"},
+                 Case{"Logic/Game", "lua_logic", "Game.lua.bytes"},
+                 Case{"common/stdlib/x", "lua_common_stdlib", "x.lua.bytes"},
+                 Case{"Common/StdLib/x.lua", "lua_common_stdlib", "x.lua.bytes"},
+                 Case{"/Main", "lua", "/Main.lua.bytes"}}) {
+    EXPECT_EQ(lua::ScriptLoader::BundleNameFor(c.name), c.bundle) << c.name;
+    EXPECT_EQ(lua::ScriptLoader::AssetNameFor(c.name), c.asset) << c.name;
+  }
+}
+
+// A loader with scripts in memory, standing in for the host's bundle loader.
+class MemoryLoader : public lua::ScriptLoader {
+ public:
+  std::optional<std::vector<uint8_t>> ReadFile(const std::string& name) override {
+    asked.push_back(name);
+    auto it = files.find(name);
+    if (it == files.end()) return std::nullopt;
+    return std::vector<uint8_t>(it->second.begin(), it->second.end());
+  }
+  std::map<std::string, std::string> files;
+  std::vector<std::string> asked;
+};
+
+TEST_F(LuaTest, RequireAndDoFileReadThroughTheCurrentLoader) {
+  MemoryLoader loader;
+  loader.MakeCurrent();
+  loader.files["Logic/Game"] = "Game = {loaded = (Game and Game.loaded or 0) + 1} return 'ran'";
+  loader.files["common/util"] = "return {twice = function(x) return 2 * x end}";
+  loader.files["Broken"] = "error('broken script')";
+  auto r = state.DoFile("Logic/Game");
+  EXPECT_EQ(r->at(0).String(), "ran");
+  EXPECT_EQ(Run("return require('common.util').twice(4)")->at(0).Number(), 8);
+  EXPECT_EQ(loader.asked.back(), "common/util");
+  EXPECT_NE(ErrorOf("require 'no.such'").find("no script 'no/such'"), std::string::npos);
+  try {
+    state.DoFile("Absent");
+    FAIL();
+  } catch (const lua::LuaError& e) {
+    EXPECT_EQ(e.Message(), "cannot open Absent");
+  }
+  try {
+    state.DoFile("Broken");
+    FAIL();
+  } catch (const lua::LuaError& e) {
+    EXPECT_NE(e.Message().find("Broken:1: broken script"), std::string::npos);
+    EXPECT_FALSE(e.Traceback().empty());
+  }
+}
+
+TEST_F(LuaTest, FileModeReadsFromSearchPaths) {
+  auto dir = std::filesystem::temp_directory_path() / "vuz-lua-files";
+  std::filesystem::create_directories(dir / "Logic");
+  std::ofstream(dir / "Logic" / "Game.lua") << "return 'from file'";
+  lua::ScriptLoader loader;
+  loader.MakeCurrent();
+  loader.AddSearchPath(dir.string());
+  EXPECT_EQ(state.DoFile("Logic/Game")->at(0).String(), "from file");
+  loader.SetBundleMode(true);  // bundle mode never reads the search path
+  EXPECT_THROW(state.DoFile("Logic/Game"), lua::LuaError);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(LuaTest, PrintGoesToTheLog) {
+  Run("print('hello', 1, nil)");
+  EXPECT_TRUE(log->Contains("hello\t1\tnil", engine::LogLevel::Info));
+}
+
+}  // namespace
