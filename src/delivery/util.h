@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "delivery/any_value.h"
+#include "lua/lua_value.h"
 
 namespace engine {
 class SceneObject;
@@ -45,6 +46,9 @@ class Util {
   static void ClearMemory();
   static int AddClearMemoryStep(std::function<void()> step);
   static void RemoveClearMemoryStep(int id);
+  // CallFunction(module + "." + func) of the "LuaManager"; none while there is no such manager.
+  static lua::LuaResults CallMethod(const std::string& module, const std::string& func,
+                                    const std::vector<lua::LuaValue>& args = {});
 
   // None gives 0; numbers round half to even; texts must be integral. Anything else throws
   // std::invalid_argument, a value out of range std::out_of_range.

@@ -1,8 +1,158 @@
 #include "scripting/lua_manager.h"
 
+#include <utility>
+
+#include "app/app_facade.h"
+#include "app/manager_name.h"
+#include "delivery/util.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/destruction.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "lua/lua_error.h"
+#include "lua/lua_routines.h"
+#include "lua/state_life.h"
+#include "scripting/lua_loader.h"
 
 namespace vuz {
+namespace {
+
+// Opened in this order; the protocol-buffer ones have no package in this build.
+struct NativeModule {
+  const char* opener;
+  const char* name;
+};
+constexpr NativeModule kNativeModules[] = {
+    {"luaopen_pb", "pb"},
+    {"luaopen_sproto_core", "sproto.core"},
+    {"luaopen_protobuf_c", "protobuf.c"},
+    {"luaopen_lpeg", "lpeg"},
+    {"luaopen_bit", "bit"},
+    {"luaopen_socket_core", "socket.core"},
+};
+
+void WarnMissing(const char* name) {
+  engine::Log::Warning(std::string("native module ") + name + " is not available");
+}
+
+// The script runtime's collection runs last in Util::ClearMemory, after the steps that the
+// engine side adds when its library loads.
+void HookClearMemoryOnce() {
+  static const bool hooked = [] {
+    Util::AddClearMemoryStep([] {
+      if (auto* mgr = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua)) mgr->LuaGC();
+    });
+    return true;
+  }();
+  (void)hooked;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LuaManager::ScriptBundles() {
+  static const std::vector<std::string> kBundles = {
+      "lua/lua.zbund",
+      "lua/lua_math.zbund",
+      "lua/lua_system.zbund",
+      "lua/lua_system_reflection.zbund",
+      "lua/lua_enginecore.zbund",
+      "lua/lua_configs.zbund",
+      "lua/lua_common.zbund",
+      "lua/lua_common_stdlib.zbund",
+      "lua/lua_common_a_star.zbund",
+      "lua/lua_logic.zbund",
+      "lua/lua_view.zbund",
+      "lua/lua_controller.zbund",
+      "lua/lua_misc.zbund",
+      "lua/lua_3rd_cjson.zbund",
+  };
+  return kBundles;
+}
+
+LuaManager::LuaManager() = default;
+
+LuaManager::~LuaManager() {
+  // The state goes before the loader it may still read through.
+  lua.reset();
+  loader.reset();
+}
+
+void LuaManager::Awake() {
+  loader = std::make_unique<LuaLoader>();
+  lua = std::make_unique<lua::LuaState>();
+  OpenNativeModules();
+  lua->ClearStack();
+  lua->BindClasses();
+  lua::LuaRoutines::Register(*lua, *this);
+  HookClearMemoryOnce();
+}
+
+void LuaManager::OpenNativeModules() {
+  for (const NativeModule& m : kNativeModules)
+    if (!lua->OpenLibrary(m.opener)) WarnMissing(m.name);
+  // Stored in the table of loaded modules, so require finds them without a loader search.
+  lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
+  int loaded = lua->GetTop();
+  if (lua->OpenLibrary("luaopen_cjson"))
+    lua->SetField(loaded, "cjson");
+  else
+    WarnMissing("cjson");
+  if (lua->OpenLibrary("luaopen_cjson_safe"))
+    lua->SetField(loaded, "cjson.safe");
+  else
+    WarnMissing("cjson.safe");
+}
+
+lua::LuaState& LuaManager::Live(const char* what) {
+  if (!lua || lua->Disposed())
+    throw lua::LuaError(std::string("LuaManager.") + what + ": the script runtime is closed");
+  return *lua;
+}
+
+void LuaManager::InitStart() {
+  lua::LuaState& state = Live("InitStart");
+  state.AddSearchPath(Util::DataPath() + "lua");
+  if (loader->BundleMode())
+    for (const std::string& bundle : ScriptBundles()) loader->AddBundle(bundle);
+  state.Start();
+  DoFile("Main.lua");
+  lua::LuaFunction main = state.GetFunction("Main");
+  if (!main) throw lua::LuaError("Main.lua defines no global function Main");
+  main.Invoke();
+  main.Dispose();
+  lua::LuaLooper* looper = GetGameObject().AddComponent<lua::LuaLooper>();
+  looper->SetState(state);
+  loop = looper;
+}
+
+void LuaManager::DoFile(const std::string& filename) {
+  Live("DoFile").DoFile(filename);
+}
+
+lua::LuaResults LuaManager::CallFunction(const std::string& funcName,
+                                         const std::vector<lua::LuaValue>& args) {
+  return Live("CallFunction").CallFunction(funcName, args);
+}
+
+void LuaManager::LuaGC() {
+  if (lua) lua->Collect();
+}
+
+void LuaManager::Close() {
+  if (lua::LuaLooper* looper = loop.Get()) engine::Destroy(looper);
+  loop = nullptr;
+  if (lua && lua::RunningThread::Current() && engine::Engine::HasCurrent()) {
+    // A script asked: its call is still running on the state, which may only close after.
+    std::shared_ptr<lua::LuaState> closing(std::move(lua));
+    std::shared_ptr<LuaLoader> reader(std::move(loader));
+    engine::Engine::Current().Queue().Post([closing, reader] { closing->Dispose(); });
+    return;
+  }
+  if (lua) lua->Dispose();
+  lua.reset();
+  loader.reset();
+}
 
 VUZ_REGISTER_COMPONENT(LuaManager, Manager) {}
 

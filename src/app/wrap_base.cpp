@@ -1,0 +1,21 @@
+// Script face of the manager and view bases: nothing of their own but their place in the
+// class tree, so a manager or view also offers what an engine component offers.
+#include "app/base.h"
+#include "app/manager.h"
+#include "app/view.h"
+#include "lua/class_builder.h"
+#include "lua/lua_value.h"
+
+VUZ_LUA_BINDING(Base) {
+  lua::Class<vuz::Base>("Base").Base<engine::Component>();
+}
+
+VUZ_LUA_BINDING(Manager) {
+  lua::Class<vuz::Manager>("Manager").Base<vuz::Base>();
+}
+
+VUZ_LUA_BINDING(View) {
+  // Messages are not exposed, so a script can only knock: a view hears nothing from it.
+  lua::Class<vuz::View>("View").Base<vuz::Base>().Method("OnMessage",
+                                                         [](vuz::View&, const lua::LuaValue&) {});
+}

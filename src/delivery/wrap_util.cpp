@@ -1,0 +1,82 @@
+// Script face of Util. Loose values (Int, Long, Float) come as any script value; CallMethod
+// takes its arguments after the two names and answers an array table, or nil for none.
+#include <cmath>
+#include <memory>
+
+#include "delivery/util.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "lua/class_builder.h"
+#include "lua/lua_value.h"
+#include "scripting/script_args.h"
+
+namespace {
+
+using vuz::AnyValue;
+using vuz::Util;
+
+AnyValue ToAny(const lua::LuaValue& v) {
+  if (v.IsString()) return AnyValue(v.String());
+  if (v.IsNumber()) {
+    double d = v.Number();
+    // Whole numbers that int64 holds stay exact; anything else is a fraction.
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+      return AnyValue(static_cast<int64_t>(d));
+    return AnyValue(d);
+  }
+  if (v.IsNil()) return AnyValue();
+  throw lua::ConversionError("expected a number or a string");
+}
+
+bool Whole(double d) {
+  return d == std::trunc(d);
+}
+
+int CallMethod(lua_State* L) {
+  std::string module = lua::Converter<std::string>::Check(L, 1);
+  std::string func = lua::Converter<std::string>::Check(L, 2);
+  return vuz::PushResults(L, Util::CallMethod(module, func, vuz::ScriptArgs(L, 3)));
+}
+
+}  // namespace
+
+VUZ_LUA_BINDING(Util) {
+  using engine::SceneObject;
+  using engine::Transform;
+  lua::Class<Util>("Util")
+      .Module("Harnwick")
+      .NoEq()
+      .Constructor([] { return std::make_shared<Util>(); })
+      .Static("Int", [](const lua::LuaValue& o) { return Util::Int(ToAny(o)); })
+      .Static("Long", [](const lua::LuaValue& o) { return Util::Long(ToAny(o)); })
+      .Static("Float", [](const lua::LuaValue& o) { return Util::Float(ToAny(o)); })
+      // Two whole numbers draw an integer in [min, max); otherwise a float in [min, max].
+      .Static("Random",
+              [](double min, double max) -> double {
+                if (Whole(min) && Whole(max))
+                  return Util::Random(static_cast<int>(min), static_cast<int>(max));
+                return Util::Random(static_cast<float>(min), static_cast<float>(max));
+              })
+      .Static("Uid", &Util::Uid)
+      .Static("GetTime", &Util::GetTime)
+      .Static("Child", [](SceneObject* go, const std::string& s) { return Util::Child(go, s); })
+      .Static("Child", [](Transform* go, const std::string& s) { return Util::Child(go, s); })
+      .Static("Peer", [](SceneObject* go, const std::string& s) { return Util::Peer(go, s); })
+      .Static("Peer", [](Transform* go, const std::string& s) { return Util::Peer(go, s); })
+      .Static("md5", [](const std::string& s) { return Util::md5(s); })
+      .Static("md5file", &Util::md5file)
+      .Static("ClearChild", &Util::ClearChild)
+      .Static("ClearMemory", &Util::ClearMemory)
+      .Static("GetRelativePath", &Util::GetRelativePath)
+      .Static("GetFileText", &Util::GetFileText)
+      .Static("AppContentPath", &Util::AppContentPath)
+      .Static("Log", [](const std::string& s) { Util::Log(s); })
+      .Static("LogWarning", [](const std::string& s) { Util::LogWarning(s); })
+      .Static("LogError", [](const std::string& s) { Util::LogError(s); })
+      .Static("CheckRuntimeFile", &Util::CheckRuntimeFile)
+      .RawStatic("CallMethod", CallMethod)
+      .Static("CheckEnvironment", &Util::CheckEnvironment)
+      .StaticReadOnly("DataPath", &Util::DataPath)
+      .StaticReadOnly("NetAvailable", &Util::NetAvailable)
+      .StaticReadOnly("IsWifi", &Util::IsWifi);
+}

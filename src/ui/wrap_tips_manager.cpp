@@ -1,0 +1,7 @@
+// Script face of the tips manager; its members arrive with its own work.
+#include "lua/class_builder.h"
+#include "ui/tips_manager.h"
+
+VUZ_LUA_BINDING(TipsManager) {
+  lua::Class<vuz::TipsManager>("TipsManager").Module("Harnwick").Base<vuz::Manager>();
+}
