@@ -1,5 +1,6 @@
 #include "app/app_settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
