@@ -1,0 +1,154 @@
+// The panel component: click handlers by button name and what a destroyed panel releases.
+#include <gtest/gtest.h>
+
+#include "engine/core/destruction.h"
+#include "engine/ui/button.h"
+#include "lua_host_fixture.h"
+#include "scripting/lua_behaviour.h"
+
+namespace vuz {
+namespace {
+
+using engine::Button;
+using engine::SceneObject;
+
+class LuaBehaviourTest : public scripttest::LuaHostTest {
+ protected:
+  LuaBehaviourTest() {
+    mgr = StartedManager();
+    Run(mgr, R"(
+      clicks = {}
+      function OnClick(go) clicks[#clicks + 1] = "first " .. go.name end
+      function OnOther(go) clicks[#clicks + 1] = "second " .. go.name end
+    )");
+    panel = SceneObject::Create("ShopPanel");
+    behaviour = panel->AddComponent<LuaBehaviour>();
+    button = SceneObject::Create("BtnBuy");
+    button->AddComponent<Button>();
+  }
+  lua::LuaFunction Fn(const char* name) { return mgr->State()->GetFunction(name); }
+  std::string Clicks() {
+    auto r = Run(mgr, "local s = table.concat(clicks, ', '); clicks = {}; return s");
+    return (*r)[0].String();
+  }
+  void Click(SceneObject* go) { go->GetComponent<Button>()->Click(); }
+
+  LuaManager* mgr = nullptr;
+  SceneObject* panel = nullptr;
+  LuaBehaviour* behaviour = nullptr;
+  SceneObject* button = nullptr;
+};
+
+TEST_F(LuaBehaviourTest, ClickCallsTheHandlerWithTheButtonObject) {
+  behaviour->AddClick(button, Fn("OnClick"));
+  Click(button);
+  Click(button);
+  EXPECT_EQ(Clicks(), "first BtnBuy, first BtnBuy");
+}
+
+TEST_F(LuaBehaviourTest, RemoveClickSilencesAndAddClickWorksAgain) {
+  lua::LuaFunction first = Fn("OnClick");
+  behaviour->AddClick(button, first);
+  behaviour->RemoveClick(button);
+  EXPECT_FALSE(first);  // disposed
+  Click(button);
+  EXPECT_EQ(Clicks(), "");
+  behaviour->AddClick(button, Fn("OnOther"));
+  Click(button);
+  EXPECT_EQ(Clicks(), "second BtnBuy");
+  EXPECT_EQ(button->GetComponent<Button>()->OnClick().Count(), 1u);
+}
+
+TEST_F(LuaBehaviourTest, SecondHandlerForANameFailsAndTheFirstStays) {
+  behaviour->AddClick(button, Fn("OnClick"));
+  SceneObject* twin = SceneObject::Create("BtnBuy");
+  twin->AddComponent<Button>();
+  EXPECT_THROW(behaviour->AddClick(twin, Fn("OnOther")), std::invalid_argument);
+  Click(button);
+  Click(twin);
+  EXPECT_EQ(Clicks(), "first BtnBuy");
+}
+
+TEST_F(LuaBehaviourTest, ObjectWithoutButtonFailsAfterTheEntryIsRecorded) {
+  SceneObject* plain = SceneObject::Create("Label");
+  lua::LuaFunction f = Fn("OnClick");
+  EXPECT_THROW(behaviour->AddClick(plain, f), std::invalid_argument);
+  EXPECT_TRUE(behaviour->HasClick("Label"));
+  behaviour->AddClick(button, Fn("OnOther"));
+  behaviour->ClearClick();
+  EXPECT_FALSE(f);
+  EXPECT_FALSE(behaviour->HasClick("Label"));
+  Click(button);
+  EXPECT_EQ(Clicks(), "");
+  behaviour->AddClick(nullptr, Fn("OnClick"));  // none: nothing happens
+  behaviour->AddClick(button, lua::LuaFunction());
+  EXPECT_FALSE(behaviour->HasClick("BtnBuy"));
+}
+
+TEST_F(LuaBehaviourTest, ScriptFacingClicks) {
+  lua_State* L = mgr->State()->L();
+  lua::Push(L, behaviour);
+  lua_setglobal(L, "panel");
+  lua::Push(L, button);
+  lua_setglobal(L, "btn");
+  Run(mgr, "panel:AddClick(btn, OnClick)");
+  Click(button);
+  EXPECT_EQ(Clicks(), "first BtnBuy");
+  auto err = Run(mgr, "local ok, e = pcall(panel.AddClick, panel, btn, OnOther) return e");
+  EXPECT_NE((*err)[0].String().find("already added"), std::string::npos) << (*err)[0].String();
+  Run(mgr, "panel:RemoveClick(btn)");
+  Click(button);
+  EXPECT_EQ(Clicks(), "");
+}
+
+TEST_F(LuaBehaviourTest, BundleReleasedByADestroyedPanel) {
+  struct Case {
+    const char* object;
+    const char* assetBundleName;
+    const char* bundle;
+  } cases[] = {
+      {"ShopPanel", "", "shop"},
+      {"ShopPanel", "common", "common"},
+      {"ShopPanel", "Common", "Common"},
+      {"MyPanelPanel", "", "my"},
+      {"PANELx", "", "x"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LuaBehaviour::BundleToRelease(c.object, c.assetBundleName), c.bundle) << c.object;
+}
+
+TEST_F(LuaBehaviourTest, DestroyTellsTheModuleThenCleansUp) {
+  Run(mgr, R"(
+    ShopPanel = {OnDestroy = function() Harnwick.Util.Log("ShopPanel.OnDestroy") end}
+    weak = setmetatable({}, {__mode = 'v'}); weak[1] = {}
+  )");
+  lua::LuaFunction f = Fn("OnClick");
+  behaviour->AddClick(button, f);
+  engine::Destroy(panel);
+  engine.RunFrame();
+  EXPECT_FALSE(f);
+  auto entries = log->Entries();
+  auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].text == text) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(at("ShopPanel.OnDestroy"), 0);
+  EXPECT_GT(at("~ShopPanel was destroy!"), at("ShopPanel.OnDestroy"));
+  EXPECT_TRUE((*Run(mgr, "return weak[1] == nil"))[0].Bool());  // the memory clean-up ran
+}
+
+TEST_F(LuaBehaviourTest, PanelWithoutScriptOrWithAFailingOneIsStillCleanedUp) {
+  SceneObject* other = SceneObject::Create("BagPanel");
+  other->AddComponent<LuaBehaviour>();
+  Run(mgr, "ShopPanel = {OnDestroy = function() error('broken panel') end}");
+  engine::Destroy(panel);
+  engine::Destroy(other);
+  engine.RunFrame();
+  EXPECT_TRUE(log->Contains("broken panel", engine::LogLevel::Error));
+  EXPECT_TRUE(log->Contains("~ShopPanel was destroy!", engine::LogLevel::Info));
+  EXPECT_TRUE(log->Contains("~BagPanel was destroy!", engine::LogLevel::Info));
+}
+
+}  // namespace
+}  // namespace vuz
