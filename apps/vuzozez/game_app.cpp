@@ -1,0 +1,158 @@
+#include "game_app.h"
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "app/app_settings.h"
+#include "engine/core/scene_file.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/application.h"
+#include "engine/platform/package.h"
+#include "engine/platform/screen.h"
+
+namespace vuz {
+namespace {
+
+constexpr const char* kSettingsFile = "settings.json";
+constexpr const char* kFirstSceneFile = "first_scene.json";
+
+// Input the game cannot start from, in the same "file: place: reason" form as the settings
+// and scene loaders use.
+class StartFailure : public std::runtime_error {
+ public:
+  StartFailure(const std::string& file, const std::string& place, const std::string& reason)
+      : std::runtime_error(file + ": " + place + ": " + reason) {}
+};
+
+const char* PlatformWord(engine::RuntimePlatform p) {
+  return p == engine::RuntimePlatform::Android ? "android" : "desktop";
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ReadPackageText(const engine::Package& package, const std::string& relative) {
+  std::string error;
+  auto bytes = package.Read(relative, &error);
+  if (!bytes) throw StartFailure(package.Path() + "/" + relative, "file", error);
+  return std::string(bytes->begin(), bytes->end());
+}
+
+}  // namespace
+
+GameApp::GameApp(RunOptions options)
+    : options_(std::move(options)),
+      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{options_.headless})) {}
+
+GameApp::~GameApp() = default;
+
+bool GameApp::Start() {
+  try {
+    Boot();
+    return true;
+  } catch (const StartFailure& e) {
+    engine::Log::Error(e.what());
+  } catch (const AppSettingsError& e) {
+    engine::Log::Error(e.what());
+  } catch (const engine::SceneFileError& e) {
+    engine::Log::Error(e.what());
+  }
+  return false;
+}
+
+void GameApp::Boot() {
+  namespace fs = std::filesystem;
+  std::string persistent = options_.persistentDir.empty()
+                               ? engine::Application::DefaultPersistentDataPath()
+                               : fs::absolute(options_.persistentDir).lexically_normal().string();
+  std::error_code ec;
+  fs::create_directories(persistent, ec);
+  if (ec)
+    throw StartFailure(persistent, "persistent data folder", "cannot be created: " + ec.message());
+
+  std::string error;
+  package_ = engine::Package::Open(options_.package, &error);
+  if (!package_) throw StartFailure(options_.package, "package", error);
+  auto paths = package_->Resolve(options_.platform, persistent, &error);
+  if (!paths) throw StartFailure(package_->Path(), "package", error);
+
+  engine::ApplicationConfig config;
+  config.platform = options_.platform;
+  config.dataPath = paths->dataPath;
+  config.persistentDataPath = persistent;
+  config.streamingAssetsPath = paths->streamingAssetsPath;
+  config.headless = options_.headless;
+  engine::Application::Configure(config);
+  engine::Screen::SetSize(options_.screenWidth, options_.screenHeight);
+  engine::Log::Info(std::string("package ") + package_->Path() + " as " +
+                    PlatformWord(options_.platform) + ": data path " + paths->dataPath +
+                    ", shipped content " + paths->streamingAssetsPath + ", persistent data " +
+                    persistent);
+
+  std::string settingsFile = package_->Path() + "/" + kSettingsFile;
+  AppSettings::Install(AppSettings::Parse(ReadPackageText(*package_, kSettingsFile), settingsFile));
+
+  // Parsed in full before anything is added, so a bad scene wakes nothing.
+  std::string sceneFile = package_->Path() + "/" + kFirstSceneFile;
+  auto roots = engine::SceneFile::Parse(ReadPackageText(*package_, kFirstSceneFile), sceneFile);
+  engine_->GetScene().SetName("first_scene");
+  engine::SceneFile::AddToScene(std::move(roots));
+}
+
+void GameApp::Frame() {
+  if (options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
+    pausedByOptions_ = true;
+    engine_->SetPaused(true);
+  }
+  if (options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
+      clock_ >= *options_.resumeAt - 1e-9) {
+    resumedByOptions_ = true;
+    engine_->SetPaused(false);
+  }
+  engine_->RunFrame();
+  ++frames_;
+  const engine::TimeState& t = engine_->GetTime();
+  clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
+}
+
+bool GameApp::Done() const {
+  if (options_.seconds && clock_ >= *options_.seconds - 1e-9) return true;
+  if (options_.frames && frames_ >= *options_.frames) return true;
+  return engine_->QuitRequested();
+}
+
+int GameApp::Run(const std::function<bool()>& stop) {
+  try {
+    while (!Done()) {
+      if (stop && stop()) {
+        engine::Log::Info("stop requested: pausing and quitting");
+        engine_->SetPaused(true);
+        break;
+      }
+      Frame();
+      if (!options_.headless) Pace();
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
+    return 1;
+  }
+  return 0;
+}
+
+void GameApp::Pace() {
+  int fps = engine::Application::TargetFrameRate();
+  double period = 1.0 / (fps > 0 ? fps : 60);
+  double now = WallSeconds();
+  // After a stall, start counting again rather than racing to catch up.
+  if (nextFrameWall_ == 0 || now - nextFrameWall_ > period) nextFrameWall_ = now;
+  nextFrameWall_ += period;
+  if (nextFrameWall_ > now)
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameWall_ - now));
+}
+
+}  // namespace vuz

@@ -1,0 +1,57 @@
+#pragma once
+// The game's start-up and frame loop, shared by the executable and the end-to-end tests:
+// package, platform paths, screen, settings, first scene, then frames with the optional
+// pause and resume of the run options.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "run_options.h"
+
+namespace engine {
+class Engine;
+class Package;
+}  // namespace engine
+
+namespace vuz {
+
+class GameApp {
+ public:
+  explicit GameApp(RunOptions options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Opens the package, configures the platform, installs the settings and adds the first
+  // scene. False when the input is unusable; one error line naming the file, the place and
+  // the reason has been logged, and nothing of the scene has woken.
+  bool Start();
+
+  // One frame, after applying a due pause or resume.
+  void Frame();
+  // Frames until the run options' seconds or frames are done, the game quits or `stop`
+  // says so (which pauses the application first). The process exit code.
+  int Run(const std::function<bool()>& stop);
+
+  // Game time, and real time while game time stands still.
+  double Clock() const { return clock_; }
+  long FramesRun() const { return frames_; }
+  engine::Engine& GetEngine() { return *engine_; }
+  const engine::Package& GetPackage() const { return *package_; }
+
+ private:
+  void Boot();
+  bool Done() const;
+  void Pace();
+
+  RunOptions options_;
+  std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
+  std::unique_ptr<engine::Engine> engine_;
+  double clock_ = 0;
+  long frames_ = 0;
+  bool pausedByOptions_ = false;
+  bool resumedByOptions_ = false;
+  double nextFrameWall_ = 0;
+};
+
+}  // namespace vuz

@@ -1,0 +1,105 @@
+#include "run_options.h"
+
+#include <cstdlib>
+#include <map>
+
+#include <CLI/CLI.hpp>
+
+namespace vuz {
+namespace {
+
+constexpr const char* kDescription =
+    "VuzOzez: the game. Runs the application package's first scene in the engine's frame loop.\n"
+    "Headless (no window; also chosen when there is no display) every frame advances game time\n"
+    "by exactly 1/60 s, as fast as the machine goes. Otherwise frames are paced in real time at\n"
+    "the target frame rate (60 until the game sets one); there is no window renderer yet, so\n"
+    "nothing is drawn. SIGINT and SIGTERM pause the application and then quit cleanly.\n"
+    "Times given to --seconds, --pause-at and --resume-at count game time, and real time while\n"
+    "game time stands still (paused). Exit codes: 0 done, 1 engine failure, 2 bad input.";
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+// "WxH" with both parts positive; the error text is CLI11's check message.
+std::string ParseScreen(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return "expected WxH, for example 1080x1920";
+  try {
+    size_t used = 0;
+    int w = std::stoi(text.substr(0, x), &used);
+    if (used != x) return "expected WxH, for example 1080x1920";
+    std::string rest = text.substr(x + 1);
+    int h = std::stoi(rest, &used);
+    if (used != rest.size()) return "expected WxH, for example 1080x1920";
+    if (w <= 0 || h <= 0) return "both sizes must be positive";
+    width = w;
+    height = h;
+    return "";
+  } catch (const std::exception&) {
+    return "expected WxH, for example 1080x1920";
+  }
+}
+
+}  // namespace
+
+ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defaultPackage) {
+  ParsedRunOptions parsed;
+  RunOptions& o = parsed.options;
+  o.package = defaultPackage;
+
+  CLI::App app(kDescription, "vuzozez");
+  app.add_option("--package", o.package,
+                 "package folder, or a zip archive of the phone form (settings.json, "
+                 "first_scene.json, resources/, assets/)")
+      ->default_str(defaultPackage);
+  app.add_option(
+      "--persistent-dir", o.persistentDir,
+      "writable data folder (default: $XDG_DATA_HOME/VuzOzez or ~/.local/share/VuzOzez)");
+  std::map<std::string, engine::RuntimePlatform> platforms = {
+      {"android", engine::RuntimePlatform::Android},
+      {"desktop", engine::RuntimePlatform::LinuxPlayer}};
+  app.add_option("--platform", o.platform, "platform to emulate: android (default) or desktop")
+      ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
+  std::string screen = "1080x1920";
+  app.add_option("--screen", screen, "screen size WxH")
+      ->default_str("1080x1920")
+      ->check([](const std::string& value) {
+        int w = 0, h = 0;
+        return ParseScreen(value, w, h);
+      });
+  app.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames as fast as possible");
+  app.add_option("--seconds", o.seconds, "run this long, then exit 0")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "run this many frames, then exit 0")
+      ->check(CLI::NonNegativeNumber);
+  std::map<std::string, engine::LogLevel> levels = {{"info", engine::LogLevel::Info},
+                                                    {"warning", engine::LogLevel::Warning},
+                                                    {"error", engine::LogLevel::Error}};
+  app.add_option("--log-level", o.logLevel, "lowest level written: info (default), warning, error")
+      ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case));
+  auto* pauseAt = app.add_option("--pause-at", o.pauseAt,
+                                 "pause the application at this time, as the phone does when the "
+                                 "game goes to the background (the pause callbacks run)")
+                      ->check(CLI::NonNegativeNumber);
+  app.add_option("--resume-at", o.resumeAt, "resume the paused application at this time")
+      ->check(CLI::NonNegativeNumber)
+      ->needs(pauseAt);
+
+  try {
+    app.parse(argc, argv);
+    if (o.resumeAt && *o.resumeAt <= *o.pauseAt)
+      throw CLI::ValidationError("--resume-at", "must come after --pause-at");
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    parsed.exitCode = code == 0 ? 0 : 2;
+    return parsed;
+  }
+  ParseScreen(screen, o.screenWidth, o.screenHeight);
+  if (!HasDisplay()) o.headless = true;
+  return parsed;
+}
+
+}  // namespace vuz

@@ -1,0 +1,35 @@
+#pragma once
+// The game executable's command line, read into one plain record.
+#include <optional>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/platform/application.h"
+
+namespace vuz {
+
+struct RunOptions {
+  std::string package;        // folder or phone-form archive
+  std::string persistentDir;  // empty: the user's data folder
+  engine::RuntimePlatform platform = engine::RuntimePlatform::Android;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<long> frames;
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+  std::optional<double> pauseAt;
+  std::optional<double> resumeAt;
+};
+
+struct ParsedRunOptions {
+  RunOptions options;
+  // Set when the executable should stop at once with this code (help, or a bad flag).
+  std::optional<int> exitCode;
+};
+
+// `defaultPackage` is the package the build made; headless is also chosen when there is no
+// display. Help and flag errors are printed here.
+ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defaultPackage);
+
+}  // namespace vuz

@@ -1,0 +1,221 @@
+// The game executable as a real process on the built package, headless.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "engine/assets/zip_archive.h"
+#include "engine/platform/temp_dir.h"
+#include "support/child_process.h"
+#include "support/game_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BuiltPackage;
+using testsupport::GameExecutable;
+using testsupport::RunProgram;
+
+std::string ReadFile(const fs::path& path) {
+  std::stringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines,
+                                           const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : lines)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+class GameProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(GameExecutable())) << GameExecutable() << " is not built";
+    ASSERT_TRUE(fs::is_regular_file(BuiltPackage() + "/first_scene.json"))
+        << BuiltPackage() << " is not built";
+  }
+
+  std::vector<std::string> Args(const std::string& package, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--headless", "--package", package, "--persistent-dir",
+                                     dir / "persistent"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  // A copy of the built package that a case may damage.
+  std::string CopyOfPackage() {
+    std::string copy = dir / "package";
+    fs::copy(BuiltPackage(), copy, fs::copy_options::recursive);
+    return copy;
+  }
+
+  // The phone form of the built package: one zip archive, shipped content under assets/.
+  std::string PhoneArchive() {
+    engine::ZipWriter zip;
+    fs::path root = BuiltPackage();
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+      if (!e.is_regular_file()) continue;
+      std::string name = fs::relative(e.path(), root).generic_string();
+      if (name == "vuzozez.apk") continue;
+      if (name.rfind("StreamingAssets/", 0) == 0) name = "assets/" + name.substr(16);
+      std::string bytes = ReadFile(e.path());
+      zip.Add(name, {bytes.begin(), bytes.end()});
+    }
+    std::string path = dir / "vuzozez.zip";
+    EXPECT_TRUE(zip.Write(path));
+    return path;
+  }
+
+  platformtest::TempDir dir;
+};
+
+TEST_F(GameProcessTest, RunsTwoSecondsHeadlessAndExitsZeroWithOnlyLogLines) {
+  auto run = RunProgram(GameExecutable(), Args(BuiltPackage(), {"--seconds", "2"}));
+  EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+  ASSERT_FALSE(run.lines.empty());
+  for (const auto& line : run.lines)
+    EXPECT_TRUE(std::regex_search(line, std::regex("^[IWE] "))) << line;
+  EXPECT_NE(Joined(run.lines).find("ad SDK started"), std::string::npos) << Joined(run.lines);
+}
+
+TEST_F(GameProcessTest, PauseAndResumeFlagsDriveTheApplicationPauseCallbacks) {
+  auto run = RunProgram(GameExecutable(), Args(BuiltPackage(), {"--seconds", "1", "--pause-at",
+                                                                "0.3", "--resume-at", "0.6"}));
+  EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+  auto notices = LinesStartingWith(run.lines, "I OnApplicationPause");
+  ASSERT_EQ(notices.size(), 2u) << Joined(run.lines);
+  EXPECT_TRUE(notices[0].ends_with(" = True")) << notices[0];
+  EXPECT_TRUE(notices[1].ends_with(" = False")) << notices[1];
+}
+
+TEST_F(GameProcessTest, RunsThePhoneArchiveOnBothPlatforms) {
+  std::string archive = PhoneArchive();
+  for (std::string platform : {"android", "desktop"}) {
+    SCOPED_TRACE(platform);
+    auto run =
+        RunProgram(GameExecutable(), Args(archive, {"--platform", platform, "--frames", "30"}));
+    EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+    std::string expected = platform == "android"
+                               ? "shipped content jar:file://" + archive + "!/assets"
+                               : "/StreamingAssets";
+    EXPECT_NE(Joined(run.lines).find(expected), std::string::npos) << Joined(run.lines);
+  }
+  // The desktop run's extraction is gone with it.
+  for (auto& e : fs::directory_iterator(dir / "persistent"))
+    EXPECT_EQ(e.path().filename().string().rfind("package-", 0), std::string::npos) << e.path();
+}
+
+TEST_F(GameProcessTest, SigtermPausesAndQuitsCleanly) {
+  testsupport::ChildProcess child(GameExecutable(), Args(BuiltPackage(), {}));
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.WaitForLine("ad SDK started", std::chrono::seconds(30)));
+  child.Signal(SIGTERM);
+  auto code = child.Wait(std::chrono::seconds(30));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0) << Joined(child.Lines());
+  auto notices = LinesStartingWith(child.Lines(), "I OnApplicationPause");
+  ASSERT_EQ(notices.size(), 1u) << Joined(child.Lines());
+  EXPECT_TRUE(notices[0].ends_with(" = True"));
+}
+
+TEST_F(GameProcessTest, BadInputStopsWithExitTwoAndOneErrorLine) {
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> damage;
+    std::vector<std::string> expected;  // parts of the error line: file, place, reason
+  };
+  auto replaceIn = [](const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(file);
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    WriteFile(file, text.replace(at, from.size(), to));
+  };
+  std::vector<Case> cases = {
+      {"missing settings",
+       [](const fs::path& p) { fs::remove(p / "settings.json"); },
+       {"/settings.json: file: ", "not in the package"}},
+      {"malformed settings",
+       [](const fs::path& p) {
+         WriteFile(p / "settings.json", "{\n  \"webUrl\": \"x\",\n  oops\n}");
+       },
+       {"/settings.json: line 3", "invalid literal"}},
+      {"missing key",
+       [&](const fs::path& p) {
+         replaceIn(p / "settings.json", "\"versionApiKey\"", "\"versionApiKeyX\"");
+       },
+       {"/settings.json: key \"versionApiKey\": missing"}},
+      {"missing first scene",
+       [](const fs::path& p) { fs::remove(p / "first_scene.json"); },
+       {"/first_scene.json: file: not in the package"}},
+      {"malformed first scene",
+       [](const fs::path& p) {
+         WriteFile(p / "first_scene.json", "{\"objects\": [\n{\"name\": }\n]}");
+       },
+       {"/first_scene.json: line 2", "not valid JSON"}},
+      {"unknown component class",
+       [&](const fs::path& p) {
+         replaceIn(p / "first_scene.json", "{\"class\": \"AudioSource\"}",
+                   "{\"class\": \"NoSuchThing\"}");
+       },
+       {"/first_scene.json: objects[",
+        "].components[0].class: unknown component class \"NoSuchThing\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "package");
+    std::string package = CopyOfPackage();
+    c.damage(package);
+    auto run = RunProgram(GameExecutable(), Args(package, {"--seconds", "1"}));
+    EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
+    auto errors = LinesStartingWith(run.lines, "E ");
+    ASSERT_EQ(errors.size(), 1u) << Joined(run.lines);
+    EXPECT_NE(errors[0].find(package), std::string::npos) << errors[0];
+    for (const auto& part : c.expected)
+      EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string inOutput;
+  } cases[] = {
+      {{"--help"}, 0, "--pause-at"},
+      {{"--help"}, 0, "no window renderer yet"},
+      {{"--platform", "ios"}, 2, ""},
+      {{"--screen", "1080"}, 2, ""},
+      {{"--screen", "0x100"}, 2, ""},
+      {{"--resume-at", "1"}, 2, ""},
+      {{"--pause-at", "2", "--resume-at", "1"}, 2, ""},
+      {Args("/nonexistent/package", {"--frames", "1"}), 2, "E /nonexistent/package: package: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    auto run = RunProgram(GameExecutable(), c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
+    if (!c.inOutput.empty()) {
+      EXPECT_NE(Joined(run.lines).find(c.inOutput), std::string::npos) << Joined(run.lines);
+    }
+  }
+}
+
+}  // namespace
