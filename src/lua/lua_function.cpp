@@ -17,7 +17,7 @@ LuaResults LuaFunction::Call(const std::vector<LuaValue>& args) const {
   int base = lua_gettop(L);
   ref_.Push(L);
   for (auto& a : args) a.Push(L);
-  return Collect(L, base, ProtectedCall(L, static_cast<int>(args.size())));
+  return Collect(L, base, ProtectedCall(L, static_cast<int>(args.size()), LUA_MULTRET, Handler()));
 }
 
 LuaResults LuaFunction::Collect(lua_State* L, int base, int count) {

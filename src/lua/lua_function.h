@@ -40,7 +40,7 @@ class LuaFunction {
     int base = lua_gettop(L);
     ref_.Push(L);
     (Converter<ParamType<A>>::Push(L, args), ...);
-    return Collect(L, base, ProtectedCall(L, sizeof...(A)));
+    return Collect(L, base, ProtectedCall(L, sizeof...(A), LUA_MULTRET, Handler()));
   }
   // Calls and drops the results.
   template <class... A>
@@ -49,12 +49,13 @@ class LuaFunction {
     if (!L) return;
     ref_.Push(L);
     (Converter<ParamType<A>>::Push(L, args), ...);
-    ProtectedCall(L, sizeof...(A), 0);
+    ProtectedCall(L, sizeof...(A), 0, Handler());
   }
 
  private:
   explicit LuaFunction(LuaRef ref) : ref_(std::move(ref)) {}
   static LuaResults Collect(lua_State* L, int base, int count);
+  int Handler() const { return ref_.Life()->traceback; }
   LuaRef ref_;
 };
 

@@ -39,28 +39,30 @@ void ResumeScript(const LuaRef& co) {
   lua_pop(L, 1);
 }
 
-engine::Routine WaitThenResume(engine::WaitKind kind, double seconds, LuaFunction until,
-                               LuaRef co) {
+engine::detail::WaitAwaiter MakeWait(engine::WaitKind kind, double seconds, LuaFunction until) {
   switch (kind) {
     case engine::WaitKind::GameSeconds:
-      co_await engine::WaitForSeconds(seconds);
-      break;
+      return engine::WaitForSeconds(seconds);
     case engine::WaitKind::FixedStep:
-      co_await engine::WaitForFixedUpdate();
-      break;
+      return engine::WaitForFixedUpdate();
     case engine::WaitKind::EndOfFrame:
-      co_await engine::WaitForEndOfFrame();
-      break;
+      return engine::WaitForEndOfFrame();
     case engine::WaitKind::Until:
-      co_await engine::WaitUntil([until] {
+      return engine::WaitUntil([until] {
         LuaResults r = until.CallWith();
         return !until || (r && !r->empty() && (*r)[0].Bool());
       });
-      break;
     default:
-      co_await engine::NextFrame();
-      break;
+      return engine::NextFrame();
   }
+}
+
+// The awaiter is a named local: temporaries with destructors inside a co_await expression
+// are destroyed twice by some compilers.
+engine::Routine WaitThenResume(engine::WaitKind kind, double seconds, LuaFunction until,
+                               LuaRef co) {
+  engine::detail::WaitAwaiter wait = MakeWait(kind, seconds, std::move(until));
+  co_await wait;
   lua_State* L = co.Thread();
   if (L) {
     // No longer waiting: StopCoroutine has nothing to stop from here on.
@@ -77,7 +79,8 @@ engine::Routine CallEachFrame(LuaFunction f) {
   for (;;) {
     LuaResults r = f.CallWith();
     if (!r || r->empty() || !(*r)[0].Bool()) co_return;
-    co_await engine::NextFrame();
+    engine::detail::WaitAwaiter frame = engine::NextFrame();
+    co_await frame;
   }
 }
 

@@ -118,6 +118,8 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   PushRegistryTable(L_, keys::kObjectCache);
   lua_pop(L_, 1);
   lua_register(L_, "print", Print);
+  PushTraceback(L_);
+  life_->traceback = luaL_ref(L_, LUA_REGISTRYINDEX);
   InstallRequire();
 }
 

@@ -22,6 +22,23 @@ int Traceback(lua_State* L) {
   return 1;
 }
 
+}  // namespace
+
+// One handler per state, kept in the registry: pushing a C function makes a new closure.
+void PushTraceback(lua_State* L) {
+  static char key;
+  lua_pushlightuserdata(L, &key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_isfunction(L, -1)) return;
+  lua_pop(L, 1);
+  lua_pushcfunction(L, Traceback);
+  lua_pushlightuserdata(L, &key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+namespace {
+
 [[noreturn]] void ThrowFromTop(lua_State* L) {
   size_t n = 0;
   const char* s = lua_tolstring(L, -1, &n);
@@ -34,9 +51,12 @@ int Traceback(lua_State* L) {
 
 }  // namespace
 
-int ProtectedCall(lua_State* L, int nargs, int nresults) {
+int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
   int base = lua_gettop(L) - nargs;  // the function's index
-  lua_pushcfunction(L, Traceback);
+  if (handler != LUA_NOREF)
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+  else
+    PushTraceback(L);
   lua_insert(L, base);
   int status = lua_pcall(L, nargs, nresults, base);
   lua_remove(L, base);

@@ -7,7 +7,10 @@
 namespace lua {
 
 // Returns the number of results left on the stack (all of them for LUA_MULTRET).
-int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET);
+// `handler` is the registry reference of the state's error handler, when the caller has it.
+int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET, int handler = LUA_NOREF);
+// Pushes the error handler that adds the traceback.
+void PushTraceback(lua_State* L);
 // Loads a chunk (throws LuaError on a syntax error) and leaves the function on the stack.
 void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
 

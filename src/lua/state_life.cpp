@@ -2,7 +2,8 @@
 
 namespace lua {
 namespace {
-thread_local lua_State* t_running = nullptr;
+// initial-exec: the library is linked, never loaded late, and this is read on every call.
+__attribute__((tls_model("initial-exec"))) thread_local lua_State* t_running = nullptr;
 
 void* AllocatorOf(lua_State* L) {
   void* ud = nullptr;

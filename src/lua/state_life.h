@@ -13,6 +13,7 @@ class LuaState;
 struct StateLife {
   lua_State* main = nullptr;  // nullptr once the state is closed
   LuaState* owner = nullptr;
+  int traceback = LUA_NOREF;  // registry reference of the error handler
 };
 
 // The state's life record, found through the registry; nullptr for a state we did not make.

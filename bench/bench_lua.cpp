@@ -1,0 +1,167 @@
+// The binding layer against the raw Lua C API in the same run:
+//  - host -> Lua: a call through a function handle against lua_pcall of a registry reference;
+//  - Lua -> host: a method call and a property read on a bound engine object against a raw
+//    C function behind a userdata metatable.
+// Each Lua -> host figure is the time of 1000 calls made by a Lua loop.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/component.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/loop/engine.h"
+#include "lua/class_builder.h"
+#include "lua/lua_state.h"
+#include "lua/object_box.h"
+
+namespace {
+
+class Counter : public engine::Component {
+ public:
+  double Add(double v) { return total += v; }
+  double Total() const { return total; }
+  double total = 0;
+};
+VUZ_REGISTER_COMPONENT(Counter, engine::Component) {}
+
+struct RawCounter {
+  double total = 0;
+};
+
+int RawAdd(lua_State* L) {
+  auto* c = static_cast<RawCounter*>(luaL_checkudata(L, 1, "RawCounter"));
+  c->total += luaL_checknumber(L, 2);
+  lua_pushnumber(L, c->total);
+  return 1;
+}
+
+int RawIndex(lua_State* L) {
+  auto* c = static_cast<RawCounter*>(luaL_checkudata(L, 1, "RawCounter"));
+  const char* key = lua_tostring(L, 2);
+  if (key && key[0] == 't' && std::string_view(key) == "total") {
+    lua_pushnumber(L, c->total);
+    return 1;
+  }
+  lua_getmetatable(L, 1);
+  lua_getfield(L, -1, "methods");
+  lua_pushvalue(L, 2);
+  lua_rawget(L, -2);
+  return 1;
+}
+
+struct World {
+  engine::Engine engine;
+  lua::LuaState state;
+  int rawFunction = LUA_NOREF;
+
+  World() {
+    state.BindClasses();
+    state.Start();
+    lua_State* L = state.L();
+    state.DoString(R"(
+      function Echo(a) return a end
+      function CallMethod(o) local s = 0 for i = 1, 1000 do s = o:Add(1) end return s end
+      function ReadProperty(o) local s = 0 for i = 1, 1000 do s = s + o.total end return s end
+    )");
+    lua_getglobal(L, "Echo");
+    rawFunction = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    auto* go = engine::SceneObject::Create("Counter");
+    lua::PushObject(L, go->AddComponent<Counter>());
+    lua_setglobal(L, "bound");
+
+    new (lua_newuserdata(L, sizeof(RawCounter))) RawCounter();
+    luaL_newmetatable(L, "RawCounter");
+    lua_newtable(L);
+    lua_pushcfunction(L, RawAdd);
+    lua_setfield(L, -2, "Add");
+    lua_setfield(L, -2, "methods");
+    lua_pushcfunction(L, RawIndex);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_setglobal(L, "raw");
+  }
+  static World& Get() {
+    static World* w = new World();
+    return *w;
+  }
+};
+
+void BM_RawPcall(benchmark::State& s) {
+  lua_State* L = World::Get().state.L();
+  int ref = World::Get().rawFunction;
+  for (auto _ : s) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushnumber(L, 1);
+    if (lua_pcall(L, 1, 1, 0) != 0) s.SkipWithError("pcall failed");
+    benchmark::DoNotOptimize(lua_tonumber(L, -1));
+    lua_pop(L, 1);
+  }
+}
+BENCHMARK(BM_RawPcall);
+
+void BM_HandleCallWith(benchmark::State& s) {
+  lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  for (auto _ : s) benchmark::DoNotOptimize(f.CallWith(1.0));
+}
+BENCHMARK(BM_HandleCallWith);
+
+void BM_HandleCallArray(benchmark::State& s) {
+  lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  std::vector<lua::LuaValue> args{1.0};
+  for (auto _ : s) benchmark::DoNotOptimize(f.Call(args));
+}
+BENCHMARK(BM_HandleCallArray);
+
+void BM_HandleInvoke(benchmark::State& s) {
+  lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  for (auto _ : s) f.Invoke(1.0);
+}
+BENCHMARK(BM_HandleInvoke);
+
+void RunLoop(benchmark::State& s, const char* function, const char* object) {
+  lua_State* L = World::Get().state.L();
+  lua_getglobal(L, function);
+  int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getglobal(L, object);
+  int obj = luaL_ref(L, LUA_REGISTRYINDEX);
+  for (auto _ : s) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, obj);
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+      s.SkipWithError(lua_tostring(L, -1));
+      lua_pop(L, 1);
+      break;
+    }
+    lua_pop(L, 1);
+  }
+  luaL_unref(L, LUA_REGISTRYINDEX, fn);
+  luaL_unref(L, LUA_REGISTRYINDEX, obj);
+}
+
+void BM_RawMethod1000(benchmark::State& s) {
+  RunLoop(s, "CallMethod", "raw");
+}
+void BM_BoundMethod1000(benchmark::State& s) {
+  RunLoop(s, "CallMethod", "bound");
+}
+void BM_RawProperty1000(benchmark::State& s) {
+  RunLoop(s, "ReadProperty", "raw");
+}
+void BM_BoundProperty1000(benchmark::State& s) {
+  RunLoop(s, "ReadProperty", "bound");
+}
+BENCHMARK(BM_RawMethod1000);
+BENCHMARK(BM_BoundMethod1000);
+BENCHMARK(BM_RawProperty1000);
+BENCHMARK(BM_BoundProperty1000);
+
+}  // namespace
+
+VUZ_LUA_BINDING(BenchCounter) {
+  lua::Class<Counter>("Counter")
+      .Base<engine::Component>()
+      .Method("Add", &Counter::Add)
+      .ReadOnly("total", &Counter::Total);
+}
+
+BENCHMARK_MAIN();
