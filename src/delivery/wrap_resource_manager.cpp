@@ -1,0 +1,34 @@
+// Script face of the asset bundle manager. Script functions handed to the loads are called
+// once with the array of assets and then disposed; LoadWav and Initialize keep theirs as host
+// callbacks.
+#include <string>
+#include <vector>
+
+#include "delivery/resource_manager.h"
+#include "lua/class_builder.h"
+#include "lua/object_box.h"
+
+namespace {
+
+using vuz::ResourceManager;
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+VUZ_LUA_BINDING(ResourceManager) {
+  lua::Class<ResourceManager>("ResourceManager")
+      .Module("Harnwick")
+      .Base<vuz::Manager>()
+      .Method("Initialize", &ResourceManager::Initialize)
+      .Method("LoadTemplate",
+              [](ResourceManager& r, const std::string& ab, const Names& names,
+                 lua::LuaFunction func) { r.LoadTemplate(ab, names, std::move(func)); })
+      // One name, as a one-entry array.
+      .Method("LoadTemplate",
+              [](ResourceManager& r, const std::string& ab, const std::string& name,
+                 lua::LuaFunction func) { r.LoadTemplate(ab, Names{name}, std::move(func)); })
+      .Method("LoadMaterial", &ResourceManager::LoadMaterial)
+      .Method("LoadTexture", &ResourceManager::LoadTexture)
+      .Method("LoadWav", &ResourceManager::LoadWav)
+      .Method("UnloadAssetBundle", &ResourceManager::UnloadAssetBundle);
+}
