@@ -2,9 +2,14 @@
 
 #include <system_error>
 
+#include "content_bundles.h"
+#include "engine/assets/zip_archive.h"
 #include "file_tree.h"
 #include "json_check.h"
+#include "manifest_writer.h"
+#include "md5.h"
 #include "pack_error.h"
+#include "script_bundles.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +39,9 @@ void PackageBuilder::Build() {
     CopyCheckedJson("settings.json");
     CopyCheckedJson("first_scene.json");
     CopyResources();
+    BuildShippedContent();
+    WriteFileList();
+    WriteArchive();
   } catch (...) {
     std::error_code ec;
     fs::remove_all(staging_, ec);
@@ -57,6 +65,43 @@ void PackageBuilder::CopyResources() {
   for (const std::string& rel : ListFiles(root)) {
     WriteBytes(staging_ / "resources" / rel, ReadBytes(root / rel, (root / rel).string()));
   }
+}
+
+void PackageBuilder::BuildShippedContent() {
+  fs::path shipped = staging_ / "StreamingAssets";
+  fs::create_directories(shipped);
+  std::vector<BundleSource> bundles;
+  for (const std::string& name : WriteScriptBundles(content_ / "lua", shipped))
+    bundles.push_back({name, (content_ / "lua").string(), {}});
+  for (BundleSource& b : WriteContentBundles(content_ / "bundles", shipped))
+    bundles.push_back(std::move(b));
+  WriteManifest(std::move(bundles), shipped);
+}
+
+void PackageBuilder::WriteFileList() {
+  fs::path shipped = staging_ / "StreamingAssets";
+  std::string list;
+  for (const std::string& rel : ListFiles(shipped)) {
+    if (rel == "files.txt") continue;
+    list += rel + "|" + Md5Hex(ReadBytes(shipped / rel, (shipped / rel).string())) + "\n";
+  }
+  WriteText(shipped / "files.txt", list);
+}
+
+// The phone's package: the same tree with the shipped content under assets/.
+void PackageBuilder::WriteArchive() {
+  std::vector<std::pair<std::string, fs::path>> entries;
+  for (const std::string& rel : ListFiles(staging_)) {
+    std::string name = rel;
+    if (name.rfind("StreamingAssets/", 0) == 0) name = "assets/" + name.substr(16);
+    entries.emplace_back(name, staging_ / rel);
+  }
+  std::sort(entries.begin(), entries.end());
+  engine::ZipWriter zip;
+  for (const auto& [name, file] : entries) zip.Add(name, ReadBytes(file, file.string()));
+  fs::path out = staging_ / "vuzozez.apk";
+  std::string error;
+  if (!zip.Write(out.string(), &error)) throw PackError(out.string(), error);
 }
 
 void PackageBuilder::Commit() {

@@ -15,6 +15,9 @@ class PackageBuilder {
  private:
   void CopyCheckedJson(const std::string& name);
   void CopyResources();
+  void BuildShippedContent();
+  void WriteFileList();
+  void WriteArchive();
   void Commit();
 
   std::filesystem::path content_, out_, staging_;

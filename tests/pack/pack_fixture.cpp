@@ -35,6 +35,20 @@ void PackTest::PutMinimalContent() {
   Put("resources/Font/readme.txt", "built-in\n");
 }
 
+void PackTest::PutFullContent() {
+  PutMinimalContent();
+  Put("lua/Main.lua", "function Main() end\n");
+  Put("lua/Version.lua", "Version = {GetVersion = function() return '1.0.0' end}\n");
+  Put("lua/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK() end\n");
+  Put("lua/common/stdlib/list.lua", "list = {}\n");
+  Put("bundles/common.zbund/Bullet.json", R"({"name": "Bullet", "children": [{"name": "Trail"}]})");
+  Put("bundles/common.zbund/Hit.mat", R"({"shader": "Sprites/Default"})");
+  Put("bundles/ui/Shop.zbund/ShopPanel.json", R"({"name": "ShopPanel"})");
+  Put("bundles/ui/Shop.zbund/prices.cfg", "a=1\n");
+  Put("bundles/ui/Shop.zbund/bundle.json",
+      R"({"dependencies": ["common.zbund"], "classes": {"prices.cfg": "TextAsset"}})");
+}
+
 PackRun PackTest::Pack(const fs::path& out) {
   std::string cmd =
       std::string("'") + VUZ_PACK_EXE + "' '" + content.string() + "' '" + out.string() + "' 2>&1";

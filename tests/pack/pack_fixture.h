@@ -21,6 +21,8 @@ class PackTest : public ::testing::Test {
   void Put(const std::string& rel, const std::string& text);
   // Minimal valid content: settings, first scene, one resource.
   void PutMinimalContent();
+  // PutMinimalContent plus scripts in three folders and two bundles, one depending on the other.
+  void PutFullContent();
   PackRun Pack(const std::filesystem::path& out);
   std::string Slurp(const std::filesystem::path& path) const;
 
