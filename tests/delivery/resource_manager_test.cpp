@@ -364,5 +364,30 @@ TEST_F(ResourceManagerTest, ScriptFunctionsGetTheArrayAndAreDisposed) {
   EXPECT_EQ(Count("ui/shop.zbund"), 4);
 }
 
+TEST_F(ResourceManagerTest, ScriptsReachEveryOperation) {
+  RegisterAssetProbe();
+  lua::LuaState state;
+  state.BindClasses();
+  state.DoString(R"(
+    seen = {}
+    local function add(text) seen[#seen + 1] = text end
+    function go(res)
+      res:Initialize("StreamingAssets", function()
+        res:LoadTemplate("shop", {"ShopPanel"}, function(objs) add("list:" .. objs[1].name) end)
+        res:LoadTemplate("shop", "ShopItem", function(objs) add("one:" .. objs[1].name) end)
+        res:LoadWav("shop", {"Gold"}, function(objs) add("wav:" .. tostring(objs[1])) end)
+      end)
+    end
+    assert(Harnwick.ResourceManager ~= nil)
+    function done(res) res:UnloadAssetBundle("Shop", false) end)");
+  state.GetFunction("go").Invoke(res);
+  ASSERT_TRUE(RunUntil([&] { return Count("ui/shop.zbund") == 3; }));
+  auto seen = state.DoString("return table.concat(seen, ';')");
+  ASSERT_TRUE(seen && !seen->empty());
+  EXPECT_EQ((*seen)[0].String(), "list:ShopPanel;one:ShopItem;wav:nil");
+  state.GetFunction("done").Invoke(res);
+  EXPECT_EQ(Count("ui/shop.zbund"), 2);
+}
+
 }  // namespace
 }  // namespace vuz
