@@ -14,21 +14,6 @@
 #include "lua/object_box.h"
 
 namespace vuz {
-namespace {
-
-// The asset bundle manager grows UnloadAssetBundle with its own work; until then there is
-// nothing to release.
-template <class M>
-void Unload(M* resMgr, const std::string& bundle) {
-  if constexpr (requires { resMgr->UnloadAssetBundle(bundle, false); }) {
-    if (resMgr) resMgr->UnloadAssetBundle(bundle, false);
-  } else {
-    (void)resMgr;
-    (void)bundle;
-  }
-}
-
-}  // namespace
 
 void LuaBehaviour::AddClick(engine::SceneObject* go, const lua::LuaFunction& luafunc) {
   if (!go || !luafunc) return;
@@ -91,8 +76,8 @@ void LuaBehaviour::OnDestroy() {
   } catch (const lua::LuaError& e) {
     engine::Log::Error(e.what());
   }
-  Unload(AppFacade::Instance().GetManager<ResourceManager>(ManagerName::Resource),
-         BundleToRelease(name, assetBundleName) + ".zbund");
+  if (auto* res = AppFacade::Instance().GetManager<ResourceManager>(ManagerName::Resource))
+    res->UnloadAssetBundle(BundleToRelease(name, assetBundleName) + ".zbund", false);
   Util::ClearMemory();
   engine::Log::Info("~" + name + " was destroy!");
 }

@@ -1,6 +1,9 @@
 // The panel component: click handlers by button name and what a destroyed panel releases.
 #include <gtest/gtest.h>
 
+#include "delivery/resource_manager.h"
+#include "engine/assets/asset_bundle_manifest.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/core/destruction.h"
 #include "engine/ui/button.h"
 #include "lua_host_fixture.h"
@@ -148,6 +151,59 @@ TEST_F(LuaBehaviourTest, PanelWithoutScriptOrWithAFailingOneIsStillCleanedUp) {
   EXPECT_TRUE(log->Contains("broken panel", engine::LogLevel::Error));
   EXPECT_TRUE(log->Contains("~ShopPanel was destroy!", engine::LogLevel::Info));
   EXPECT_TRUE(log->Contains("~BagPanel was destroy!", engine::LogLevel::Info));
+}
+
+// Bundles "ui/shop.zbund" and "common.zbund" loaded once each through the asset bundle manager.
+class PanelBundleTest : public LuaBehaviourTest {
+ protected:
+  PanelBundleTest() {
+    engine::BundleCache::Shared().ClearCache();
+    std::vector<engine::AssetBundleManifest::Entry> entries;
+    for (const char* path : {"ui/shop.zbund", "common.zbund"}) {
+      entries.push_back({path, std::string("hash-") + path, {}});
+      engine::BundleWriter w;
+      std::string json = R"({"name": "T"})";
+      w.Add("T", engine::AssetClass::Template, std::vector<uint8_t>(json.begin(), json.end()));
+      Write(path, w);
+    }
+    engine::BundleWriter manifest;
+    std::string json = engine::AssetBundleManifest("AssetBundleManifest", entries).ToJson();
+    manifest.Add(engine::AssetBundleManifest::kAssetName, engine::AssetClass::Manifest,
+                 std::vector<uint8_t>(json.begin(), json.end()));
+    Write("StreamingAssets", manifest);
+    res = AppFacade::Instance().AddManager<ResourceManager>(ManagerName::Resource);
+    bool ready = false;
+    res->Initialize("StreamingAssets", [&] { ready = true; });
+    for (int i = 0; i < 120 && !ready; ++i) engine.RunFrame();
+    for (const char* ab : {"shop", "common"})
+      res->LoadTemplate(ab, "T", [this](const AssetList&) { ++loaded; });
+    for (int i = 0; i < 120 && loaded < 2; ++i) engine.RunFrame();
+  }
+  void Write(const std::string& path, const engine::BundleWriter& w) {
+    std::filesystem::path file = Util::DataPath() + path;
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(w.Write(file.string()));
+  }
+  bool Loaded(const char* path) { return res->GetLoadedAssetBundle(path) != nullptr; }
+
+  ResourceManager* res = nullptr;
+  int loaded = 0;
+};
+
+TEST_F(PanelBundleTest, DestroyedPanelReleasesItsBundle) {
+  ASSERT_EQ(loaded, 2);
+  ASSERT_TRUE(Loaded("ui/shop.zbund"));
+  ASSERT_TRUE(Loaded("common.zbund"));
+  engine::Destroy(panel);
+  engine.RunFrame();
+  EXPECT_FALSE(Loaded("ui/shop.zbund"));
+  EXPECT_TRUE(Loaded("common.zbund"));
+
+  SceneObject* other = SceneObject::Create("ShopPanel");
+  other->AddComponent<LuaBehaviour>()->SetUseAssetBundleName("common");
+  engine::Destroy(other);
+  engine.RunFrame();
+  EXPECT_FALSE(Loaded("common.zbund"));
 }
 
 }  // namespace
