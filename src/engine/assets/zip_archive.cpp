@@ -114,8 +114,13 @@ std::optional<std::vector<uint8_t>> ZipArchive::Read(const std::string& name, st
   std::vector<uint8_t> out(st.size);
   zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
   bool ok = got == static_cast<zip_int64_t>(st.size);
+  if (ok) {
+    // libzip checks the CRC only once a read reaches the end of the entry: ask for one more
+    // byte, which must find the end and a matching checksum.
+    uint8_t extra;
+    if (zip_fread(f, &extra, 1) != 0) ok = false;
+  }
   if (!ok && error) *error = std::string("damaged entry: ") + zip_file_strerror(f);
-  // A damaged entry shows itself as a CRC error when the file is closed.
   if (zip_fclose(f) != 0 && ok) {
     ok = false;
     if (error) *error = "damaged entry (checksum)";

@@ -188,8 +188,7 @@ TEST_F(BundleTest, CorruptedEntryIsNoAssetWithOneLogLine) {
 
   auto zip = ZipArchive::OpenMemory(bytes);
   ASSERT_TRUE(zip);
-  if (zip->Read(name))
-    GTEST_SKIP() << "ZipArchive::Read returns a damaged entry without checking its CRC";
+  EXPECT_FALSE(zip->Read(name));
   auto b = AssetBundle::LoadFromMemory(bytes, "crc");
   ASSERT_TRUE(b);
   EXPECT_EQ(b->LoadAsset("A", AssetClass::TextAsset), nullptr);
