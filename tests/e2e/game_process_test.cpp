@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <regex>
 #include <sstream>
 
-#include "engine/assets/zip_archive.h"
 #include "engine/platform/temp_dir.h"
 #include "support/child_process.h"
 #include "support/game_paths.h"
@@ -67,23 +65,6 @@ class GameProcessTest : public ::testing::Test {
     return copy;
   }
 
-  // The phone form of the built package: one zip archive, shipped content under assets/.
-  std::string PhoneArchive() {
-    engine::ZipWriter zip;
-    fs::path root = BuiltPackage();
-    for (auto& e : fs::recursive_directory_iterator(root)) {
-      if (!e.is_regular_file()) continue;
-      std::string name = fs::relative(e.path(), root).generic_string();
-      if (name == "vuzozez.apk") continue;
-      if (name.rfind("StreamingAssets/", 0) == 0) name = "assets/" + name.substr(16);
-      std::string bytes = ReadFile(e.path());
-      zip.Add(name, {bytes.begin(), bytes.end()});
-    }
-    std::string path = dir / "vuzozez.zip";
-    EXPECT_TRUE(zip.Write(path));
-    return path;
-  }
-
   platformtest::TempDir dir;
 };
 
@@ -107,7 +88,9 @@ TEST_F(GameProcessTest, PauseAndResumeFlagsDriveTheApplicationPauseCallbacks) {
 }
 
 TEST_F(GameProcessTest, RunsThePhoneArchiveOnBothPlatforms) {
-  std::string archive = PhoneArchive();
+  // The phone's package archive that the packer writes beside the folder form.
+  std::string archive = BuiltPackage() + "/vuzozez.apk";
+  ASSERT_TRUE(fs::is_regular_file(archive));
   for (std::string platform : {"android", "desktop"}) {
     SCOPED_TRACE(platform);
     auto run =
