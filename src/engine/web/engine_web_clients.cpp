@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+constexpr double kLocalJobWaitSeconds = 5;
+
 std::mutex g_mutex;
 std::unordered_map<Engine*, WebClient*> g_clients;
 
@@ -38,7 +40,11 @@ WebClient& WebClient::Of(Engine& engine) {
   owner->client = std::make_unique<WebClient>(&engine.Queue());
   WebClient* client = owner->client.get();
   g_clients[&engine] = client;
-  engine.AddHook(Phase::EndOfFrame, [owner] {});
+  // Headless frames take no wall time, so without this wait a local read would land in an
+  // arbitrary later frame; with it, a read started in one frame arrives in the next.
+  engine.AddHook(Phase::EndOfFrame, [owner, headless = engine.Options().headless] {
+    if (headless && owner->client) owner->client->WaitForLocalJobs(kLocalJobWaitSeconds);
+  });
   return *client;
 }
 

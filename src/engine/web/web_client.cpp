@@ -110,7 +110,27 @@ void WebClient::StartHttp(const std::string& url, const HttpOptions& options,
 }
 
 void WebClient::RunLocal(std::function<void(LocalReader&)> job) {
-  Push(Command{std::move(job)});
+  {
+    std::lock_guard lock(localMutex_);
+    ++pendingLocal_;
+  }
+  Push(Command{[this, job = std::move(job)](LocalReader& reader) {
+    struct Done {
+      WebClient* client;
+      ~Done() {
+        std::lock_guard lock(client->localMutex_);
+        --client->pendingLocal_;
+        client->localDone_.notify_all();
+      }
+    } done{this};
+    job(reader);
+  }});
+}
+
+bool WebClient::WaitForLocalJobs(double maxSeconds) {
+  std::unique_lock lock(localMutex_);
+  return localDone_.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                             [this] { return pendingLocal_ == 0; });
 }
 
 bool WebClient::PostToMain(std::function<void()> work) {

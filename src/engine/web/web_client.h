@@ -4,6 +4,7 @@
 // flight without reporting them and joins the thread. Each engine gets its own client, made on
 // first use and destroyed with the engine, so no completion is ever posted to a dead engine.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ class WebClient {
                  std::shared_ptr<HttpSink> sink);
   // Runs `job` on the client thread, with the thread's reader of local URLs.
   void RunLocal(std::function<void(LocalReader&)> job);
+  // Waits until every local job handed over so far has run (and posted its result), at most
+  // `maxSeconds`; false when some are still running. Headless frames use it, so that a local
+  // read started in one frame is delivered in the next, however fast the frames run.
+  bool WaitForLocalJobs(double maxSeconds);
   // Hands `work` to the engine's main thread; false (work dropped) without an engine.
   bool PostToMain(std::function<void()> work);
 
@@ -65,6 +70,9 @@ class WebClient {
   std::vector<std::unique_ptr<Job>> jobs_;  // client thread only
   std::atomic<size_t> active_{0};
   LocalReader reader_;  // client thread only
+  std::mutex localMutex_;
+  std::condition_variable localDone_;
+  size_t pendingLocal_ = 0;  // under localMutex_
   std::thread thread_;
 };
 
