@@ -1,8 +1,141 @@
 #include "delivery/game_manager.h"
 
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+
+#include "app/app_const.h"
+#include "app/app_facade.h"
+#include "app/defult_object_manager.h"
+#include "app/loading_component.h"
+#include "app/manager_name.h"
+#include "app/noti_const.h"
+#include "delivery/resource_manager.h"
+#include "delivery/thread_manager.h"
+#include "delivery/util.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/platform/application.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/screen.h"
+#include "net/network_manager.h"
+#include "scripting/lua_manager.h"
 
 namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+
+LuaManager& Scripts(GameManager& gm) {
+  LuaManager* lua = gm.GetLuaManager();
+  if (!lua) throw std::runtime_error("GameManager: no LuaManager is registered");
+  return *lua;
+}
+
+// The socket client may not have its Unload yet; it is called as soon as it has one.
+template <class N>
+void UnloadNetwork(N& net) {
+  if constexpr (requires { net.Unload(); }) net.Unload();
+}
+
+}  // namespace
+
+GameManager::~GameManager() = default;
+
+void GameManager::Init() {
+  engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  engine::Application::SetTargetFrameRate(AppConst::GameFrameRate);
+  DefultObjectManager* registry = DefultObjectManager::getInstance();
+  engine::SceneObject* root = registry ? registry->LoadingRoot.Get() : nullptr;
+  loadingComponent = root ? root->GetComponent<LoadingComponent>() : nullptr;
+  if (LoadingComponent* loading = loadingComponent.Get())
+    loading->PlayAnimation();
+  else
+    engine::Log::Warning("GameManager: the scene has no loading screen");
+  GetGameObject().DontDestroyOnLoad();
+  CheckExtractResource();
+}
+
+bool GameManager::HasInstalledData() const {
+  const std::string dataPath = Util::DataPath();
+  std::error_code ec;
+  return fs::is_directory(dataPath, ec) && fs::is_directory(dataPath + "lua/", ec) &&
+         fs::exists(dataPath + "files.txt", ec);
+}
+
+void GameManager::StartScripts() {
+  if (IsInitLua) return;
+  Scripts(*this).InitStart();
+  IsInitLua = true;
+}
+
+int GameManager::GetVuzOzezVersion() {
+  if (!HasInstalledData() || engine::PlayerPrefs::GetInt(kUnPackCode, 0) != 1) return 0;
+  StartScripts();
+  Scripts(*this).DoFile("Version");
+  lua::LuaResults results = Util::CallMethod("Version", "GetVersion");
+  if (!results || results->empty())
+    throw std::runtime_error("Version.GetVersion returned no value");
+  std::optional<int64_t> version = results->front().Int64();
+  if (!version || *version < 1 || *version > std::numeric_limits<int>::max()) return 0;
+  return static_cast<int>(*version);
+}
+
+void GameManager::CheckExtractResource() {
+  if (HasInstalledData() && GetVuzOzezVersion() >= gameVersion) {
+    OnResourceInited();
+    return;
+  }
+  StartCoroutine(OnExtractResource(), "OnExtractResource");
+}
+
+void GameManager::OnResourceInited() {
+  StopAllCoroutines();
+  ResourceManager* resources = GetResManager();
+  if (!resources) {
+    engine::Log::Error("GameManager: no ResourceManager is registered; the boot stops");
+    return;
+  }
+  engine::WeakRef<GameManager> self(this);
+  resources->Initialize(AppConst::AssetDir, [self] {
+    engine::Log::Info("Initialize OK!!!");
+    if (GameManager* gm = self.Get()) gm->OnInitialize();
+  });
+}
+
+void GameManager::ExcOnResourceInited() {
+  IsExcUnpacking = true;
+  OnResourceInited();
+}
+
+void GameManager::OnInitialize() {
+  engine::PlayerPrefs::SetInt(kUnPackCode, 1);
+  if (LoadingComponent* loading = loadingComponent.Get()) loading->StopAllCoroutines();
+  StartScripts();
+  Scripts(*this).DoFile("Logic/Game");
+  Util::CallMethod("Game", "OnInitOK");
+  initialize = true;
+}
+
+void GameManager::OnPoolGetElement(engine::SceneObject* obj) {
+  engine::Log::Info("OnPoolGetElement--->>>" + (obj ? obj->Name() : std::string("null")));
+}
+
+void GameManager::OnPoolPushElement(engine::SceneObject* obj) {
+  engine::Log::Info("OnPoolPushElement--->>>" + (obj ? obj->Name() : std::string("null")));
+}
+
+void GameManager::OnDestroy() {
+  AppFacade& f = facade();
+  try {
+    if (auto* net = f.GetManager<NetworkManager>(ManagerName::Network)) UnloadNetwork(*net);
+    if (auto* lua = f.GetManager<LuaManager>(ManagerName::Lua)) lua->Close();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("GameManager: shutting down the managers failed: ") + e.what());
+  }
+  engine::Log::Info("~GameManager was destroyed");
+}
 
 VUZ_REGISTER_COMPONENT(GameManager, Manager) {}
 

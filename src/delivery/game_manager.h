@@ -1,9 +1,88 @@
 #pragma once
-// The boot manager (registered as "GameManager", attached last by the start-up).
+// The boot manager (registered as "GameManager", attached last by the start-up): when it wakes
+// it shows the loading screen, copies the shipped content into the data directory when the
+// installed copy is missing or older, loads the bundle manifest, starts the script runtime and
+// calls "Game"."OnInitOK". It also holds the optional version check and update download.
+#include <memory>
+#include <string>
+
+#include "app/loading_component.h"
 #include "app/manager.h"
+#include "delivery/download_ledger.h"
+#include "delivery/local_date_time.h"
+#include "delivery/noti_data.h"
+#include "engine/core/weak_ref.h"
+#include "engine/routine/routine.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace vuz {
 
-class GameManager : public Manager {};
+class GameManager : public Manager {
+ public:
+  static constexpr const char* kUnPackCode = "UnPackCode";
+  static constexpr double kVersionFallbackSeconds = 10;
+  static constexpr double kVersionTimeoutSeconds = 10;
+  // The shipped file list fetch of the update routine may not hang the boot either.
+  static constexpr double kListTimeoutSeconds = 30;
+
+  // Set once the game script has been started.
+  static inline bool initialize = false;
+
+  ~GameManager() override;
+
+  void Awake() override { Init(); }
+  void OnDestroy() override;
+
+  void Init();
+  LoadingComponent* GetLoading() const { return loadingComponent.Get(); }
+  int GetGameVersion() const { return gameVersion; }
+  const std::string& GetGameVersionName() const { return gameVersionName; }
+  // 0 unless the data directory holds a completed installation; starts the script runtime.
+  int GetVuzOzezVersion();
+  void CheckExtractResource();
+  void OnResourceInited();
+  static int ConvertDateTimeInt(const LocalDateTime& time) { return time.UnixSeconds(); }
+  bool CheckIsUnpacking() { return GetVuzOzezVersion() < gameVersion; }
+
+  void ExcCheckVersion();
+  void CheckVersion();
+  void ExcOnResourceInited();
+
+  engine::Routine OnExtractResource();
+  engine::Routine OnUpdateResource();
+
+  // Queues the download of `url` into `file`; it replaces `file` only with bytes whose MD5 is
+  // `md5` (no check when empty).
+  void BeginDownload(const std::string& url, const std::string& file, const std::string& md5 = {});
+  bool IsDownOK(const std::string& file) const { return downloads->IsDone(file); }
+  bool IsDownFailed(const std::string& file) const { return downloads->IsFailed(file); }
+  // Any thread: records a finished or failed download; other notices are ignored.
+  void OnThreadCompleted(const NotiData& data) { Record(*downloads, data); }
+  void OnUpdateFailed(const std::string& file);
+  void OnInitialize();
+
+  void OnPoolGetElement(engine::SceneObject* obj);
+  void OnPoolPushElement(engine::SceneObject* obj);
+
+  engine::WeakRef<LoadingComponent> loadingComponent;
+  int gameVersion = 3;
+  std::string gameVersionName = "1.0.2";
+  bool IsExcUnpacking = false;
+  bool IsInitLua = false;
+  // Local paths of finished downloads (downloadFiles), shared with the worker's callback.
+  std::shared_ptr<DownloadLedger> downloads = std::make_shared<DownloadLedger>();
+
+ private:
+  static void Record(DownloadLedger& ledger, const NotiData& data);
+  bool HasInstalledData() const;
+  void StartScripts();
+  void OnVersionAnswer(bool failed, const std::string& text);
+  // The version check's way on: at most once, whether the answer or the fallback comes first.
+  void ProceedOnce();
+  engine::Routine VersionFallback();
+};
 
 }  // namespace vuz

@@ -1,8 +1,212 @@
 #include "delivery/thread_manager.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#include "app/app_facade.h"
+#include "app/noti_const.h"
+#include "delivery/util.h"
 #include "engine/core/component_registry.h"
+#include "engine/log/log.h"
+#include "engine/web/web_client.h"
 
 namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Beside the target, so that the checked file is renamed into place on the same disk.
+constexpr const char* kStagingSuffix = ".unverified";
+
+std::string Param(const std::vector<MessageBody>& params, size_t i) {
+  if (i >= params.size() || !params[i].HasValue()) return {};
+  if (const std::string* s = params[i].As<std::string>()) return *s;
+  return params[i].ToString();
+}
+
+}  // namespace
+
+std::recursive_mutex ThreadManager::m_lockObject;
+std::deque<ThreadEvent> ThreadManager::events;
+
+struct ThreadManager::Transfer {
+  std::string url;
+  std::string file;
+  std::string staging;
+  std::string md5;
+  Clock::time_point started;  // the download's stopwatch
+  std::shared_ptr<engine::Download> download;
+};
+
+engine::DownloadOptions ThreadManager::DefaultDownloadOptions() {
+  engine::DownloadOptions o;
+  o.stallSeconds = 30;
+  o.timeoutSeconds = 600;
+  return o;
+}
+
+size_t ThreadManager::PendingEvents() {
+  std::lock_guard lock(m_lockObject);
+  return events.size();
+}
+
+ThreadManager::~ThreadManager() {
+  StopWorker();
+  CancelDownloads();
+}
+
+void ThreadManager::Awake() {
+  m_SyncEvent = [this](const NotiData& data) { OnSyncEvent(data); };
+  // The engine's client must first be taken on the main thread; the worker uses it later.
+  client = &engine::WebClient::Current();
+}
+
+void ThreadManager::Start() {
+  if (!thread.joinable()) thread = std::thread([this] { Run(); });
+}
+
+void ThreadManager::OnDestroy() {
+  StopWorker();
+  CancelDownloads();
+}
+
+void ThreadManager::StopWorker() {
+  stopping = true;
+  if (thread.joinable()) thread.join();
+}
+
+void ThreadManager::CancelDownloads() {
+  std::vector<std::shared_ptr<Transfer>> running;
+  {
+    std::lock_guard lock(transfersLock);
+    running.swap(transfers);
+  }
+  // Outside the lock: Cancel waits for a report in progress, which may take the lock itself.
+  for (auto& t : running) {
+    if (t->download) t->download->Cancel();
+    std::error_code ec;
+    fs::remove(t->staging, ec);
+  }
+}
+
+void ThreadManager::AddEvent(ThreadEvent ev, Callback f) {
+  std::lock_guard lock(m_lockObject);
+  {
+    std::lock_guard fl(funcLock);
+    func = std::move(f);
+  }
+  events.push_back(std::move(ev));
+}
+
+void ThreadManager::OnSyncEvent(const NotiData& data) {
+  Callback f;
+  {
+    std::lock_guard fl(funcLock);
+    f = func;
+  }
+  if (f) f(data);
+  AppFacade::Instance().SendMessageCommand(data.evName, data.evParam);
+}
+
+void ThreadManager::Run() {
+  while (!stopping) {
+    {
+      std::lock_guard lock(m_lockObject);
+      if (!events.empty()) {
+        ThreadEvent ev = std::move(events.front());
+        events.pop_front();
+        try {
+          Handle(ev);
+        } catch (const std::exception& e) {
+          engine::Log::Error(e.what());
+        }
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void ThreadManager::Handle(const ThreadEvent& ev) {
+  if (ev.Key == NotiConst::UPDATE_EXTRACT) {
+    engine::Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
+    m_SyncEvent(NotiData(NotiConst::UPDATE_EXTRACT, MessageBody()));
+  } else if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
+    OnDownloadFile(ev.evParams);
+  }
+}
+
+void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams) {
+  auto t = std::make_shared<Transfer>();
+  t->url = Param(evParams, 0);
+  t->file = Param(evParams, 1);
+  t->md5 = Param(evParams, 2);
+  t->staging = t->file + kStagingSuffix;
+  t->started = Clock::now();
+  currDownFile = t->file;
+  if (t->url.empty() || t->file.empty()) {
+    engine::Log::Error("UpdateDownload needs a URL and a local path");
+    m_SyncEvent(NotiData(kDownloadFailed, t->file));
+    return;
+  }
+  {
+    std::lock_guard lock(transfersLock);
+    transfers.push_back(t);
+  }
+  auto onProgress = [this, t](const engine::DownloadProgress& p) {
+    double seconds = std::chrono::duration<double>(Clock::now() - t->started).count();
+    double speed = static_cast<double>(p.received) * 0.0009765625 / std::max(seconds, 1e-3);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f kb/s", speed);
+    m_SyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, std::string(text)));
+  };
+  auto onComplete = [this, t](const engine::DownloadResult& r) { OnDownloadEnded(t, r); };
+  try {
+    auto d = engine::Download::Start(*client, t->url, t->staging, downloadOptions, onProgress,
+                                     onComplete);
+    std::lock_guard lock(transfersLock);
+    t->download = std::move(d);
+  } catch (const std::exception& e) {
+    engine::Log::Error("download of " + t->url + " could not start: " + e.what());
+    OnDownloadEnded(t, engine::DownloadResult{false, 0, e.what(), 0});
+  }
+}
+
+void ThreadManager::OnDownloadEnded(const std::shared_ptr<Transfer>& t,
+                                    const engine::DownloadResult& result) {
+  // Listed until the notice has gone out, so that cancelling at teardown waits for this.
+  struct Unlist {
+    ThreadManager* self;
+    const std::shared_ptr<Transfer>& t;
+    ~Unlist() {
+      std::lock_guard lock(self->transfersLock);
+      std::erase(self->transfers, t);
+    }
+  } unlist{this, t};
+  std::error_code ec;
+  std::string failure;
+  if (!result.success) {
+    failure = result.error.empty() ? "HTTP status " + std::to_string(result.status) : result.error;
+  } else if (!t->md5.empty()) {
+    try {
+      std::string got = Util::md5file(t->staging);
+      if (got != t->md5) failure = "digest " + got + " where the file list says " + t->md5;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }
+  if (failure.empty()) {
+    fs::rename(t->staging, t->file, ec);
+    if (ec) failure = "cannot move it into place: " + ec.message();
+  }
+  if (!failure.empty()) {
+    fs::remove(t->staging, ec);
+    engine::Log::Error("download of " + t->url + " to " + t->file + " failed: " + failure);
+    m_SyncEvent(NotiData(kDownloadFailed, t->file));
+    return;
+  }
+  m_SyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, t->file));
+}
 
 VUZ_REGISTER_COMPONENT(ThreadManager, Manager) {}
 

@@ -1,9 +1,76 @@
 #pragma once
-// The background file worker (registered as "ThreadManager").
+// The background file worker (registered as "ThreadManager"): one thread that takes queued
+// ThreadEvents in order and starts the downloads of the update. Notices (the queued callback,
+// then the facade message of the same name) run on background threads, so a callback must not
+// touch the scene or the script runtime.
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "app/manager.h"
+#include "delivery/noti_data.h"
+#include "delivery/thread_event.h"
+#include "engine/web/download.h"
+
+namespace engine {
+class WebClient;
+}
 
 namespace vuz {
 
-class ThreadManager : public Manager {};
+class ThreadManager : public Manager {
+ public:
+  using Callback = std::function<void(const NotiData&)>;
+  // The notice of a download that ended without the file: its parameter is the local path.
+  static constexpr const char* kDownloadFailed = "UpdateDownloadFailed";
+
+  ~ThreadManager() override;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Any thread. `func` replaces the callback for every later notice.
+  void AddEvent(ThreadEvent ev, Callback func);
+  // The callback, then the facade message named evName with body evParam.
+  void OnSyncEvent(const NotiData& data);
+
+  // Limits of every download, so that a stalled or endless one ends as a failure.
+  engine::DownloadOptions downloadOptions = DefaultDownloadOptions();
+  static engine::DownloadOptions DefaultDownloadOptions();
+
+  // Events waiting for the worker (all managers share one queue).
+  static size_t PendingEvents();
+
+ private:
+  struct Transfer;
+
+  void Run();
+  void Handle(const ThreadEvent& ev);
+  void OnDownloadFile(const std::vector<MessageBody>& evParams);
+  void OnDownloadEnded(const std::shared_ptr<Transfer>& t, const engine::DownloadResult& result);
+  void StopWorker();
+  void CancelDownloads();
+
+  std::thread thread;
+  std::atomic<bool> stopping{false};
+  std::mutex funcLock;  // guards func; notices come from several threads
+  Callback func;
+  Callback m_SyncEvent;
+  std::string currDownFile;
+  engine::WebClient* client = nullptr;
+  std::mutex transfersLock;
+  std::vector<std::shared_ptr<Transfer>> transfers;
+
+  // Recursive: a callback run by the worker may queue the next event.
+  static std::recursive_mutex m_lockObject;
+  static std::deque<ThreadEvent> events;
+};
 
 }  // namespace vuz

@@ -1,0 +1,44 @@
+#pragma once
+// The file list "files.txt": one "relative/path|md5" line per file of the content. Every path
+// must stay inside the data directory; a list that breaks this is refused as a whole, with the
+// number of the offending line, before anything is written.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vuz {
+
+class FileListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct FileListEntry {
+  std::string path;  // relative, "/" between folders
+  std::string md5;   // 32 lowercase hexadecimal digits; may be empty in a shipped list
+  int line = 0;      // 1-based, for messages
+};
+
+class FileList {
+ public:
+  // Shipped: every line names a file (a blank line is an error), the digest is optional and a
+  // "\r" before the line end is dropped. Update: blank lines are skipped, fields are trimmed of
+  // white space and every line needs a well-formed digest.
+  enum class Mode { Shipped, Update };
+
+  // Throws FileListError "files.txt line N: ..." for the first bad line.
+  static std::vector<FileListEntry> Parse(std::string_view text, Mode mode);
+
+  // Why `path` may not be used as a relative path inside the data directory; none when it may.
+  static std::optional<std::string> PathProblem(std::string_view path);
+
+  // `dataDir` + `relative`, once the folders that already exist on the way (symbolic links
+  // included) are seen to stay inside `dataDir`. Throws FileListError otherwise.
+  static std::string TargetIn(const std::string& dataDir, const std::string& relative);
+
+  static bool IsDigest(std::string_view text);
+};
+
+}  // namespace vuz
