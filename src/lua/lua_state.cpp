@@ -181,17 +181,24 @@ void LuaState::AddFunction(const std::string& name, std::unique_ptr<Callable> c)
   functions_.push_back(std::move(m));
 }
 
-LuaResults LuaState::DoString(std::string_view chunk, const std::string& chunkName) {
-  int base = lua_gettop(L_);
-  LoadChunk(L_, chunk.data(), chunk.size(), chunkName.c_str());
-  int n = ProtectedCall(L_, 0);
+namespace {
+// Loads and runs one chunk; all its results, or none when it returned nothing.
+LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::string& chunkName) {
+  int base = lua_gettop(L);
+  LoadChunk(L, data, size, chunkName.c_str());
+  int n = ProtectedCall(L, 0);
   LuaResults out;
   if (n > 0) {
     out.emplace();
-    for (int i = 1; i <= n; ++i) out->push_back(LuaValue::FromStack(L_, base + i));
+    for (int i = 1; i <= n; ++i) out->push_back(LuaValue::FromStack(L, base + i));
   }
-  lua_settop(L_, base);
+  lua_settop(L, base);
   return out;
+}
+}  // namespace
+
+LuaResults LuaState::DoString(std::string_view chunk, const std::string& chunkName) {
+  return RunChunk(L_, chunk.data(), chunk.size(), chunkName);
 }
 
 void LuaState::AddSearchPath(const std::string& fullPath) {
@@ -216,16 +223,7 @@ void LuaState::Start() {
 LuaResults LuaState::DoFile(const std::string& name) {
   auto bytes = Loader().ReadFile(name);
   if (!bytes) throw LuaError("cannot open " + name);
-  int base = lua_gettop(L_);
-  LoadChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), ("@" + name).c_str());
-  int n = ProtectedCall(L_, 0);
-  LuaResults out;
-  if (n > 0) {
-    out.emplace();
-    for (int i = 1; i <= n; ++i) out->push_back(LuaValue::FromStack(L_, base + i));
-  }
-  lua_settop(L_, base);
-  return out;
+  return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), "@" + name);
 }
 
 LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
