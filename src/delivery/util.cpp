@@ -1,5 +1,7 @@
 #include "delivery/util.h"
 
+#include "engine/assets/resources.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -140,6 +142,9 @@ std::string Util::md5file(const std::string& file) {
 }
 
 void Util::ClearMemory() {
+  // Host memory is released as it goes (no managed collector to run); the engine's unreferenced
+  // assets go first, then the registered steps (the script runtime's full collection).
+  engine::Resources::UnloadUnusedAssets();
   // Steps may add or remove steps while running: walk a copy.
   auto steps = ClearSteps();
   for (auto& s : steps) s.run();
