@@ -1,0 +1,183 @@
+// The boot on every device state of its table, on the packer's real output: the shipped
+// content is extracted when the data directory lacks it, never completed a start or holds
+// an older version, and is used as it is when it is current.
+#include <gtest/gtest.h>
+
+#include "delivery/file_list.h"
+#include "delivery/util.h"
+#include "delivery_game.h"
+#include "engine/platform/temp_dir.h"
+#include "support/child_process.h"
+
+namespace deliverytest {
+namespace {
+
+using engine::RuntimePlatform;
+
+std::vector<vuz::FileListEntry> ShippedList() {
+  return vuz::FileList::Parse(ReadFile(testsupport::BuiltPackage() + "/StreamingAssets/files.txt"),
+                              vuz::FileList::Mode::Shipped);
+}
+
+// The data directory holds exactly the shipped files, byte for byte.
+void ExpectInstalled(const std::string& dataPath) {
+  const std::string shipped = testsupport::BuiltPackage() + "/StreamingAssets/";
+  EXPECT_EQ(ReadFile(dataPath + "files.txt"), ReadFile(shipped + "files.txt"));
+  size_t files = 0;
+  for (auto& e : fs::recursive_directory_iterator(dataPath))
+    if (e.is_regular_file()) ++files;
+  EXPECT_EQ(files, ShippedList().size() + 1);
+  for (const auto& f : ShippedList())
+    EXPECT_EQ(vuz::Util::md5file(dataPath + f.path), f.md5) << f.path;
+}
+
+int StoredUnPackCode(const std::string& persistent) {
+  engine::PlayerPrefs::Open(persistent + "/settings.sqlite");
+  int code = engine::PlayerPrefs::GetInt("UnPackCode", 0);
+  engine::PlayerPrefs::Close();
+  return code;
+}
+
+void StoreUnPackCode(const std::string& persistent, int code) {
+  engine::PlayerPrefs::Open(persistent + "/settings.sqlite");
+  engine::PlayerPrefs::SetInt("UnPackCode", code);
+  engine::PlayerPrefs::Close();
+}
+
+// The sample content packed with other scripts for "Version" and "Logic/Game".
+std::string PackVariant(const std::string& root, const std::string& versionBody,
+                        const std::string& initOkLog) {
+  fs::copy(VUZ_SOURCE_DIR "/content", root + "/content", fs::copy_options::recursive);
+  fs::remove(root + "/content/CMakeLists.txt");
+  WriteFile(root + "/content/lua/Version.lua", "Version = {}\nfunction Version.GetVersion()\n  " +
+                                                   versionBody + "\nend\nreturn Version\n");
+  WriteFile(root + "/content/lua/Logic/Game.lua",
+            "Game = {}\nfunction Game.OnInitOK()\n  Harnwick.Util.Log(\"" + initOkLog +
+                "\")\nend\nreturn Game\n");
+  auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
+                                     {root + "/content", root + "/out"});
+  EXPECT_EQ(run.exitCode, 0);
+  return root + "/out/StreamingAssets";
+}
+
+class DeliveryBootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(testsupport::BuiltPackage() + "/vuzozez.apk"))
+        << "the package is not built";
+  }
+  std::string Persistent() const { return dir / "persistent"; }
+  std::string DataPath() const { return Persistent() + "/vuzozez/"; }
+
+  platformtest::TempDir dir;
+};
+
+class FirstRunTest : public DeliveryBootTest,
+                     public ::testing::WithParamInterface<RuntimePlatform> {};
+
+TEST_P(FirstRunTest, ExtractsWithProgressThenStartsTheGameOnce) {
+  MessageRecorder messages;
+  DeliveryGame game(Persistent(), GetParam());
+  ASSERT_TRUE(game.Boot()) << game.LogText();
+  game.RunUntil([] { return false; }, 120);
+
+  const auto list = ShippedList();
+  const size_t n = list.size();
+  std::vector<std::string> bodies, progress, expectedBodies, expectedProgress;
+  for (const auto& e : messages.Entries()) {
+    if (e.name != "UpdateMessage") continue;
+    bodies.push_back(e.body);
+    if (e.body.rfind("正在解包文件:>", 0) == 0) progress.push_back(e.progress);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    expectedBodies.push_back("正在解包文件:>" + list[i].path);
+    expectedProgress.push_back("Unpacking: " + std::to_string(i + 1) + "/" + std::to_string(n));
+  }
+  expectedBodies.push_back("解包完成!!!");
+  EXPECT_EQ(bodies, expectedBodies);
+  EXPECT_EQ(progress, expectedProgress);
+
+  EXPECT_EQ(game.Count("Initialize OK!!!"), 1) << game.LogText();
+  EXPECT_EQ(game.Count("Game.OnInitOK"), 1);
+  EXPECT_TRUE(vuz::GameManager::initialize);
+  EXPECT_FALSE(game.log->Contains("", engine::LogLevel::Error)) << game.LogText();
+  game.app.reset();
+  EXPECT_EQ(game.Count("~GameManager was destroyed"), 1);
+  ExpectInstalled(DataPath());
+  EXPECT_EQ(StoredUnPackCode(Persistent()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, FirstRunTest,
+                         ::testing::Values(RuntimePlatform::Android, RuntimePlatform::LinuxPlayer),
+                         [](const auto& info) {
+                           return info.param == RuntimePlatform::Android ? "Phone" : "Desktop";
+                         });
+
+TEST_F(DeliveryBootTest, CurrentContentStartsWithoutCopying) {
+  {
+    DeliveryGame first(Persistent());
+    ASSERT_TRUE(first.Boot()) << first.LogText();
+  }
+  WriteFile(DataPath() + "kept.txt", "not in the list");
+  DeliveryGame game(Persistent());
+  ASSERT_TRUE(game.Boot()) << game.LogText();
+  game.RunUntil([] { return false; }, 60);
+  EXPECT_FALSE(game.log->Contains("正在解包文件")) << game.LogText();
+  EXPECT_EQ(game.Count("Game.OnInitOK"), 1);
+  EXPECT_TRUE(fs::exists(DataPath() + "kept.txt"));
+}
+
+TEST_F(DeliveryBootTest, CompleteDataThatNeverFinishedAStartIsRebuilt) {
+  fs::create_directories(DataPath());
+  fs::copy(testsupport::BuiltPackage() + "/StreamingAssets", DataPath(),
+           fs::copy_options::recursive);
+  WriteFile(DataPath() + "old/stray.zbund", "from an earlier build");
+  for (int code : {-1, 0, 2}) {
+    SCOPED_TRACE(code);
+    if (code >= 0) StoreUnPackCode(Persistent(), code);
+    DeliveryGame game(Persistent());
+    ASSERT_TRUE(game.Boot()) << game.LogText();
+    EXPECT_TRUE(game.log->Contains("正在解包文件outfile:>" + DataPath() + "lua/lua.zbund"));
+    EXPECT_FALSE(fs::exists(DataPath() + "old"));
+    game.app.reset();
+    ExpectInstalled(DataPath());
+    WriteFile(DataPath() + "old/stray.zbund", "again");
+  }
+}
+
+// The installed scripts answer an older version (or none that counts): the content is
+// extracted, yet this start still runs the scripts read before the extraction; the next start
+// runs the new ones without copying.
+TEST_F(DeliveryBootTest, OlderInstalledContentIsReplacedAndRunsOnceMore) {
+  struct Case {
+    const char* name;
+    const char* versionBody;
+  };
+  for (const Case& c : {Case{"older", "return 2"}, Case{"not a number", "return \"soon\""},
+                        Case{"zero", "return 0"}}) {
+    SCOPED_TRACE(c.name);
+    platformtest::TempDir run;
+    std::string old = PackVariant(run.path(), c.versionBody, "Game.OnInitOK old");
+    const std::string persistent = run / "persistent";
+    const std::string data = persistent + "/vuzozez/";
+    fs::create_directories(data);
+    fs::copy(old, data, fs::copy_options::recursive);
+    StoreUnPackCode(persistent, 1);
+    {
+      DeliveryGame game(persistent);
+      ASSERT_TRUE(game.Boot()) << game.LogText();
+      EXPECT_TRUE(game.log->Contains("正在解包文件outfile:>" + data + "lua/lua_logic.zbund"));
+      EXPECT_EQ(game.Count("Game.OnInitOK old"), 1) << game.LogText();
+      EXPECT_EQ(game.Count("Game.OnInitOK"), 0);
+      EXPECT_EQ(game.Count("Main"), 1);  // InitStart ran once, for the version query
+    }
+    ExpectInstalled(data);
+    DeliveryGame next(persistent);
+    ASSERT_TRUE(next.Boot()) << next.LogText();
+    EXPECT_FALSE(next.log->Contains("正在解包文件")) << next.LogText();
+    EXPECT_EQ(next.Count("Game.OnInitOK"), 1);
+  }
+}
+
+}  // namespace
+}  // namespace deliverytest

@@ -1,0 +1,150 @@
+#pragma once
+// The game booted in-process, headless, the way a fresh process would boot it: the facade's
+// one-shot start-up command is registered again and the stored settings are reopened in the
+// run's persistent folder. Also a recorder of the facade messages of the boot and the update.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_facade.h"
+#include "app/controller.h"
+#include "app/i_view.h"
+#include "app/manager_name.h"
+#include "app/noti_const.h"
+#include "app/start_up_command.h"
+#include "delivery/game_manager.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/ui/text.h"
+#include "game_app.h"
+#include "support/game_paths.h"
+
+namespace deliverytest {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& path) {
+  std::stringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every "UpdateMessage", "UpdateProgress" and "UpdateDownload" with its body; for those sent
+// on the main thread also the loading screen's progress text at that moment.
+class MessageRecorder : public vuz::IView {
+ public:
+  struct Entry {
+    std::string name;
+    std::string body;
+    std::string progress;
+  };
+
+  MessageRecorder() : main_(std::this_thread::get_id()) {
+    vuz::Controller::Instance().RegisterViewCommand(
+        this, {vuz::NotiConst::UPDATE_MESSAGE, vuz::NotiConst::UPDATE_PROGRESS,
+               vuz::NotiConst::UPDATE_DOWNLOAD});
+  }
+  void OnMessage(vuz::IMessage& m) override {
+    Entry e{m.Name(), m.Body().HasValue() ? m.Body().ToString() : "", ""};
+    if (std::this_thread::get_id() == main_) e.progress = ProgressText();
+    std::lock_guard lock(mutex_);
+    entries_.push_back(std::move(e));
+  }
+  std::vector<Entry> Entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+  }
+  std::vector<std::string> Bodies(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const Entry& e : Entries())
+      if (e.name == name) out.push_back(e.body);
+    return out;
+  }
+  static std::string ProgressText() {
+    engine::SceneObject* go = engine::SceneObject::Find("Canvas/LoadingRoot/TextProgress");
+    auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : "";
+  }
+
+ private:
+  std::thread::id main_;
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+class DeliveryGame {
+ public:
+  DeliveryGame(const std::string& persistent,
+               engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
+               const std::string& package = testsupport::BuiltPackage())
+      : log(std::make_shared<engine::MemorySink>()) {
+    engine::Log::AddSink(log);
+    vuz::AppFacade::Instance().RegisterCommand<vuz::StartUpCommand>(vuz::NotiConst::START_UP);
+    vuz::GameManager::initialize = false;
+    engine::PlayerPrefs::Close();
+    vuz::RunOptions o;
+    o.package = package;
+    o.persistentDir = persistent;
+    o.platform = platform;
+    o.headless = true;
+    app = std::make_unique<vuz::GameApp>(o);
+    started = app->Start();
+  }
+  ~DeliveryGame() {
+    app.reset();
+    engine::PlayerPrefs::Close();
+    engine::Log::RemoveSink(log);
+  }
+
+  // Frames until `done` holds, at most `maxFrames`. With `pace`, each frame also gives the
+  // background threads a millisecond of wall time (for answers from the network).
+  bool RunUntil(const std::function<bool()>& done, long maxFrames = 2000, bool pace = false) {
+    for (long i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      app->Frame();
+      if (pace) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  bool Boot(long maxFrames = 2000) {
+    return started && RunUntil([this] { return log->Count("Game.OnInitOK") > 0; }, maxFrames);
+  }
+
+  vuz::GameManager* Manager() {
+    return vuz::AppFacade::Instance().GetManager<vuz::GameManager>(vuz::ManagerName::Game);
+  }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& e : log->Entries())
+      if (e.text == text) ++n;
+    return n;
+  }
+  std::string LogText() const {
+    std::string s;
+    for (const auto& e : log->Entries())
+      s += std::string(1, engine::LogLevelLetter(e.level)) + " " + e.text + "\n";
+    return s;
+  }
+
+  std::shared_ptr<engine::MemorySink> log;
+  std::unique_ptr<vuz::GameApp> app;
+  bool started = false;
+};
+
+}  // namespace deliverytest
