@@ -70,6 +70,10 @@ class MessageRecorder : public vuz::IView {
     std::lock_guard lock(mutex_);
     return entries_;
   }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
   std::vector<std::string> Bodies(const std::string& name) const {
     std::vector<std::string> out;
     for (const Entry& e : Entries())
