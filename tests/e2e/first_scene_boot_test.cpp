@@ -1,17 +1,24 @@
-// The first scene booted in-process through the executable's own start-up, once per process
-// (the facade and its registries live for the whole process), recorded frame by frame.
+// The first scene booted in-process through the executable's own start-up, once for the suite,
+// recorded frame by frame; the tests read the record. The package is the built one without its
+// shipped content.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
 #include "ads/rewarded_video_mgr.h"
+#include "app/app_facade.h"
 #include "app/defult_object_manager.h"
 #include "app/loading_component.h"
+#include "app/noti_const.h"
+#include "app/start_up_command.h"
+#include "delivery/game_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/platform/player_prefs.h"
 #include "engine/platform/temp_dir.h"
 #include "game_app.h"
 #include "sdk/ads/ad_sdk.h"
@@ -58,9 +65,21 @@ class FirstSceneBootTest : public ::testing::Test {
     auto log = std::make_shared<engine::MemorySink>();
     engine::Log::AddSink(log);
     vuz::AdSdk::ResetRecord();
+    // As a fresh process would start: other suites of this program may have booted already.
+    vuz::AppFacade::Instance().RegisterCommand<vuz::StartUpCommand>(vuz::NotiConst::START_UP);
+    vuz::GameManager::initialize = false;
+    engine::PlayerPrefs::Close();
+
+    // Without its shipped content the boot cannot finish, so the loading screen stays up
+    // and animates for the whole run (a finished boot stops the animation).
+    std::string package = *dir_ / "package";
+    std::filesystem::copy(testsupport::BuiltPackage(), package,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(package + "/vuzozez.apk");
+    std::filesystem::remove_all(package + "/StreamingAssets");
 
     vuz::RunOptions options;
-    options.package = testsupport::BuiltPackage();
+    options.package = package;
     options.persistentDir = *dir_ / "persistent";
     options.headless = true;
     options.pauseAt = kPauseAt;
@@ -83,6 +102,7 @@ class FirstSceneBootTest : public ::testing::Test {
             record_->gameManagerComponents.push_back(c->Class()->Name());
       RecordRegistry();
     }
+    engine::PlayerPrefs::Close();
     record_->pauseNotices = vuz::AdSdk::PauseNotices();
     record_->log = log->Entries();
     engine::Log::RemoveSink(log);

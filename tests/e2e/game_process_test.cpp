@@ -74,7 +74,9 @@ TEST_F(GameProcessTest, RunsTwoSecondsHeadlessAndExitsZeroWithOnlyLogLines) {
   ASSERT_FALSE(run.lines.empty());
   for (const auto& line : run.lines)
     EXPECT_TRUE(std::regex_search(line, std::regex("^[IWE] "))) << line;
-  EXPECT_NE(Joined(run.lines).find("ad SDK started"), std::string::npos) << Joined(run.lines);
+  // The boot went all the way to the game script, without an error on the way.
+  EXPECT_NE(Joined(run.lines).find("I Game.OnInitOK"), std::string::npos) << Joined(run.lines);
+  EXPECT_EQ(LinesStartingWith(run.lines, "E ").size(), 0u) << Joined(run.lines);
 }
 
 TEST_F(GameProcessTest, PauseAndResumeFlagsDriveTheApplicationPauseCallbacks) {
