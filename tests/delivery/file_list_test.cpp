@@ -1,0 +1,108 @@
+// The file list: what each mode accepts, the line each refusal names, and targets that would
+// lead out of the data directory through a symbolic link.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "delivery/file_list.h"
+#include "engine/platform/temp_dir.h"
+
+namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+using Mode = FileList::Mode;
+
+const std::string kA = "0123456789abcdef0123456789abcdef";
+const std::string kB = "fedcba9876543210fedcba9876543210";
+
+std::string Error(const std::string& text, Mode mode) {
+  try {
+    FileList::Parse(text, mode);
+  } catch (const FileListError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(FileListTest, ReadsPathsAndDigestsInOrder) {
+  struct Case {
+    std::string name;
+    Mode mode;
+    std::string text;
+    std::vector<std::string> paths;
+  };
+  std::vector<Case> cases = {
+      {"shipped",
+       Mode::Shipped,
+       "lua/lua.zbund|" + kA + "\nStreamingAssets|" + kB + "\n",
+       {"lua/lua.zbund", "StreamingAssets"}},
+      {"shipped, CRLF, no final newline", Mode::Shipped, "a|" + kA + "\r\nb/c|" + kB, {"a", "b/c"}},
+      {"shipped, path only, extra fields", Mode::Shipped, "a\nb|" + kB + "|9|x\n", {"a", "b"}},
+      {"update, white space and blank lines",
+       Mode::Update,
+       "\n  a |\t" + kA + " \r\n\r\n\tb/c|" + kB + "\r\n \n",
+       {"a", "b/c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> paths;
+    for (const auto& e : FileList::Parse(c.text, c.mode)) paths.push_back(e.path);
+    EXPECT_EQ(paths, c.paths);
+  }
+  auto update = FileList::Parse("\n a|" + kA + "\n", Mode::Update);
+  ASSERT_EQ(update.size(), 1u);
+  EXPECT_EQ(update[0].md5, kA);
+  EXPECT_EQ(update[0].line, 2);
+}
+
+TEST(FileListTest, RefusesBadLinesNamingTheLine) {
+  struct Case {
+    std::string name;
+    Mode mode;
+    std::string text;
+    std::string error;
+  };
+  const std::string ok = "a|" + kA + "\n";
+  std::vector<Case> cases = {
+      {"blank shipped line", Mode::Shipped, ok + "\n" + ok, "files.txt line 2: a blank line"},
+      {"step out", Mode::Update, ok + "../x|" + kA, "files.txt line 2: a \"..\" step"},
+      {"step out inside", Mode::Shipped, "a/../../x\n", "files.txt line 1: a \"..\" step"},
+      {"absolute", Mode::Update, "/etc/passwd|" + kA, "files.txt line 1: an absolute path"},
+      {"backslash", Mode::Shipped, "..\\x\n", "files.txt line 1: a \"\\\" in the path"},
+      {"drive", Mode::Shipped, "c:/x\n", "files.txt line 1: a path with a drive letter"},
+      {"folder", Mode::Shipped, "lua/\n", "files.txt line 1: a folder, not a file"},
+      {"empty folder name", Mode::Shipped, "a//b\n", "files.txt line 1: an empty folder name"},
+      {"dot", Mode::Shipped, "./a\n", "files.txt line 1: a \".\" step"},
+      {"no path", Mode::Update, "|" + kA, "files.txt line 1: no path"},
+      {"NUL", Mode::Shipped, std::string("a\0b\n", 4), "files.txt line 1: a NUL byte"},
+      {"update needs a digest", Mode::Update, ok + ok + "b\n", "files.txt line 3: no MD5 digest"},
+      {"upper-case digest", Mode::Update, "a|" + std::string(32, 'A'), "line 1: no MD5 digest"},
+      {"short shipped digest", Mode::Shipped, "a|abc\n", "files.txt line 1: no MD5 digest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error = Error(c.text, c.mode);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(FileListTest, TargetsStayInsideTheDataDirectory) {
+  platformtest::TempDir dir;
+  const std::string data = dir / "vuzozez/";
+  fs::create_directories(data + "lua");
+  fs::create_directories(dir / "elsewhere");
+  fs::create_directory_symlink(dir / "elsewhere", data + "link");
+  fs::create_directories(dir / "vuzozez2");
+  fs::create_directory_symlink(dir / "vuzozez2", data + "sibling");
+
+  EXPECT_EQ(FileList::TargetIn(data, "lua/lua.zbund"), data + "lua/lua.zbund");
+  EXPECT_EQ(FileList::TargetIn(data, "new/folder/file"), data + "new/folder/file");
+  for (std::string bad : {"link/x", "sibling/x", "../vuzozez2/x", "/tmp/x", "lua/../../x"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(FileList::TargetIn(data, bad), FileListError);
+  }
+}
+
+}  // namespace
+}  // namespace vuz

@@ -1,0 +1,162 @@
+// The background file worker with a real worker thread and real downloads from the devserver.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "app/noti_const.h"
+#include "delivery/thread_manager.h"
+#include "delivery/util.h"
+#include "engine/core/destruction.h"
+#include "engine/core/scene_object.h"
+#include "engine/platform/temp_dir.h"
+#include "engine/web/dev_server_process.h"
+#include "support/engine_fixture.h"
+
+namespace vuz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The notices a callback heard, and on which thread.
+struct Heard {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::string>> notices;
+  bool onMainThread = false;
+
+  ThreadManager::Callback Callback() {
+    auto main = std::this_thread::get_id();
+    return [this, main](const NotiData& d) {
+      std::lock_guard lock(mutex);
+      notices.emplace_back(d.evName, d.evParam.HasValue() ? d.evParam.ToString() : "");
+      if (std::this_thread::get_id() == main) onMainThread = true;
+    };
+  }
+  std::vector<std::string> Named(const std::string& name) {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> out;
+    for (auto& [n, p] : notices)
+      if (n == name) out.push_back(p);
+    return out;
+  }
+};
+
+class ThreadManagerTest : public testsupport::EngineTest {
+ protected:
+  ThreadManagerTest() {
+    fs::create_directories(served);
+    worker = engine::SceneObject::Create("GameManager")->AddComponent<ThreadManager>();
+    engine.RunFrame();  // starts the worker
+  }
+  // Frames with a little wall time each, until `done`.
+  bool Until(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      engine.RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  void Put(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Read(const std::string& path) {
+    std::stringstream s;
+    s << std::ifstream(path, std::ios::binary).rdbuf();
+    return s.str();
+  }
+  ThreadEvent Download(const std::string& url, const std::string& file, const std::string& md5) {
+    return ThreadEvent{NotiConst::UPDATE_DOWNLOAD, {url, file, md5}};
+  }
+
+  platformtest::TempDir dir;
+  std::string served = dir / "served";
+  std::string target = dir / "data/lua/x.zbund";
+  ThreadManager* worker = nullptr;
+};
+
+TEST_F(ThreadManagerTest, ExtractEventIsHandledOnTheWorkerAndTheNewestCallbackHears) {
+  Heard first, second;
+  worker->AddEvent(ThreadEvent{NotiConst::UPDATE_EXTRACT, {"a", "b"}}, first.Callback());
+  worker->AddEvent(ThreadEvent{"SomethingElse", {}}, second.Callback());
+  worker->AddEvent(ThreadEvent{NotiConst::UPDATE_EXTRACT, {}}, second.Callback());
+  // The worker may take the first event before the second callback is queued; the last one
+  // is handled after it in any case.
+  ASSERT_TRUE(Until([&] {
+    return first.Named("UpdateExtract").size() + second.Named("UpdateExtract").size() == 2;
+  }));
+  EXPECT_LE(first.Named("UpdateExtract").size(), 1u);
+  EXPECT_GE(second.Named("UpdateExtract").size(), 1u);
+  for (const auto& p : second.Named("UpdateExtract")) EXPECT_EQ(p, "");
+  EXPECT_FALSE(second.onMainThread);
+  EXPECT_TRUE(log->Contains("Thread evParams: >>2", engine::LogLevel::Warning));
+  EXPECT_TRUE(log->Contains("Thread evParams: >>0", engine::LogLevel::Warning));
+  EXPECT_EQ(ThreadManager::PendingEvents(), 0u);
+}
+
+TEST_F(ThreadManagerTest, DownloadIsCheckedThenMovedIntoPlace) {
+  std::string bytes(300 * 1024, 'v');
+  Put(served + "/lua/x.zbund", bytes);
+  Put(target, "old");
+  webtest::DevServerProcess server({"--content", served});
+  const std::string url = server.Url("/StreamingAssets/lua/x.zbund");
+
+  struct Case {
+    std::string name;
+    std::string md5;
+    std::string url;
+    bool ok;
+  };
+  std::vector<Case> cases = {
+      {"wrong digest", Util::md5("other"), url, false},
+      {"not found", Util::md5(bytes), server.Url("/StreamingAssets/none"), false},
+      {"no URL", "", "", false},
+      {"matching digest", Util::md5(bytes), url, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Heard heard;
+    worker->AddEvent(Download(c.url, target, c.md5), heard.Callback());
+    ASSERT_TRUE(Until([&] {
+      return !heard.Named("UpdateDownload").empty() ||
+             !heard.Named(ThreadManager::kDownloadFailed).empty();
+    }));
+    EXPECT_EQ(heard.Named(c.ok ? "UpdateDownload" : ThreadManager::kDownloadFailed),
+              std::vector<std::string>{target});
+    EXPECT_EQ(Read(target), c.ok ? bytes : "old");
+    EXPECT_FALSE(fs::exists(target + ".unverified"));
+    if (c.ok) {
+      auto speeds = heard.Named("UpdateProgress");
+      ASSERT_FALSE(speeds.empty());
+      EXPECT_TRUE(speeds.back().ends_with(" kb/s")) << speeds.back();
+    }
+  }
+}
+
+TEST_F(ThreadManagerTest, DestroyedWhileDownloadingStopsAndJoinsAtOnce) {
+  Put(served + "/slow.bin", std::string(64 * 1024, 's'));
+  Put(target, "old");
+  webtest::DevServerProcess server({"--content", served, "--delay-ms", "20000"});
+  Heard heard;
+  worker->AddEvent(Download(server.Url("/StreamingAssets/slow.bin"), target, ""), heard.Callback());
+  ASSERT_TRUE(Until([&] { return ThreadManager::PendingEvents() == 0; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto began = std::chrono::steady_clock::now();
+  engine::Destroy(worker);
+  engine.RunFrame();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(heard.Named("UpdateDownload").empty());
+  EXPECT_TRUE(heard.Named(ThreadManager::kDownloadFailed).empty());
+  EXPECT_EQ(Read(target), "old");
+  EXPECT_FALSE(fs::exists(target + ".unverified"));
+}
+
+}  // namespace
+}  // namespace vuz
