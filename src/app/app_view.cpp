@@ -27,11 +27,21 @@ void AppView::Awake() {
 void AppView::OnMessage(IMessage& m) {
   const auto& names = Heard();
   if (std::find(names.begin(), names.end(), m.Name()) == names.end()) return;
-  message = m.Body().HasValue() ? m.Body().ToString() : std::string();
+  SetMessage(m.Body().HasValue() ? m.Body().ToString() : std::string());
+}
+
+std::string AppView::Message() const {
+  std::lock_guard lock(mutex_);
+  return message;
+}
+
+void AppView::SetMessage(std::string text) {
+  std::lock_guard lock(mutex_);
+  message = std::move(text);
 }
 
 void AppView::OnGUI() {
-  engine::GUI::Label({10, 120, 960, 50}, message);
+  engine::GUI::Label({10, 120, 960, 50}, Message());
   engine::GUI::Label({10, 0, 500, 50}, "Debug overlay: boot and update progress");
   engine::GUI::Label({10, 20, 500, 50}, "Content goes to the data directory on first start");
   engine::GUI::Label({10, 40, 500, 50}, "Scripts start once the bundle manifest is loaded");

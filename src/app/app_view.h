@@ -1,5 +1,6 @@
 #pragma once
 // Debug overlay: shows the last progress text of the boot and update routines.
+#include <mutex>
 #include <string>
 
 #include "app/view.h"
@@ -12,12 +13,20 @@ class AppView : public View {
   void OnMessage(IMessage& message) override;
   void OnGUI() override;
 
-  void UpdateMessage(std::string data) { message = std::move(data); }
-  void UpdateExtract(std::string data) { message = std::move(data); }
-  void UpdateDownload(std::string data) { message = std::move(data); }
-  void UpdateProgress(std::string data) { message = std::move(data); }
+  void UpdateMessage(std::string data) { SetMessage(std::move(data)); }
+  void UpdateExtract(std::string data) { SetMessage(std::move(data)); }
+  void UpdateDownload(std::string data) { SetMessage(std::move(data)); }
+  void UpdateProgress(std::string data) { SetMessage(std::move(data)); }
 
-  std::string message;  // the last progress text received
+  // The last progress text received. Messages arrive from the file worker's and the
+  // downloads' threads while the GUI reads it on the main thread, hence the lock.
+  std::string Message() const;
+
+ private:
+  void SetMessage(std::string text);
+
+  mutable std::mutex mutex_;
+  std::string message;
 };
 
 }  // namespace vuz

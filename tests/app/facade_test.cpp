@@ -138,9 +138,9 @@ TEST_F(FacadeTest, DestroyedViewLeavesTheControllerAndIsNeverCalled) {
   engine::SceneObject* go = engine::SceneObject::Create("Overlay");
   auto* overlay = go->AddComponent<AppView>();
   facade.SendMessageCommand(NotiConst::UPDATE_MESSAGE, "half way");
-  EXPECT_EQ(overlay->message, "half way");
+  EXPECT_EQ(overlay->Message(), "half way");
   facade.SendMessageCommand(NotiConst::UPDATE_DOWNLOAD);
-  EXPECT_EQ(overlay->message, "");
+  EXPECT_EQ(overlay->Message(), "");
 
   // A view that destroys the next one before its turn: the next is skipped, not called.
   struct Destroyer : IView {
