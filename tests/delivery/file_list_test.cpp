@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "delivery/file_list.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vuz {
 namespace {
@@ -88,7 +88,7 @@ TEST(FileListTest, RefusesBadLinesNamingTheLine) {
 }
 
 TEST(FileListTest, TargetsStayInsideTheDataDirectory) {
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   const std::string data = dir / "vuzozez/";
   fs::create_directories(data + "lua");
   fs::create_directories(dir / "elsewhere");

@@ -24,6 +24,7 @@
 #include "lua/class_builder.h"
 #include "lua/lua_state.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vuz {
 namespace {
@@ -64,8 +65,7 @@ const std::vector<BundleSpec> kBundles = {
 class ResourceManagerTest : public testsupport::EngineTest {
  protected:
   ResourceManagerTest() : saved(engine::Application::Config()) {
-    std::string tmpl = (fs::temp_directory_path() / "vuzres-XXXXXX").string();
-    root = mkdtemp(tmpl.data());
+    root = tmp.path();
     engine::ApplicationConfig c = saved;
     c.platform = engine::RuntimePlatform::Android;
     c.persistentDataPath = root.string();
@@ -75,11 +75,7 @@ class ResourceManagerTest : public testsupport::EngineTest {
     WriteContent();
     res = engine::SceneObject::Create("GameManager")->AddComponent<ResourceManager>();
   }
-  ~ResourceManagerTest() override {
-    engine::Application::Configure(saved);
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~ResourceManagerTest() override { engine::Application::Configure(saved); }
 
   void WriteContent() {
     std::vector<engine::AssetBundleManifest::Entry> entries;
@@ -136,6 +132,7 @@ class ResourceManagerTest : public testsupport::EngineTest {
   }
 
   engine::ApplicationConfig saved;
+  testsupport::TempDir tmp{"vuzres"};
   fs::path root;
   std::string data;
   ResourceManager* res = nullptr;

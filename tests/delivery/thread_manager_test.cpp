@@ -13,7 +13,7 @@
 #include "delivery/util.h"
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
 #include "support/engine_fixture.h"
 
@@ -75,7 +75,7 @@ class ThreadManagerTest : public testsupport::EngineTest {
     return ThreadEvent{NotiConst::UPDATE_DOWNLOAD, {url, file, md5}};
   }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   std::string served = dir / "served";
   std::string target = dir / "data/lua/x.zbund";
   ThreadManager* worker = nullptr;

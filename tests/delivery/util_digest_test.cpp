@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "delivery/util.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vuz {
 namespace {
@@ -14,7 +14,7 @@ void Write(const std::string& path, const std::string& bytes) {
 }
 
 TEST(UtilDigestTest, TextAndFileDigestsAgreeAndFollowRfc1321) {
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   struct Case {
     std::string text, digest;
   } cases[] = {
@@ -43,7 +43,7 @@ TEST(UtilDigestTest, TextAndFileDigestsAgreeAndFollowRfc1321) {
 }
 
 TEST(UtilDigestTest, Md5fileFailuresCarryTheFixedPrefix) {
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   for (std::string path : {dir / "missing.txt", dir.path()}) {
     try {
       Util::md5file(path);
@@ -56,7 +56,7 @@ TEST(UtilDigestTest, Md5fileFailuresCarryTheFixedPrefix) {
 }
 
 TEST(UtilDigestTest, FileTextHonoursByteOrderMarks) {
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   struct Case {
     const char* name;
     std::string bytes, text;

@@ -8,11 +8,12 @@
 
 #include "engine/web/dev_server_process.h"
 #include "engine/web/web_test_support.h"
+#include "support/temp_dir.h"
 
 namespace {
 
+using testsupport::TempDir;
 using webtest::DevServerProcess;
-using webtest::ScratchDir;
 
 struct Answer {
   CURLcode code = CURLE_OK;
@@ -54,7 +55,7 @@ TEST(VersionService, AnswersStatusMessageAndDecisionInOrder) {
 }
 
 TEST(VersionService, ConfigFileSetsTheAnswerAndUrlMayBeAbsent) {
-  ScratchDir dir;
+  TempDir dir;
   webtest::WriteFile(dir / "version.json", R"({"status": "500", "update_type": 9002})");
   DevServerProcess server({"--version-config", dir / "version.json"});
   auto answer = nlohmann::ordered_json::parse(Fetch(server.Url("/version/info?")).body);
@@ -69,7 +70,7 @@ TEST(VersionService, ConfigFileSetsTheAnswerAndUrlMayBeAbsent) {
 }
 
 TEST(VersionService, BadConfigStopsTheStart) {
-  ScratchDir dir;
+  TempDir dir;
   webtest::WriteFile(dir / "version.json", R"({"status": 200)");
   EXPECT_THROW(DevServerProcess({"--version-config", dir / "version.json"}), std::runtime_error);
   webtest::WriteFile(dir / "version.json", R"({"status": 200})");  // status must be text
@@ -77,7 +78,7 @@ TEST(VersionService, BadConfigStopsTheStart) {
 }
 
 TEST(RequestLog, RecordsTheRawQuery) {
-  ScratchDir dir;
+  TempDir dir;
   DevServerProcess server({"--request-log", dir / "requests.log"});
   Fetch(server.Url("/version/info?game_id=1002&version_code=3&platform=2&key=k&cid=C&time=1"));
   // The server writes the line once the answer is out, so it may come a moment later.
@@ -96,7 +97,7 @@ class UpdateServer : public ::testing::Test {
     switches.insert(switches.begin(), {"--content", content.path()});
     return switches;
   }
-  ScratchDir content;
+  TempDir content;
 };
 
 TEST_F(UpdateServer, ServesContentIgnoringQueriesAndRefusesEscapes) {

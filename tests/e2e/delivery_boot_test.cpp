@@ -6,7 +6,7 @@
 #include "delivery/file_list.h"
 #include "delivery/util.h"
 #include "delivery_game.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/child_process.h"
 
 namespace deliverytest {
@@ -69,7 +69,7 @@ class DeliveryBootTest : public ::testing::Test {
   std::string Persistent() const { return dir / "persistent"; }
   std::string DataPath() const { return Persistent() + "/vuzozez/"; }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
 };
 
 class FirstRunTest : public DeliveryBootTest,
@@ -156,7 +156,7 @@ TEST_F(DeliveryBootTest, OlderInstalledContentIsReplacedAndRunsOnceMore) {
   for (const Case& c : {Case{"older", "return 2"}, Case{"not a number", "return \"soon\""},
                         Case{"zero", "return 0"}}) {
     SCOPED_TRACE(c.name);
-    platformtest::TempDir run;
+    testsupport::TempDir run;
     std::string old = PackVariant(run.path(), c.versionBody, "Game.OnInitOK old");
     const std::string persistent = run / "persistent";
     const std::string data = persistent + "/vuzozez/";

@@ -6,7 +6,7 @@
 #include "delivery/util.h"
 #include "delivery_game.h"
 #include "engine/assets/zip_archive.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/child_process.h"
 
 namespace deliverytest {
@@ -37,7 +37,7 @@ class DeliveryExtractionTest : public ::testing::Test {
     return code;
   }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   std::string package = dir / "package";
 };
 

@@ -8,7 +8,7 @@
 #include "delivery/thread_manager.h"
 #include "delivery/util.h"
 #include "delivery_game.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
 
 namespace deliverytest {
@@ -87,7 +87,7 @@ class DeliveryUpdateTest : public ::testing::Test {
     return false;
   }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   std::string served = dir / "served";
   std::string data;
   MessageRecorder messages;

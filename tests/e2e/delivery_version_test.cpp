@@ -9,7 +9,7 @@
 #include "delivery_game.h"
 #include "engine/loop/time.h"
 #include "engine/platform/application.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
 
 namespace deliverytest {
@@ -51,7 +51,7 @@ class DeliveryVersionTest : public ::testing::Test {
     game->RunUntil([&] { return Elapsed() >= seconds - 1e-9; }, 100000);
   }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   std::string requests = dir / "requests.log";
   std::unique_ptr<webtest::DevServerProcess> server;
   std::unique_ptr<DeliveryGame> game;

@@ -19,7 +19,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/player_prefs.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "game_app.h"
 #include "sdk/ads/ad_sdk.h"
 #include "support/game_paths.h"
@@ -61,7 +61,7 @@ class FirstSceneBootTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     record_ = std::make_unique<BootRecord>();
-    dir_ = std::make_unique<platformtest::TempDir>();
+    dir_ = std::make_unique<testsupport::TempDir>();
     auto log = std::make_shared<engine::MemorySink>();
     engine::Log::AddSink(log);
     vuz::AdSdk::ResetRecord();
@@ -145,7 +145,7 @@ class FirstSceneBootTest : public ::testing::Test {
   }
 
   static inline std::unique_ptr<BootRecord> record_;
-  static inline std::unique_ptr<platformtest::TempDir> dir_;
+  static inline std::unique_ptr<testsupport::TempDir> dir_;
 };
 
 TEST_F(FirstSceneBootTest, ManagersAttachToGameManagerInTheStartUpOrder) {

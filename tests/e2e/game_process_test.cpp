@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/child_process.h"
 #include "support/game_paths.h"
 
@@ -65,7 +65,7 @@ class GameProcessTest : public ::testing::Test {
     return copy;
   }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
 };
 
 TEST_F(GameProcessTest, RunsTwoSecondsHeadlessAndExitsZeroWithOnlyLogLines) {

@@ -10,7 +10,7 @@
 #include "delivery/util.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/application.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "scripting/lua_loader.h"
 #include "scripting/lua_manager.h"
 #include "support/child_process.h"
@@ -38,7 +38,7 @@ class ScriptBootTest : public testsupport::EngineTest {
   }
   ~ScriptBootTest() override { engine::Application::Configure(saved); }
 
-  platformtest::TempDir dir;
+  testsupport::TempDir dir;
   engine::ApplicationConfig saved;
   bool packed = false;
 };

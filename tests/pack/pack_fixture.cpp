@@ -12,17 +12,12 @@ namespace fs = std::filesystem;
 
 namespace packtest {
 
-PackTest::PackTest() {
-  std::string tmpl = (fs::temp_directory_path() / "vuzpack-XXXXXX").string();
-  root = mkdtemp(tmpl.data());
+PackTest::PackTest() : root(tmp.path()) {
   content = root / "content";
   fs::create_directories(content);
 }
 
-PackTest::~PackTest() {
-  std::error_code ec;
-  fs::remove_all(root, ec);
-}
+PackTest::~PackTest() = default;
 
 void PackTest::Put(const std::string& rel, const std::string& text) {
   fs::create_directories((content / rel).parent_path());

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace packtest {
 
 struct PackRun {
@@ -26,6 +28,7 @@ class PackTest : public ::testing::Test {
   PackRun Pack(const std::filesystem::path& out);
   std::string Slurp(const std::filesystem::path& path) const;
 
+  testsupport::TempDir tmp{"vuzpack"};
   std::filesystem::path root, content;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/assets/bundle_writer.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/application.h"
-#include "engine/platform/temp_dir.h"
+#include "support/temp_dir.h"
 #include "lua/lua_error.h"
 #include "scripting/lua_manager.h"
 #include "support/engine_fixture.h"
@@ -66,7 +66,7 @@ class LuaHostTest : public testsupport::EngineTest {
   }
 
  private:
-  platformtest::TempDir dir_;
+  testsupport::TempDir dir_;
   engine::ApplicationConfig saved_;
 };
 

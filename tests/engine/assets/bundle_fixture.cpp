@@ -64,15 +64,9 @@ void WriteAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
              static_cast<std::streamsize>(bytes.size()));
 }
 
-BundleTest::BundleTest() {
-  std::string tmpl = (fs::temp_directory_path() / "vuzbundle-XXXXXX").string();
-  dir = mkdtemp(tmpl.data());
-}
+BundleTest::BundleTest() : dir(tmp.path()) {}
 
-BundleTest::~BundleTest() {
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-}
+BundleTest::~BundleTest() = default;
 
 fs::path BundleTest::WriteSampleBundle(const std::string& name) {
   engine::BundleWriter w;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace assettest {
 
@@ -29,6 +30,7 @@ class BundleTest : public testsupport::EngineTest {
   std::filesystem::path WriteZip(const std::string& name,
                                  const std::vector<std::pair<std::string, std::string>>& entries);
 
+  testsupport::TempDir tmp{"vuzbundle"};
   std::filesystem::path dir;
 };
 

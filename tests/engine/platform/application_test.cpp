@@ -11,7 +11,7 @@
 #include "engine/log/log.h"
 #include "scoped_env.h"
 #include "support/engine_fixture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using engine::Application;
 using engine::ApplicationConfig;
 using engine::RuntimePlatform;
 using platformtest::ScopedEnv;
-using platformtest::TempDir;
+using testsupport::TempDir;
 
 class ApplicationTest : public testsupport::EngineTest {
  protected:

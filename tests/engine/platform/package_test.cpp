@@ -7,14 +7,14 @@
 #include <sstream>
 
 #include "engine/assets/zip_archive.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Package;
 using engine::RuntimePlatform;
-using platformtest::TempDir;
+using testsupport::TempDir;
 
 std::vector<uint8_t> Bytes(const std::string& s) {
   return {s.begin(), s.end()};

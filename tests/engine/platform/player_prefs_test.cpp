@@ -11,7 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/application.h"
 #include "support/engine_fixture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class PlayerPrefsTest : public testsupport::EngineTest {
   }
 
   engine::ApplicationConfig saved_;
-  platformtest::TempDir dir_;
+  testsupport::TempDir dir_;
 };
 
 TEST_F(PlayerPrefsTest, DefaultStoreOpensLazilyUnderThePersistentPath) {
@@ -165,7 +165,7 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsKeptAsideAndReplaced) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    platformtest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string path = dir / "settings.sqlite";
     c.damage(path);
     const bool folder = fs::is_directory(path);

@@ -14,6 +14,7 @@
 #include "engine/web/web_client.h"
 #include "engine/web/web_test_support.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ using engine::Download;
 using engine::DownloadOptions;
 using engine::DownloadProgress;
 using engine::DownloadResult;
+using testsupport::TempDir;
 using webtest::DevServerProcess;
-using webtest::ScratchDir;
 
 constexpr size_t kSize = 300 * 1024;
 
@@ -57,7 +58,7 @@ struct Reports {
 class DownloadTest : public testsupport::EngineTest {
  protected:
   static void SetUpTestSuite() {
-    content_ = new ScratchDir;
+    content_ = new TempDir;
     webtest::WriteFile(*content_ / "lua/lua.zbund", webtest::Pattern(kSize));
   }
   static void TearDownTestSuite() { delete content_; }
@@ -78,10 +79,10 @@ class DownloadTest : public testsupport::EngineTest {
     for (auto& name : scratch.Names()) EXPECT_EQ(name, "lua.zbund");
   }
 
-  static ScratchDir* content_;
-  ScratchDir scratch;
+  static TempDir* content_;
+  TempDir scratch;
 };
-ScratchDir* DownloadTest::content_ = nullptr;
+TempDir* DownloadTest::content_ = nullptr;
 
 TEST_F(DownloadTest, ProgressReachesFullOnlyOnceTheFileIsInPlace) {
   Reports reports;

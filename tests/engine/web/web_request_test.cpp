@@ -15,12 +15,13 @@
 #include "engine/web/frame_pump.h"
 #include "engine/web/web_test_support.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using engine::WebRequest;
+using testsupport::TempDir;
 using webtest::DevServerProcess;
-using webtest::ScratchDir;
 
 // A port nothing listens on: bound once by us, then closed.
 int ClosedPort() {
@@ -38,7 +39,7 @@ int ClosedPort() {
 class WebRequestTest : public testsupport::EngineTest {
  protected:
   static void SetUpTestSuite() {
-    content_ = new ScratchDir;
+    content_ = new TempDir;
     webtest::WriteFile(*content_ / "files.txt", "lua/lua.zbund|0123\n");
     webtest::WriteFile(*content_ / "big.bin", webtest::Pattern(1000));
     server_ = new DevServerProcess({"--content", content_->path()});
@@ -55,11 +56,11 @@ class WebRequestTest : public testsupport::EngineTest {
     return req;
   }
 
-  static ScratchDir* content_;
+  static TempDir* content_;
   static DevServerProcess* server_;
-  ScratchDir scratch;
+  TempDir scratch;
 };
-ScratchDir* WebRequestTest::content_ = nullptr;
+TempDir* WebRequestTest::content_ = nullptr;
 DevServerProcess* WebRequestTest::server_ = nullptr;
 
 TEST_F(WebRequestTest, HttpAnswerArrivesOnTheMainThreadInTheQueuePhaseOfALaterFrame) {
