@@ -33,12 +33,6 @@ LuaManager& Scripts(GameManager& gm) {
   return *lua;
 }
 
-// The socket client may not have its Unload yet; it is called as soon as it has one.
-template <class N>
-void UnloadNetwork(N& net) {
-  if constexpr (requires { net.Unload(); }) net.Unload();
-}
-
 }  // namespace
 
 GameManager::~GameManager() = default;
@@ -129,7 +123,7 @@ void GameManager::OnPoolPushElement(engine::SceneObject* obj) {
 void GameManager::OnDestroy() {
   AppFacade& f = facade();
   try {
-    if (auto* net = f.GetManager<NetworkManager>(ManagerName::Network)) UnloadNetwork(*net);
+    if (auto* net = f.GetManager<NetworkManager>(ManagerName::Network)) net->Unload();
     if (auto* lua = f.GetManager<LuaManager>(ManagerName::Lua)) lua->Close();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("GameManager: shutting down the managers failed: ") + e.what());

@@ -4,6 +4,10 @@
 
 namespace vuz {
 
-class NetworkManager : public Manager {};
+class NetworkManager : public Manager {
+ public:
+  // Closes the connection; there is none until the socket client is built.
+  void Unload() {}
+};
 
 }  // namespace vuz
