@@ -135,7 +135,9 @@ int GameApp::Run(const std::function<bool()>& stop) {
         break;
       }
       Frame();
-      if (!options_.headless) Pace();
+      // A bounded headless run (tests, benchmarks) goes as fast as it can; an open-ended one
+      // is the game being played, so it keeps real time instead of spinning a core.
+      if (!options_.headless || (!options_.seconds && !options_.frames)) Pace();
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());

@@ -11,9 +11,10 @@ namespace {
 constexpr const char* kDescription =
     "VuzOzez: the game. Runs the application package's first scene in the engine's frame loop.\n"
     "Headless (no window; also chosen when there is no display) every frame advances game time\n"
-    "by exactly 1/60 s, as fast as the machine goes. Otherwise frames are paced in real time at\n"
-    "the target frame rate (60 until the game sets one); there is no window renderer yet, so\n"
-    "nothing is drawn. SIGINT and SIGTERM pause the application and then quit cleanly.\n"
+    "by exactly 1/60 s; with --seconds or --frames as fast as the machine goes, without them\n"
+    "paced in real time. Otherwise frames are paced in real time at the target frame rate (60\n"
+    "until the game sets one); there is no window renderer yet, so nothing is drawn. SIGINT and "
+    "SIGTERM pause the application and then quit cleanly.\n"
     "Times given to --seconds, --pause-at and --resume-at count game time, and real time while\n"
     "game time stands still (paused). Exit codes: 0 done, 1 engine failure, 2 bad input.";
 
@@ -70,7 +71,7 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
         int w = 0, h = 0;
         return ParseScreen(value, w, h);
       });
-  app.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames as fast as possible");
+  app.add_flag("--headless", o.headless, "no window; every frame is exactly 1/60 s of game time");
   app.add_option("--seconds", o.seconds, "run this long, then exit 0")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--frames", o.frames, "run this many frames, then exit 0")
