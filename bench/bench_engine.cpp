@@ -75,7 +75,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   engine::Engine eng;
   engine::Time::SetFixedDeltaTime(1000);
   auto* owner = engine::SceneObject::Create("owner")->AddComponent<QuietComponent>();
-  for (int i = 0; i < kCount; ++i) owner->StartCoroutine(EveryFrame());
+  for (int i = 0; i < kCount; ++i) owner->StartRoutine(EveryFrame());
   eng.RunFrame();
   for (auto _ : state) eng.RunFrame();
   state.SetItemsProcessed(state.iterations() * kCount);

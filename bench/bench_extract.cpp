@@ -24,7 +24,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/application.h"
-#include "engine/platform/player_prefs.h"
+#include "engine/platform/stored_settings.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ struct Package {
     zip.Write((root / "package/vuzozez.apk").string());
   }
   ~Package() {
-    engine::PlayerPrefs::Close();
+    engine::StoredSettings::Close();
     std::error_code ec;
     fs::remove_all(root, ec);
   }

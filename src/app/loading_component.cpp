@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_transform.h"
 #include "engine/log/log.h"
 #include "engine/ui/text.h"
 
@@ -31,9 +31,9 @@ void LoadingComponent::SetProgress(const std::string& txt) {
 void LoadingComponent::SetProgressImg(float nowIdx, float totIdx) {
   engine::SceneObject* go = Part("ImgProgress");
   if (!go) return;
-  auto* rect = go->GetRectTransform();
+  auto* rect = go->GetUiTransform();
   if (!rect) {
-    engine::Log::Warning("LoadingComponent: ImgProgress has no RectTransform");
+    engine::Log::Warning("LoadingComponent: ImgProgress has no UiTransform");
     return;
   }
   float width = totIdx == 0 ? 0 : nowIdx / totIdx * kBarWidth;
@@ -43,7 +43,7 @@ void LoadingComponent::SetProgressImg(float nowIdx, float totIdx) {
 
 void LoadingComponent::PlayAnimation() {
   if (engine::SceneObject* first = Part("LoadAnimation/1")) first->SetActive(true);
-  StartCoroutine(ExcPlayAnimation(2));
+  StartRoutine(ExcPlayAnimation(2));
 }
 
 engine::Routine LoadingComponent::ExcPlayAnimation(int idx) {
@@ -53,11 +53,11 @@ engine::Routine LoadingComponent::ExcPlayAnimation(int idx) {
     if (engine::SceneObject* frame = Part(path.c_str())) frame->SetActive(i == idx);
   }
   int next = idx + 1 >= 4 ? 1 : idx + 1;
-  StartCoroutine(ExcPlayAnimation(next));
+  StartRoutine(ExcPlayAnimation(next));
 }
 
 void LoadingComponent::StopAnimation() {
-  StopAllCoroutines();
+  StopAllRoutines();
 }
 
 void LoadingComponent::ShowLoading() {
@@ -66,7 +66,7 @@ void LoadingComponent::ShowLoading() {
 
 void LoadingComponent::CloseLoading() {
   GetGameObject().SetActive(false);
-  StopAllCoroutines();
+  StopAllRoutines();
 }
 
 VUZ_REGISTER_COMPONENT(LoadingComponent, engine::Component) {}

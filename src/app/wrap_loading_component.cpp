@@ -11,7 +11,7 @@ VUZ_LUA_BINDING(LoadingComponent) {
       .Method("PlayAnimation", &LoadingComponent::PlayAnimation)
       // A routine cannot cross to scripts: the script's call runs it on the component.
       .Method("ExcPlayAnimation",
-              [](LoadingComponent& c, int idx) { c.StartCoroutine(c.ExcPlayAnimation(idx)); })
+              [](LoadingComponent& c, int idx) { c.StartRoutine(c.ExcPlayAnimation(idx)); })
       .Method("CloseLoading", &LoadingComponent::CloseLoading)
       .Method("ShowLoading", &LoadingComponent::ShowLoading)
       .Method("StopAnimation", &LoadingComponent::StopAnimation);

@@ -12,7 +12,7 @@
 #include "delivery/util.h"
 #include "engine/log/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/player_prefs.h"
+#include "engine/platform/stored_settings.h"
 #include "engine/web/web_request.h"
 
 namespace vuz {
@@ -100,7 +100,7 @@ engine::Routine GameManager::OnExtractResource() {
 
   // Counts as installed only once the last file is in place: a crash on the way leads to a
   // fresh extraction at the next start.
-  engine::PlayerPrefs::SetInt(kUnPackCode, 0);
+  engine::StoredSettings::SetInt(kUnPackCode, 0);
   RecreateFolder(dataPath);
   engine::Log::Info(listSource);
   engine::Log::Info(listTarget);
@@ -134,7 +134,7 @@ engine::Routine GameManager::OnExtractResource() {
   }
 
   facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "解包完成!!!");
-  engine::PlayerPrefs::SetInt(kUnPackCode, 1);
+  engine::StoredSettings::SetInt(kUnPackCode, 1);
   co_await engine::WaitForSeconds(0.1);
   OnResourceInited();
 }

@@ -17,8 +17,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/platform/application.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/stored_settings.h"
 #include "net/network_manager.h"
 #include "scripting/lua_manager.h"
 
@@ -65,7 +65,7 @@ void GameManager::StartScripts() {
 }
 
 int GameManager::GetVuzOzezVersion() {
-  if (!HasInstalledData() || engine::PlayerPrefs::GetInt(kUnPackCode, 0) != 1) return 0;
+  if (!HasInstalledData() || engine::StoredSettings::GetInt(kUnPackCode, 0) != 1) return 0;
   StartScripts();
   Scripts(*this).DoFile("Version");
   lua::LuaResults results = Util::CallMethod("Version", "GetVersion");
@@ -81,11 +81,11 @@ void GameManager::CheckExtractResource() {
     OnResourceInited();
     return;
   }
-  StartCoroutine(OnExtractResource(), "OnExtractResource");
+  StartRoutine(OnExtractResource(), "OnExtractResource");
 }
 
 void GameManager::OnResourceInited() {
-  StopAllCoroutines();
+  StopAllRoutines();
   ResourceManager* resources = GetResManager();
   if (!resources) {
     engine::Log::Error("GameManager: no ResourceManager is registered; the boot stops");
@@ -104,8 +104,8 @@ void GameManager::ExcOnResourceInited() {
 }
 
 void GameManager::OnInitialize() {
-  engine::PlayerPrefs::SetInt(kUnPackCode, 1);
-  if (LoadingComponent* loading = loadingComponent.Get()) loading->StopAllCoroutines();
+  engine::StoredSettings::SetInt(kUnPackCode, 1);
+  if (LoadingComponent* loading = loadingComponent.Get()) loading->StopAllRoutines();
   StartScripts();
   Scripts(*this).DoFile("Logic/Game");
   Util::CallMethod("Game", "OnInitOK");

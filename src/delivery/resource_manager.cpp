@@ -38,7 +38,7 @@ std::string FileName(const std::string& path) {
 
 ResourceManager::~ResourceManager() {
   // The routines refer to the maps below, which go before the base class would stop them.
-  if (engine::Engine::HasCurrent()) StopAllCoroutines();
+  if (engine::Engine::HasCurrent()) StopAllRoutines();
 }
 
 void ResourceManager::Initialize(const std::string& manifestName, std::function<void()> initOK) {
@@ -126,7 +126,7 @@ void ResourceManager::LoadAsset(engine::AssetClass cls, const std::string& abNam
     return;
   }
   m_LoadRequests[*path].push_back(std::move(request));
-  StartCoroutine(OnLoadAsset(*path), "OnLoadAsset");
+  StartRoutine(OnLoadAsset(*path), "OnLoadAsset");
 }
 
 engine::Routine ResourceManager::OnLoadAsset(std::string abName) {

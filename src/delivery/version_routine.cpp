@@ -13,7 +13,7 @@ namespace vuz {
 
 void GameManager::ExcCheckVersion() {
   CheckVersion();
-  StartCoroutine(VersionFallback(), "VersionFallback");
+  StartRoutine(VersionFallback(), "VersionFallback");
 }
 
 engine::Routine GameManager::VersionFallback() {

@@ -141,7 +141,7 @@ ClassBuilder<T> Class(std::string name) {
   return ClassBuilder<T>(info);
 }
 
-// A class with statics only (no instances): Time, Screen, PlayerPrefs, Debug.
+// A class with statics only (no instances): Time, Screen, StoredSettings, Debug.
 struct NoInstances {};
 inline ClassBuilder<NoInstances> StaticClass(std::string name) {
   ClassInfo& info = ClassRegistry::Instance().Add(std::move(name), typeid(void));

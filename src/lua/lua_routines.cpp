@@ -107,7 +107,7 @@ void StartWait(lua_State* L, engine::WaitKind kind, double seconds, LuaFunction 
                int coIndex) {
   LuaRef co = CoroutineArg(L, coIndex);
   engine::RoutineHandle h =
-      Owner(L).StartCoroutine(WaitThenResume(kind, seconds, std::move(until), co));
+      Owner(L).StartRoutine(WaitThenResume(kind, seconds, std::move(until), co));
   PushRegistryTable(L, kWaiting, "k");
   co.Push(L);
   lua_pushnumber(L, static_cast<double>(h.id));
@@ -174,7 +174,7 @@ int StopCoroutineFn(lua_State* L) {
 int WrapLuaCoroutineFn(lua_State* L) {
   LuaFunction f = Converter<LuaFunction>::Check(L, 1);
   if (!f) throw ConversionError("expected a function");
-  engine::RoutineHandle h = Owner(L).StartCoroutine(CallEachFrame(std::move(f)));
+  engine::RoutineHandle h = Owner(L).StartRoutine(CallEachFrame(std::move(f)));
   lua_pushnumber(L, static_cast<double>(h.id));
   return 1;
 }

@@ -121,7 +121,7 @@ void LuaManager::InitStart() {
   if (!main) throw lua::LuaError("Main.lua defines no global function Main");
   main.Invoke();
   main.Dispose();
-  lua::LuaLooper* looper = GetGameObject().AddComponent<lua::LuaLooper>();
+  lua::ScriptLooper* looper = GetGameObject().AddComponent<lua::ScriptLooper>();
   looper->SetState(state);
   loop = looper;
 }
@@ -140,7 +140,7 @@ void LuaManager::LuaGC() {
 }
 
 void LuaManager::Close() {
-  if (lua::LuaLooper* looper = loop.Get()) engine::Destroy(looper);
+  if (lua::ScriptLooper* looper = loop.Get()) engine::Destroy(looper);
   loop = nullptr;
   if (lua && lua::RunningThread::Current() && engine::Engine::HasCurrent()) {
     // A script asked: its call is still running on the state, which may only close after.

@@ -8,9 +8,9 @@
 
 #include "app/manager.h"
 #include "engine/core/weak_ref.h"
-#include "lua/lua_looper.h"
 #include "lua/lua_state.h"
 #include "lua/lua_value.h"
+#include "lua/script_looper.h"
 
 namespace vuz {
 
@@ -39,7 +39,7 @@ class LuaManager : public Manager {
   // nullptr before Awake and after Close.
   lua::LuaState* State() const { return lua.get(); }
   LuaLoader* Loader() const { return loader.get(); }
-  lua::LuaLooper* Looper() const { return loop.Get(); }
+  lua::ScriptLooper* Looper() const { return loop.Get(); }
 
  private:
   void OpenNativeModules();
@@ -47,7 +47,7 @@ class LuaManager : public Manager {
 
   std::unique_ptr<lua::LuaState> lua;
   std::unique_ptr<LuaLoader> loader;
-  engine::WeakRef<lua::LuaLooper> loop;
+  engine::WeakRef<lua::ScriptLooper> loop;
 };
 
 }  // namespace vuz

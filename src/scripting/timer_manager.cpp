@@ -23,7 +23,7 @@ void TimerManager::StartTimer(float value) {
     engine::Log::Error("StartTimer: the interval must be above 0 seconds");
     return;
   }
-  StartCoroutine(Repeat(value), kRunRoutine);
+  StartRoutine(Repeat(value), kRunRoutine);
 }
 
 engine::Routine TimerManager::Repeat(float value) {
@@ -41,7 +41,7 @@ engine::Routine TimerManager::Repeat(float value) {
 }
 
 void TimerManager::StopTimer() {
-  StopCoroutine(kRunRoutine);
+  StopRoutine(kRunRoutine);
 }
 
 std::shared_ptr<TimerInfo>* TimerManager::Find(const std::shared_ptr<TimerInfo>& info) {

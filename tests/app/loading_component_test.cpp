@@ -5,8 +5,8 @@
 #include "app/defult_object_manager.h"
 #include "app/loading_component.h"
 #include "engine/core/destruction.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_transform.h"
 #include "engine/loop/time.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
@@ -28,7 +28,7 @@ class LoadingComponentTest : public testsupport::EngineTest {
       if (root->FindChild(std::string("LoadAnimation/") + f)->ActiveSelf()) on += f;
     return on;
   }
-  float BarWidth() { return root->FindChild("ImgProgress")->GetRectTransform()->Width(); }
+  float BarWidth() { return root->FindChild("ImgProgress")->GetUiTransform()->Width(); }
 
   engine::SceneObject* root = nullptr;
   LoadingComponent* loading = nullptr;
@@ -78,7 +78,7 @@ TEST_F(LoadingComponentTest, ProgressTextAndBar) {
     loading->SetProgressImg(c.now, c.tot);
     EXPECT_FLOAT_EQ(BarWidth(), c.width) << c.now << "/" << c.tot;
   }
-  EXPECT_FLOAT_EQ(root->FindChild("ImgProgress")->GetRectTransform()->Height(), 20);
+  EXPECT_FLOAT_EQ(root->FindChild("ImgProgress")->GetUiTransform()->Height(), 20);
 }
 
 TEST_F(LoadingComponentTest, MissingPartsAreLoggedNotFatal) {

@@ -6,8 +6,8 @@
 #include "delivery/file_list.h"
 #include "delivery/util.h"
 #include "delivery_game.h"
-#include "support/temp_dir.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace deliverytest {
 namespace {
@@ -32,16 +32,16 @@ void ExpectInstalled(const std::string& dataPath) {
 }
 
 int StoredUnPackCode(const std::string& persistent) {
-  engine::PlayerPrefs::Open(persistent + "/settings.sqlite");
-  int code = engine::PlayerPrefs::GetInt("UnPackCode", 0);
-  engine::PlayerPrefs::Close();
+  engine::StoredSettings::Open(persistent + "/settings.sqlite");
+  int code = engine::StoredSettings::GetInt("UnPackCode", 0);
+  engine::StoredSettings::Close();
   return code;
 }
 
 void StoreUnPackCode(const std::string& persistent, int code) {
-  engine::PlayerPrefs::Open(persistent + "/settings.sqlite");
-  engine::PlayerPrefs::SetInt("UnPackCode", code);
-  engine::PlayerPrefs::Close();
+  engine::StoredSettings::Open(persistent + "/settings.sqlite");
+  engine::StoredSettings::SetInt("UnPackCode", code);
+  engine::StoredSettings::Close();
 }
 
 // The sample content packed with other scripts for "Version" and "Logic/Game".

@@ -6,8 +6,8 @@
 #include "delivery/util.h"
 #include "delivery_game.h"
 #include "engine/assets/zip_archive.h"
-#include "support/temp_dir.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace deliverytest {
 namespace {
@@ -31,9 +31,9 @@ class DeliveryExtractionTest : public ::testing::Test {
   }
 
   int UnPackCode() {
-    engine::PlayerPrefs::Open(Persistent() + "/settings.sqlite");
-    int code = engine::PlayerPrefs::GetInt("UnPackCode", 0);
-    engine::PlayerPrefs::Close();
+    engine::StoredSettings::Open(Persistent() + "/settings.sqlite");
+    int code = engine::StoredSettings::GetInt("UnPackCode", 0);
+    engine::StoredSettings::Close();
     return code;
   }
 

@@ -25,7 +25,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
-#include "engine/platform/player_prefs.h"
+#include "engine/platform/stored_settings.h"
 #include "engine/ui/text.h"
 #include "game_app.h"
 #include "support/game_paths.h"
@@ -101,7 +101,7 @@ class DeliveryGame {
     engine::Log::AddSink(log);
     vuz::AppFacade::Instance().RegisterCommand<vuz::StartUpCommand>(vuz::NotiConst::START_UP);
     vuz::GameManager::initialize = false;
-    engine::PlayerPrefs::Close();
+    engine::StoredSettings::Close();
     vuz::RunOptions o;
     o.package = package;
     o.persistentDir = persistent;
@@ -112,7 +112,7 @@ class DeliveryGame {
   }
   ~DeliveryGame() {
     app.reset();
-    engine::PlayerPrefs::Close();
+    engine::StoredSettings::Close();
     engine::Log::RemoveSink(log);
   }
 

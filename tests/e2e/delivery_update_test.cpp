@@ -8,8 +8,8 @@
 #include "delivery/thread_manager.h"
 #include "delivery/util.h"
 #include "delivery_game.h"
-#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
+#include "support/temp_dir.h"
 
 namespace deliverytest {
 namespace {
@@ -42,7 +42,7 @@ class DeliveryUpdateTest : public ::testing::Test {
     worker->downloadOptions.stallSeconds = 1;
     vuz::GameManager* gm = game->Manager();
     ASSERT_NE(gm, nullptr);
-    gm->StartCoroutine(gm->OnUpdateResource(), "OnUpdateResource");
+    gm->StartRoutine(gm->OnUpdateResource(), "OnUpdateResource");
     bool ended = game->RunUntil(
         [&] {
           for (const std::string& b : messages.Bodies("UpdateMessage"))

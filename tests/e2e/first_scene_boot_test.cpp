@@ -18,11 +18,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
-#include "engine/platform/player_prefs.h"
-#include "support/temp_dir.h"
+#include "engine/platform/stored_settings.h"
 #include "game_app.h"
 #include "sdk/ads/ad_sdk.h"
 #include "support/game_paths.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class FirstSceneBootTest : public ::testing::Test {
     // As a fresh process would start: other suites of this program may have booted already.
     vuz::AppFacade::Instance().RegisterCommand<vuz::StartUpCommand>(vuz::NotiConst::START_UP);
     vuz::GameManager::initialize = false;
-    engine::PlayerPrefs::Close();
+    engine::StoredSettings::Close();
 
     // Without its shipped content the boot cannot finish, so the loading screen stays up
     // and animates for the whole run (a finished boot stops the animation).
@@ -102,7 +102,7 @@ class FirstSceneBootTest : public ::testing::Test {
             record_->gameManagerComponents.push_back(c->Class()->Name());
       RecordRegistry();
     }
-    engine::PlayerPrefs::Close();
+    engine::StoredSettings::Close();
     record_->pauseNotices = vuz::AdSdk::PauseNotices();
     record_->log = log->Entries();
     engine::Log::RemoveSink(log);

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/scene_object.h"
-#include "engine/platform/player_prefs.h"
+#include "engine/platform/stored_settings.h"
 #include "lua_test_fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::string ReadScript(const std::string& name) {
 TEST_F(LuaTest, EngineClassesFromScripts) {
   auto dir = std::filesystem::temp_directory_path() / "vuz-lua-prefs";
   std::filesystem::create_directories(dir);
-  engine::PlayerPrefs::Open((dir / "settings.sqlite").string());
+  engine::StoredSettings::Open((dir / "settings.sqlite").string());
   engine::SceneObject::Create("Existing")->SetTag("Player");
   std::string script = ReadScript("engine_api.lua");
   ASSERT_FALSE(script.empty());
@@ -31,7 +31,7 @@ TEST_F(LuaTest, EngineClassesFromScripts) {
   EXPECT_TRUE(log->Contains("from Debug.Log", engine::LogLevel::Info));
   EXPECT_TRUE(log->Contains("from Debug.LogWarning", engine::LogLevel::Warning));
   EXPECT_TRUE(log->Contains("from Debug.LogError", engine::LogLevel::Error));
-  engine::PlayerPrefs::Close();
+  engine::StoredSettings::Close();
   std::filesystem::remove_all(dir);
 }
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
-#include "lua/lua_looper.h"
 #include "lua/lua_routines.h"
+#include "lua/script_looper.h"
 #include "lua_test_fixture.h"
 
 namespace {
@@ -15,7 +15,7 @@ class LoopTest : public LuaTest {
  protected:
   LoopTest() {
     manager = engine::SceneObject::Create("GameManager");
-    owner = manager->AddComponent<lua::LuaLooper>();  // any component can own the routines
+    owner = manager->AddComponent<lua::ScriptLooper>();  // any component can own the routines
     lua::LuaRoutines::Register(state, *owner);
   }
   double Number(const std::string& expr) { return Run("return " + expr)->at(0).Number(); }
@@ -25,7 +25,7 @@ class LoopTest : public LuaTest {
 };
 
 TEST_F(LoopTest, LooperRaisesTheThreeEvents) {
-  auto* looper = manager->AddComponent<lua::LuaLooper>();
+  auto* looper = manager->AddComponent<lua::ScriptLooper>();
   looper->SetState(state);
   Run(R"(
     n = {u = 0, l = 0, f = 0}; order = {}
@@ -52,7 +52,7 @@ TEST_F(LoopTest, LooperRaisesTheThreeEvents) {
 }
 
 TEST_F(LoopTest, EventsTakeChangesFromTheNextRun) {
-  auto* looper = manager->AddComponent<lua::LuaLooper>();
+  auto* looper = manager->AddComponent<lua::ScriptLooper>();
   looper->SetState(state);
   Run(R"(
     hits = 0

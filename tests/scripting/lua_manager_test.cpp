@@ -52,7 +52,7 @@ TEST_F(LuaManagerTest, MainLuaWithoutMainFailsBeforeTheLooper) {
   EXPECT_THROW(mgr->InitStart(), lua::LuaError);
   EXPECT_TRUE(log->Contains("Main does not exist"));
   EXPECT_EQ(mgr->Looper(), nullptr);
-  EXPECT_EQ(mgr->GetGameObject().GetComponent<lua::LuaLooper>(), nullptr);
+  EXPECT_EQ(mgr->GetGameObject().GetComponent<lua::ScriptLooper>(), nullptr);
 }
 
 TEST_F(LuaManagerTest, CallFunctionByDottedName) {
@@ -174,7 +174,7 @@ TEST_F(LuaManagerTest, CloseDropsLooperStateAndLoader) {
   lua::LuaFunction held = mgr->State()->GetFunction("Main");
   mgr->Close();
   engine.RunFrame();
-  EXPECT_EQ(mgr->GetGameObject().GetComponent<lua::LuaLooper>(), nullptr);
+  EXPECT_EQ(mgr->GetGameObject().GetComponent<lua::ScriptLooper>(), nullptr);
   EXPECT_EQ(mgr->State(), nullptr);
   EXPECT_EQ(mgr->Loader(), nullptr);
   EXPECT_FALSE(held);

@@ -40,29 +40,29 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->ActiveInHierarchy() && !destroying_;
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
+RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
   if (destroying_) return {};
   return Engine::Current().Routines().Start(Id(), std::move(routine), std::move(name));
 }
 
-RoutineHandle Component::StartCoroutine(std::string_view name) {
+RoutineHandle Component::StartRoutine(std::string_view name) {
   Routine r = MakeNamedRoutine(name);
   if (!r.Valid()) {
     Log::Error("no routine named " + std::string(name) + " on " + Name());
     return {};
   }
-  return StartCoroutine(std::move(r), std::string(name));
+  return StartRoutine(std::move(r), std::string(name));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) {
+void Component::StopRoutine(RoutineHandle handle) {
   Engine::Current().Routines().Stop(handle);
 }
 
-void Component::StopCoroutine(std::string_view name) {
+void Component::StopRoutine(std::string_view name) {
   Engine::Current().Routines().StopByName(Id(), name);
 }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
   Engine::Current().Routines().StopAll(Id());
 }
 

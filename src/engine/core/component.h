@@ -34,11 +34,11 @@ class Component : public Object {
   bool Destroying() const { return destroying_; }
 
   // Timed routines owned by this component; they end when it is destroyed.
-  RoutineHandle StartCoroutine(Routine routine, std::string name = {});
-  RoutineHandle StartCoroutine(std::string_view name);  // a routine registered by name
-  void StopCoroutine(RoutineHandle handle);
-  void StopCoroutine(std::string_view name);
-  void StopAllCoroutines();
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  RoutineHandle StartRoutine(std::string_view name);  // a routine registered by name
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
 
   // Lifecycle callbacks.
   virtual void Awake() {}
@@ -53,7 +53,7 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
 
  protected:
-  // The routine that StartCoroutine(name) starts; an invalid Routine for unknown names.
+  // The routine that StartRoutine(name) starts; an invalid Routine for unknown names.
   virtual Routine MakeNamedRoutine(std::string_view /*name*/) { return {}; }
 
  private:

@@ -1,8 +1,8 @@
 #include "engine/core/component_registry.h"
 
 #include "engine/core/component.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/transform.h"
+#include "engine/core/ui_transform.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -69,6 +69,6 @@ const FieldInfo* ComponentClass::FindField(std::string_view name) const {
 
 VUZ_REGISTER_COMPONENT(Component, void) {}
 VUZ_REGISTER_COMPONENT(Transform, Component) {}
-VUZ_REGISTER_COMPONENT(RectTransform, Transform) {}
+VUZ_REGISTER_COMPONENT(UiTransform, Transform) {}
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_transform.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 
@@ -20,8 +20,8 @@ void CopyPlacement(const Transform& from, Transform& to) {
   to.SetLocalPosition(from.LocalPosition());
   to.SetLocalRotation(from.LocalRotation());
   to.SetLocalScale(from.LocalScale());
-  auto* rf = dynamic_cast<const RectTransform*>(&from);
-  auto* rt = dynamic_cast<RectTransform*>(&to);
+  auto* rf = dynamic_cast<const UiTransform*>(&from);
+  auto* rt = dynamic_cast<UiTransform*>(&to);
   if (rf && rt) {
     rt->SetAnchorMin(rf->AnchorMin());
     rt->SetAnchorMax(rf->AnchorMax());
@@ -35,7 +35,7 @@ void CopyPlacement(const Transform& from, Transform& to) {
 class SceneCopyBuilder {
  public:
   std::unique_ptr<SceneObject> Copy(const SceneObject& from) {
-    auto to = SceneObject::CreateDetached(from.Name(), from.GetRectTransform() != nullptr);
+    auto to = SceneObject::CreateDetached(from.Name(), from.GetUiTransform() != nullptr);
     to->SetTag(from.Tag());
     to->SetLayer(from.Layer());
     to->activeSelf_ = from.ActiveSelf();

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_transform.h"
 #include "engine/loop/engine.h"
 
 namespace engine {
@@ -183,7 +183,7 @@ class SceneFileBuilder : public RefResolver {
   void Rect(SceneObject& go, const json& r, const std::string& place) {
     if (!r.is_object()) Fail(place, "expected an object");
     OnlyKeys(r, place, {"anchorMin", "anchorMax", "pivot", "size", "position"});
-    RectTransform& rt = *go.GetRectTransform();
+    UiTransform& rt = *go.GetUiTransform();
     if (r.contains("anchorMin")) rt.SetAnchorMin(Vector2(r["anchorMin"], place + ".anchorMin"));
     if (r.contains("anchorMax")) rt.SetAnchorMax(Vector2(r["anchorMax"], place + ".anchorMax"));
     if (r.contains("pivot")) rt.SetPivot(Vector2(r["pivot"], place + ".pivot"));

@@ -1,8 +1,8 @@
 #include "engine/core/scene_object.h"
 
 #include "engine/core/component_registry.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/transform.h"
+#include "engine/core/ui_transform.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 
@@ -44,10 +44,10 @@ void CollectTagged(SceneObject& go, std::string_view tag, std::vector<SceneObjec
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name, bool rectTransform) : name_(std::move(name)) {
+SceneObject::SceneObject(std::string name, bool uiTransform) : name_(std::move(name)) {
   std::unique_ptr<Transform> t;
-  if (rectTransform) {
-    t = std::make_unique<RectTransform>();
+  if (uiTransform) {
+    t = std::make_unique<UiTransform>();
   } else {
     t = std::make_unique<Transform>();
   }
@@ -63,16 +63,16 @@ SceneObject::~SceneObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-SceneObject* SceneObject::Create(std::string name, bool rectTransform) {
-  return Engine::Current().GetScene().AddRoot(CreateDetached(std::move(name), rectTransform));
+SceneObject* SceneObject::Create(std::string name, bool uiTransform) {
+  return Engine::Current().GetScene().AddRoot(CreateDetached(std::move(name), uiTransform));
 }
 
-std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name, bool rectTransform) {
-  return std::unique_ptr<SceneObject>(new SceneObject(std::move(name), rectTransform));
+std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name, bool uiTransform) {
+  return std::unique_ptr<SceneObject>(new SceneObject(std::move(name), uiTransform));
 }
 
-RectTransform* SceneObject::GetRectTransform() const {
-  return dynamic_cast<RectTransform*>(transform_);
+UiTransform* SceneObject::GetUiTransform() const {
+  return dynamic_cast<UiTransform*>(transform_);
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c) {

@@ -14,16 +14,16 @@
 namespace engine {
 
 class Transform;
-class RectTransform;
+class UiTransform;
 class ComponentClass;
 
 class SceneObject : public Object {
  public:
   // A new object in the current scene, at its root, active.
-  static SceneObject* Create(std::string name = "GameObject", bool rectTransform = false);
+  static SceneObject* Create(std::string name = "GameObject", bool uiTransform = false);
   // A new object outside any scene (a template or a copy being built).
   static std::unique_ptr<SceneObject> CreateDetached(std::string name = "GameObject",
-                                                     bool rectTransform = false);
+                                                     bool uiTransform = false);
   ~SceneObject() override;
 
   const std::string& Name() const { return name_; }
@@ -44,7 +44,7 @@ class SceneObject : public Object {
   bool KeptOnLoad() const { return keepOnLoad_; }
 
   Transform& GetTransform() const { return *transform_; }
-  RectTransform* GetRectTransform() const;
+  UiTransform* GetUiTransform() const;
   SceneObject* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
 
@@ -96,7 +96,7 @@ class SceneObject : public Object {
   friend class SceneCopier;
   friend class SceneFileBuilder;
   friend class SceneCopyBuilder;
-  explicit SceneObject(std::string name, bool rectTransform);
+  explicit SceneObject(std::string name, bool uiTransform);
 
   void Attach(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy();

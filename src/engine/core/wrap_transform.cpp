@@ -1,16 +1,16 @@
 // Script face of transforms and rectangle transforms.
-#include "engine/core/rect_transform.h"
 #include "engine/core/transform.h"
+#include "engine/core/ui_transform.h"
 #include "lua/class_builder.h"
 #include "lua/math_converters.h"
 
 namespace {
 
 using engine::Axis;
-using engine::RectTransform;
 using engine::Transform;
+using engine::UiTransform;
 
-void SizeAlong(RectTransform& r, int axis, float size) {
+void SizeAlong(UiTransform& r, int axis, float size) {
   if (axis != 0 && axis != 1) throw lua::ConversionError("axis must be 0 or 1");
   r.SetSizeWithCurrentAnchors(static_cast<Axis>(axis), size);
 }
@@ -43,15 +43,15 @@ VUZ_LUA_BINDING(Transform) {
       .Method("TransformPoint", &Transform::TransformPoint)
       .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
 
-  lua::Class<RectTransform>("RectTransform")
+  lua::Class<UiTransform>("UiTransform")
       .Base<Transform>()
-      .Property("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
-      .Property("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
-      .Property("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
-      .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
-      .Property("anchoredPosition", &RectTransform::AnchoredPosition,
-                &RectTransform::SetAnchoredPosition)
-      .ReadOnly("rect", &RectTransform::GetRect)
+      .Property("anchorMin", &UiTransform::AnchorMin, &UiTransform::SetAnchorMin)
+      .Property("anchorMax", &UiTransform::AnchorMax, &UiTransform::SetAnchorMax)
+      .Property("pivot", &UiTransform::Pivot, &UiTransform::SetPivot)
+      .Property("sizeDelta", &UiTransform::SizeDelta, &UiTransform::SetSizeDelta)
+      .Property("anchoredPosition", &UiTransform::AnchoredPosition,
+                &UiTransform::SetAnchoredPosition)
+      .ReadOnly("rect", &UiTransform::GetRect)
       .Method("SetSizeWithCurrentAnchors", SizeAlong);
 
   lua::StaticClass("Axis").Constant("Horizontal", 0).Constant("Vertical", 1);

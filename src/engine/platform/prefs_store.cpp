@@ -104,7 +104,7 @@ Attempt TryOpen(const std::string& path) {
   }
   Tune(attempt.db);
   if (sqlite3_db_readonly(attempt.db, "main") == 1) {
-    Log::Error("PlayerPrefs: " + path + " is read-only; settings changes will not be kept");
+    Log::Error("StoredSettings: " + path + " is read-only; settings changes will not be kept");
   }
   return attempt;
 }
@@ -129,10 +129,10 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
     std::string moveError;
     std::string aside = StoreFile::MoveAside(path, moveError);
     if (aside.empty()) {
-      Log::Error("PlayerPrefs: cannot use " + path + " (" + attempt.failure +
+      Log::Error("StoredSettings: cannot use " + path + " (" + attempt.failure +
                  ") and cannot move it aside (" + moveError + ")");
     } else {
-      Log::Error("PlayerPrefs: damaged settings store " + path + " (" + attempt.failure +
+      Log::Error("StoredSettings: damaged settings store " + path + " (" + attempt.failure +
                  "), moved aside to " + aside + "; starting a fresh one");
       attempt = TryOpen(path);
     }
@@ -140,11 +140,11 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::string& path) {
   if (attempt.db) {
     std::unique_ptr<PrefsStore> store(new PrefsStore(path, attempt.db, false));
     if (store->Prepare()) return store;
-    Log::Error("PlayerPrefs: cannot prepare " + path + ": " + sqlite3_errmsg(attempt.db));
+    Log::Error("StoredSettings: cannot prepare " + path + ": " + sqlite3_errmsg(attempt.db));
   } else if (!attempt.failure.empty()) {
-    Log::Error("PlayerPrefs: cannot open " + path + ": " + attempt.failure);
+    Log::Error("StoredSettings: cannot open " + path + ": " + attempt.failure);
   }
-  Log::Error("PlayerPrefs: settings are kept in memory for this run only");
+  Log::Error("StoredSettings: settings are kept in memory for this run only");
   std::unique_ptr<PrefsStore> store(new PrefsStore(path, OpenInMemory(), true));
   store->Prepare();
   return store;
@@ -182,7 +182,7 @@ std::optional<PrefsStore::Value> PrefsStore::Get(const std::string& key) {
       value = Value(std::string(text, static_cast<size_t>(sqlite3_column_bytes(get_, 0))));
     }
   } else if (rc != SQLITE_DONE) {
-    Log::Error("PlayerPrefs: cannot read " + path_ + ": " + sqlite3_errmsg(db_));
+    Log::Error("StoredSettings: cannot read " + path_ + ": " + sqlite3_errmsg(db_));
   }
   sqlite3_reset(get_);
   sqlite3_clear_bindings(get_);
@@ -232,7 +232,8 @@ void PrefsStore::RunWrite(sqlite3_stmt* statement, const char* what) {
 
 void PrefsStore::ReportWriteFailure(const char* what) {
   // The reason only: stored values may hold ids and never reach the log.
-  Log::Error(std::string("PlayerPrefs: cannot ") + what + " " + path_ + ": " + sqlite3_errmsg(db_));
+  Log::Error(std::string("StoredSettings: cannot ") + what + " " + path_ + ": " +
+             sqlite3_errmsg(db_));
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Script face of the screen, the application and the stored settings.
 #include "engine/platform/application.h"
-#include "engine/platform/player_prefs.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/stored_settings.h"
 #include "lua/class_builder.h"
 
 VUZ_LUA_BINDING(Screen) {
@@ -41,18 +41,18 @@ VUZ_LUA_BINDING(Application) {
       .Constant("ReachableViaLocalAreaNetwork", 2);
 }
 
-VUZ_LUA_BINDING(PlayerPrefs) {
-  using engine::PlayerPrefs;
-  lua::StaticClass("PlayerPrefs")
-      .Static("GetInt", [](const std::string& k) { return PlayerPrefs::GetInt(k); })
-      .Static("GetInt", [](const std::string& k, int d) { return PlayerPrefs::GetInt(k, d); })
-      .Static("SetInt", &PlayerPrefs::SetInt)
-      .Static("GetString", [](const std::string& k) { return PlayerPrefs::GetString(k); })
+VUZ_LUA_BINDING(StoredSettings) {
+  using engine::StoredSettings;
+  lua::StaticClass("StoredSettings")
+      .Static("GetInt", [](const std::string& k) { return StoredSettings::GetInt(k); })
+      .Static("GetInt", [](const std::string& k, int d) { return StoredSettings::GetInt(k, d); })
+      .Static("SetInt", &StoredSettings::SetInt)
+      .Static("GetString", [](const std::string& k) { return StoredSettings::GetString(k); })
       .Static("GetString", [](const std::string& k,
-                              const std::string& d) { return PlayerPrefs::GetString(k, d); })
-      .Static("SetString", &PlayerPrefs::SetString)
-      .Static("HasKey", &PlayerPrefs::HasKey)
-      .Static("DeleteKey", &PlayerPrefs::DeleteKey)
-      .Static("DeleteAll", &PlayerPrefs::DeleteAll)
-      .Static("Save", &PlayerPrefs::Save);
+                              const std::string& d) { return StoredSettings::GetString(k, d); })
+      .Static("SetString", &StoredSettings::SetString)
+      .Static("HasKey", &StoredSettings::HasKey)
+      .Static("DeleteKey", &StoredSettings::DeleteKey)
+      .Static("DeleteAll", &StoredSettings::DeleteAll)
+      .Static("Save", &StoredSettings::Save);
 }

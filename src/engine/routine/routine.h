@@ -1,6 +1,6 @@
 #pragma once
 // Timed routines as C++20 coroutines. A Routine is lazy: it runs once it is started on a
-// component (Component::StartCoroutine) or awaited by another routine, and then runs until it
+// component (Component::StartRoutine) or awaited by another routine, and then runs until it
 // awaits one of the waits below. Awaiting a Routine runs it nested and resumes the caller
 // when it has finished (its error, if any, is rethrown in the caller).
 #include <coroutine>

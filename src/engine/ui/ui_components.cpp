@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "engine/core/component_registry.h"
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_transform.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -12,7 +12,7 @@
 namespace engine {
 
 void Canvas::Awake() {
-  if (auto* rt = GetGameObject().GetRectTransform()) {
+  if (auto* rt = GetGameObject().GetUiTransform()) {
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({0, 0});
     rt->SetPivot({0.5f, 0.5f});
@@ -26,18 +26,21 @@ int ClickEvent::AddListener(Listener l) {
 }
 
 void ClickEvent::RemoveListener(int id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                  [id](auto& p) { return p.first == id; }),
-                   listeners_.end());
+  listeners_.erase(
+      std::remove_if(listeners_.begin(), listeners_.end(), [id](auto& p) { return p.first == id; }),
+      listeners_.end());
 }
 
-void ClickEvent::RemoveAllListeners() { listeners_.clear(); }
+void ClickEvent::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 void ClickEvent::Invoke() {
   // Listeners may remove themselves (or others) while running.
   auto copy = listeners_;
   for (auto& [id, l] : copy) {
-    bool still = std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
+    bool still =
+        std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
     if (still && l) l();
   }
 }
@@ -50,9 +53,15 @@ VUZ_REGISTER_COMPONENT(Text, Component) {
   c.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color);
 }
 VUZ_REGISTER_COMPONENT(Image, Component) {
-  c.Field("color", &Image::color).Field("sprite", &Image::sprite).Field("raycastTarget", &Image::raycastTarget);
+  c.Field("color", &Image::color)
+      .Field("sprite", &Image::sprite)
+      .Field("raycastTarget", &Image::raycastTarget);
 }
-VUZ_REGISTER_COMPONENT(Canvas, Component) { c.Field("sortingOrder", &Canvas::sortingOrder); }
-VUZ_REGISTER_COMPONENT(Button, Component) { c.Field("interactable", &Button::interactable); }
+VUZ_REGISTER_COMPONENT(Canvas, Component) {
+  c.Field("sortingOrder", &Canvas::sortingOrder);
+}
+VUZ_REGISTER_COMPONENT(Button, Component) {
+  c.Field("interactable", &Button::interactable);
+}
 
 }  // namespace engine

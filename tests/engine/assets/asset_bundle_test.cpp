@@ -109,7 +109,7 @@ TEST_F(BundleTest, AsyncAssetLoadCompletesOnALaterFrame) {
   Asset* awaited = nullptr;
   int64_t awaitedFrame = -1;
   auto* owner = SceneObject::Create("Owner")->AddComponent<AssetLoadOwner>();
-  owner->StartCoroutine(AwaitAsset(b.get(), "Bullet", &awaited, &awaitedFrame));
+  owner->StartRoutine(AwaitAsset(b.get(), "Bullet", &awaited, &awaitedFrame));
   EXPECT_FALSE(polled.IsDone());
   EXPECT_EQ(awaited, nullptr);
 

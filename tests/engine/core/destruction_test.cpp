@@ -41,7 +41,7 @@ TEST_F(DestructionTest, DestroyWaitsForTheEndOfTheFrame) {
   WeakRef<SceneObject> ref = root;
   WeakRef<SceneObject> child = root->FindChild("c1");
   int ticks = 0;
-  root->GetComponent<CoreProbe>()->StartCoroutine(Forever(ticks));
+  root->GetComponent<CoreProbe>()->StartRoutine(Forever(ticks));
   root->GetComponent<CoreProbe>()->on = [&](CoreProbe& self, std::string_view cb) {
     if (cb == "Update") {
       Destroy(&self.GetGameObject());

@@ -37,9 +37,9 @@ TEST_F(LifecycleTest, OneFrameRunsInTheDocumentedOrder) {
                              {Phase::EndOfFrame, "EndHook"}})
     engine.AddHook(phase, [name = std::string(name)] { coretest::Trace().push_back(name); });
   engine.Queue().Post([] { coretest::Trace().push_back("queue"); });
-  p->StartCoroutine(Note("r.fixed", WaitForFixedUpdate()));
-  p->StartCoroutine(Note("r.frame", NextFrame()));
-  p->StartCoroutine(Note("r.end", WaitForEndOfFrame()));
+  p->StartRoutine(Note("r.fixed", WaitForFixedUpdate()));
+  p->StartRoutine(Note("r.frame", NextFrame()));
+  p->StartRoutine(Note("r.end", WaitForEndOfFrame()));
 
   engine.RunFrame();  // 1/60 s: no fixed step owed yet
   EXPECT_EQ(
@@ -189,7 +189,7 @@ TEST_F(LifecycleTest, ComponentsAreFoundByClassAndByRegisteredName) {
   EXPECT_EQ(go->AddComponent("NoSuchClass"), nullptr);
   EXPECT_TRUE(log->Contains("no component class named NoSuchClass", LogLevel::Error));
   EXPECT_EQ(go->AddComponent("Transform"), nullptr);
-  EXPECT_EQ(go->AddComponent("RectTransform"), nullptr);
+  EXPECT_EQ(go->AddComponent("UiTransform"), nullptr);
   EXPECT_EQ(go->Components().size(), 3u);
 }
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_file.h"
+#include "engine/core/ui_transform.h"
 #include "probe.h"
 #include "support/engine_fixture.h"
 
@@ -58,13 +58,13 @@ TEST_F(SceneFileTest, LoadsObjectsComponentsFieldsAndReferences) {
   SceneObject& main = *roots[1];
   EXPECT_EQ(canvas.Tag(), "UI");
   EXPECT_EQ(canvas.Layer(), 5);
-  auto* loading = canvas.FindChild("Loading")->GetRectTransform();
+  auto* loading = canvas.FindChild("Loading")->GetUiTransform();
   ASSERT_NE(loading, nullptr);
   EXPECT_EQ(loading->GetRect(), Rect(0, -30, 1080, 30));
   EXPECT_EQ(loading->LocalPosition(), Vec3(4, 5, 0));
   SceneObject* bar = canvas.FindChild("Loading/Bar");
   EXPECT_FALSE(bar->ActiveSelf());
-  EXPECT_EQ(bar->GetRectTransform(), nullptr);
+  EXPECT_EQ(bar->GetUiTransform(), nullptr);
 
   EXPECT_EQ(main.GetTransform().LocalPosition(), Vec3(1, 2, 3));
   EXPECT_TRUE(Near(main.GetTransform().LocalEulerAngles(), {0, 0, 90}));

@@ -24,7 +24,7 @@ class RoutineOwner : public Component {
   Routine Animate(int idx) {
     co_await WaitForSeconds(0.3);
     Note("frame " + std::to_string(idx));
-    StartCoroutine(Animate(idx + 1 >= 4 ? 1 : idx + 1));
+    StartRoutine(Animate(idx + 1 >= 4 ? 1 : idx + 1));
   }
 
  protected:
@@ -63,13 +63,13 @@ Routine Wait(RoutineOwner* o, detail::WaitAwaiter wait, std::string what) {
 
 TEST_F(RoutineTest, WaitsResumeOnTheExactFrame) {
   engine.RunFrames(2);
-  owner->StartCoroutine(Wait(owner, WaitForSeconds(0.3), "seconds"));
-  owner->StartCoroutine(Wait(owner, WaitForSeconds(0), "zero"));
-  owner->StartCoroutine(Wait(owner, NextFrame(), "next"));
-  owner->StartCoroutine(Wait(owner, WaitForEndOfFrame(), "end"));
-  owner->StartCoroutine(Wait(owner, WaitForFixedUpdate(), "fixed"));
+  owner->StartRoutine(Wait(owner, WaitForSeconds(0.3), "seconds"));
+  owner->StartRoutine(Wait(owner, WaitForSeconds(0), "zero"));
+  owner->StartRoutine(Wait(owner, NextFrame(), "next"));
+  owner->StartRoutine(Wait(owner, WaitForEndOfFrame(), "end"));
+  owner->StartRoutine(Wait(owner, WaitForFixedUpdate(), "fixed"));
   int n = 0;
-  owner->StartCoroutine(Wait(owner, WaitUntil([&] { return ++n == 3; }), "until"));
+  owner->StartRoutine(Wait(owner, WaitUntil([&] { return ++n == 3; }), "until"));
   engine.RunFrames(30);
   EXPECT_EQ(FramesOf("seconds"), std::vector<int64_t>{20});  // 18 frames of 1/60 s later
   EXPECT_EQ(FramesOf("zero"), std::vector<int64_t>{3});
@@ -80,7 +80,7 @@ TEST_F(RoutineTest, WaitsResumeOnTheExactFrame) {
 }
 
 TEST_F(RoutineTest, ChainedStepsKeepExactSpacingOverLongRuns) {
-  owner->StartCoroutine(owner->Animate(2));
+  owner->StartRoutine(owner->Animate(2));
   engine.RunFrames(18 * 40);
   auto& s = owner->seen;
   ASSERT_EQ(s.size(), 40u);
@@ -93,8 +93,8 @@ TEST_F(RoutineTest, ChainedStepsKeepExactSpacingOverLongRuns) {
 
 TEST_F(RoutineTest, RealSecondsIgnoreTheTimeScale) {
   Time::SetTimeScale(0);
-  owner->StartCoroutine(Wait(owner, WaitForSecondsRealtime(0.1), "real"));
-  owner->StartCoroutine(Wait(owner, WaitForSeconds(0.1), "game"));
+  owner->StartRoutine(Wait(owner, WaitForSecondsRealtime(0.1), "real"));
+  owner->StartRoutine(Wait(owner, WaitForSeconds(0.1), "game"));
   engine.RunFrames(10);
   EXPECT_EQ(FramesOf("real"), std::vector<int64_t>{6});
   EXPECT_TRUE(FramesOf("game").empty());
@@ -123,7 +123,7 @@ Routine Outer(RoutineOwner* o, bool fail) {
 }
 
 TEST_F(RoutineTest, NestedRoutinesRunInlineAndPassErrorsUp) {
-  owner->StartCoroutine(Outer(owner, true), "outer");
+  owner->StartRoutine(Outer(owner, true), "outer");
   engine.RunFrames(5);
   std::vector<std::pair<int64_t, std::string>> want = {
       {0, "inner start"}, {1, "inner end"},          {1, "outer after first"},
@@ -134,22 +134,22 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndPassErrorsUp) {
 }
 
 TEST_F(RoutineTest, StopOneByNameOrAll) {
-  auto a = owner->StartCoroutine("Tick");
-  owner->StartCoroutine("Tick");
-  auto c = owner->StartCoroutine(Wait(owner, NextFrame(), "other"), "other");
-  EXPECT_FALSE(owner->StartCoroutine("NoSuchRoutine"));
+  auto a = owner->StartRoutine("Tick");
+  owner->StartRoutine("Tick");
+  auto c = owner->StartRoutine(Wait(owner, NextFrame(), "other"), "other");
+  EXPECT_FALSE(owner->StartRoutine("NoSuchRoutine"));
   EXPECT_TRUE(log->Contains("no routine named NoSuchRoutine", LogLevel::Error));
-  owner->StopCoroutine(a);
+  owner->StopRoutine(a);
   EXPECT_FALSE(engine.Routines().IsRunning(a));
   engine.RunFrame();
   EXPECT_EQ(FramesOf("tick").size(), 1u);
   EXPECT_FALSE(engine.Routines().IsRunning(c));  // finished
-  owner->StopCoroutine("Tick");
+  owner->StopRoutine("Tick");
   engine.RunFrame();
   EXPECT_EQ(FramesOf("tick").size(), 1u);
-  owner->StartCoroutine("Tick");
-  owner->StartCoroutine(Wait(owner, WaitForSeconds(1), "late"));
-  owner->StopAllCoroutines();
+  owner->StartRoutine("Tick");
+  owner->StartRoutine(Wait(owner, WaitForSeconds(1), "late"));
+  owner->StopAllRoutines();
   engine.RunSeconds(2);
   EXPECT_EQ(FramesOf("tick").size(), 1u);
   EXPECT_TRUE(FramesOf("late").empty());
@@ -158,15 +158,15 @@ TEST_F(RoutineTest, StopOneByNameOrAll) {
 
 Routine StopsItself(RoutineOwner* o) {
   co_await NextFrame();
-  o->StopAllCoroutines();
+  o->StopAllRoutines();
   o->Note("after stop");  // runs: the routine goes at its next wait
   co_await NextFrame();
   o->Note("never");
 }
 
 TEST_F(RoutineTest, ARoutineStoppingAllOfItsComponentEndsAtItsNextWait) {
-  owner->StartCoroutine(StopsItself(owner));
-  owner->StartCoroutine("Tick");
+  owner->StartRoutine(StopsItself(owner));
+  owner->StartRoutine("Tick");
   engine.RunFrames(4);
   EXPECT_EQ(FramesOf("after stop"), std::vector<int64_t>{1});
   EXPECT_TRUE(FramesOf("never").empty());
@@ -182,16 +182,16 @@ Routine DestroysItsOwner(RoutineOwner* o) {
 }
 
 TEST_F(RoutineTest, RoutinesEndWithTheirComponent) {
-  owner->StartCoroutine("Tick");
-  owner->StartCoroutine(DestroysItsOwner(owner));
+  owner->StartRoutine("Tick");
+  owner->StartRoutine(DestroysItsOwner(owner));
   auto* other = SceneObject::Create("Other")->AddComponent<RoutineOwner>();
-  other->StartCoroutine("Tick");
+  other->StartRoutine("Tick");
   engine.RunFrames(3);
   EXPECT_EQ(engine.Routines().Count(), 1u);
   EXPECT_EQ(other->seen.size(), 3u);
   // Marked for destruction, a component runs to the end of the frame; its routines go with it.
   Destroy(other);
-  other->StartCoroutine("Tick");
+  other->StartRoutine("Tick");
   engine.RunFrame();
   EXPECT_EQ(engine.Routines().Count(), 0u);
   EXPECT_FALSE(SceneObject::Find("Other")->GetComponent<RoutineOwner>());

@@ -219,7 +219,7 @@ class Fetcher : public engine::Component {
 TEST_F(WebRequestTest, RoutineAwaitsTheRequest) {
   auto* fetcher = engine::SceneObject::Create("fetcher")->AddComponent<Fetcher>();
   fetcher->url = server_->Url("/StreamingAssets/files.txt");
-  fetcher->StartCoroutine(fetcher->Fetch());
+  fetcher->StartRoutine(fetcher->Fetch());
   ASSERT_TRUE(webtest::PumpUntil(engine, [&] { return fetcher->finished; }));
   EXPECT_EQ(fetcher->text, "lua/lua.zbund|0123\n");
 }

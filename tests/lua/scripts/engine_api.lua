@@ -38,8 +38,8 @@ local ok, err = pcall(function() t.childCount = 3 end)
 assert(not ok and err:find("Transform.childCount: is read%-only"), err)
 
 -- Components by class name; unknown classes are a script error.
-local looper = go:AddComponent("LuaLooper")
-assert(looper ~= nil and go:GetComponent("LuaLooper") == looper)
+local looper = go:AddComponent("ScriptLooper")
+assert(looper ~= nil and go:GetComponent("ScriptLooper") == looper)
 assert(looper.gameObject == go and looper.transform == go.transform)
 assert(looper.enabled)
 ok, err = pcall(go.AddComponent, go, "NoSuchComponent")
@@ -66,12 +66,12 @@ assert(Application.platform == RuntimePlatform.Android and Application.isMobileP
 Application.targetFrameRate = 60
 assert(Application.targetFrameRate == 60)
 
-PlayerPrefs.SetInt("UnPackCode", 3)
-assert(PlayerPrefs.GetInt("UnPackCode") == 3 and PlayerPrefs.GetInt("missing", 9) == 9)
-PlayerPrefs.SetString("udid", "abc")
-assert(PlayerPrefs.GetString("udid") == "abc" and PlayerPrefs.HasKey("udid"))
-PlayerPrefs.DeleteKey("udid")
-assert(not PlayerPrefs.HasKey("udid") and PlayerPrefs.GetString("udid", "none") == "none")
+StoredSettings.SetInt("UnPackCode", 3)
+assert(StoredSettings.GetInt("UnPackCode") == 3 and StoredSettings.GetInt("missing", 9) == 9)
+StoredSettings.SetString("udid", "abc")
+assert(StoredSettings.GetString("udid") == "abc" and StoredSettings.HasKey("udid"))
+StoredSettings.DeleteKey("udid")
+assert(not StoredSettings.HasKey("udid") and StoredSettings.GetString("udid", "none") == "none")
 
 Debug.Log("from Debug.Log")
 Debug.LogWarning("from Debug.LogWarning")

@@ -1,4 +1,4 @@
-#include "engine/platform/player_prefs.h"
+#include "engine/platform/stored_settings.h"
 
 #include <limits>
 #include <memory>
@@ -33,7 +33,7 @@ PrefsStore& Store() {
 
 }  // namespace
 
-void PlayerPrefs::Open(const std::string& path) {
+void StoredSettings::Open(const std::string& path) {
   PrefsState& s = S();
   std::lock_guard lock(s.mutex);
   s.store.reset();  // closes the previous file before the next one opens
@@ -41,18 +41,18 @@ void PlayerPrefs::Open(const std::string& path) {
   s.store = PrefsStore::Open(path);
 }
 
-void PlayerPrefs::Close() {
+void StoredSettings::Close() {
   PrefsState& s = S();
   std::lock_guard lock(s.mutex);
   s.store.reset();
   s.path.clear();
 }
 
-const std::string& PlayerPrefs::Path() {
+const std::string& StoredSettings::Path() {
   return S().path;
 }
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+int StoredSettings::GetInt(const std::string& key, int defaultValue) {
   std::lock_guard lock(S().mutex);
   auto value = Store().Get(key);
   const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
@@ -63,45 +63,45 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   return static_cast<int>(*number);
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
+void StoredSettings::SetInt(const std::string& key, int value) {
   std::lock_guard lock(S().mutex);
   Store().Set(key, PrefsStore::Value(static_cast<std::int64_t>(value)));
 }
 
-std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+std::string StoredSettings::GetString(const std::string& key, const std::string& defaultValue) {
   std::lock_guard lock(S().mutex);
   auto value = Store().Get(key);
   const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
   return text ? *text : defaultValue;
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+void StoredSettings::SetString(const std::string& key, const std::string& value) {
   std::lock_guard lock(S().mutex);
   Store().Set(key, PrefsStore::Value(value));
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) {
+bool StoredSettings::HasKey(const std::string& key) {
   std::lock_guard lock(S().mutex);
   return Store().Has(key);
 }
 
-void PlayerPrefs::DeleteKey(const std::string& key) {
+void StoredSettings::DeleteKey(const std::string& key) {
   std::lock_guard lock(S().mutex);
   Store().Delete(key);
 }
 
-void PlayerPrefs::DeleteAll() {
+void StoredSettings::DeleteAll() {
   std::lock_guard lock(S().mutex);
   Store().DeleteAll();
 }
 
-void PlayerPrefs::Save() {
+void StoredSettings::Save() {
   PrefsState& s = S();
   std::lock_guard lock(s.mutex);
   if (s.store) s.store->Checkpoint();
 }
 
-bool PlayerPrefs::InMemory() {
+bool StoredSettings::InMemory() {
   std::lock_guard lock(S().mutex);
   return Store().InMemory();
 }

@@ -1,4 +1,4 @@
-#include "engine/platform/player_prefs.h"
+#include "engine/platform/stored_settings.h"
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Application;
 using engine::LogLevel;
-using engine::PlayerPrefs;
+using engine::StoredSettings;
 
 std::string ReadFile(const std::string& path) {
   std::stringstream text;
@@ -39,26 +39,26 @@ std::vector<std::string> AsideFiles(const std::string& dir, const std::string& s
   return names;
 }
 
-class PlayerPrefsTest : public testsupport::EngineTest {
+class StoredSettingsTest : public testsupport::EngineTest {
  protected:
-  PlayerPrefsTest() : saved_(Application::Config()) {
+  StoredSettingsTest() : saved_(Application::Config()) {
     engine::ApplicationConfig config;
     config.persistentDataPath = dir_ / "persistent";
     Application::Configure(config);
-    PlayerPrefs::Close();
+    StoredSettings::Close();
   }
-  ~PlayerPrefsTest() override {
-    PlayerPrefs::Close();
+  ~StoredSettingsTest() override {
+    StoredSettings::Close();
     Application::Configure(saved_);
   }
 
   // A real store holding many rows, closed, so its file can be damaged on purpose.
   std::string MakeFilledStore(const std::string& path) {
-    PlayerPrefs::Open(path);
+    StoredSettings::Open(path);
     for (int i = 0; i < 300; ++i) {
-      PlayerPrefs::SetString("key" + std::to_string(i), "secret-value-" + std::string(200, 'x'));
+      StoredSettings::SetString("key" + std::to_string(i), "secret-value-" + std::string(200, 'x'));
     }
-    PlayerPrefs::Close();
+    StoredSettings::Close();
     return path;
   }
 
@@ -66,82 +66,82 @@ class PlayerPrefsTest : public testsupport::EngineTest {
   testsupport::TempDir dir_;
 };
 
-TEST_F(PlayerPrefsTest, DefaultStoreOpensLazilyUnderThePersistentPath) {
+TEST_F(StoredSettingsTest, DefaultStoreOpensLazilyUnderThePersistentPath) {
   const std::string expected = dir_ / "persistent/settings.sqlite";
   EXPECT_FALSE(fs::exists(expected));
-  PlayerPrefs::SetInt("UnPackCode", 3);
-  EXPECT_EQ(PlayerPrefs::Path(), expected);
+  StoredSettings::SetInt("UnPackCode", 3);
+  EXPECT_EQ(StoredSettings::Path(), expected);
   EXPECT_TRUE(fs::exists(expected));
-  EXPECT_FALSE(PlayerPrefs::InMemory());
+  EXPECT_FALSE(StoredSettings::InMemory());
 }
 
-TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
+TEST_F(StoredSettingsTest, ValuesSurviveARestart) {
   const std::string awkwardKey = "x'); DROP TABLE prefs; --";
-  PlayerPrefs::SetInt("VuzOzez_BackSound", 1);
-  PlayerPrefs::SetInt("negative", -2147483647 - 1);
-  PlayerPrefs::SetString("udid", "0123456789abcdef0123456789abcdef");
-  PlayerPrefs::SetString("中文键", std::string("值\0with nul", 12));
-  PlayerPrefs::SetString(awkwardKey, "");
-  PlayerPrefs::SetInt("overwritten", 1);
-  PlayerPrefs::SetInt("overwritten", 2);
-  PlayerPrefs::Close();
+  StoredSettings::SetInt("VuzOzez_BackSound", 1);
+  StoredSettings::SetInt("negative", -2147483647 - 1);
+  StoredSettings::SetString("udid", "0123456789abcdef0123456789abcdef");
+  StoredSettings::SetString("中文键", std::string("值\0with nul", 12));
+  StoredSettings::SetString(awkwardKey, "");
+  StoredSettings::SetInt("overwritten", 1);
+  StoredSettings::SetInt("overwritten", 2);
+  StoredSettings::Close();
 
-  EXPECT_EQ(PlayerPrefs::GetInt("VuzOzez_BackSound"), 1);
-  EXPECT_EQ(PlayerPrefs::GetInt("negative"), -2147483647 - 1);
-  EXPECT_EQ(PlayerPrefs::GetString("udid"), "0123456789abcdef0123456789abcdef");
-  EXPECT_EQ(PlayerPrefs::GetString("中文键"), std::string("值\0with nul", 12));
-  EXPECT_TRUE(PlayerPrefs::HasKey(awkwardKey));
-  EXPECT_EQ(PlayerPrefs::GetString(awkwardKey, "default"), "");
-  EXPECT_EQ(PlayerPrefs::GetInt("overwritten"), 2);
-  EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
-  EXPECT_EQ(PlayerPrefs::GetString("missing", "none"), "none");
-  EXPECT_FALSE(log->Contains("PlayerPrefs"));
+  EXPECT_EQ(StoredSettings::GetInt("VuzOzez_BackSound"), 1);
+  EXPECT_EQ(StoredSettings::GetInt("negative"), -2147483647 - 1);
+  EXPECT_EQ(StoredSettings::GetString("udid"), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(StoredSettings::GetString("中文键"), std::string("值\0with nul", 12));
+  EXPECT_TRUE(StoredSettings::HasKey(awkwardKey));
+  EXPECT_EQ(StoredSettings::GetString(awkwardKey, "default"), "");
+  EXPECT_EQ(StoredSettings::GetInt("overwritten"), 2);
+  EXPECT_EQ(StoredSettings::GetInt("missing", 7), 7);
+  EXPECT_EQ(StoredSettings::GetString("missing", "none"), "none");
+  EXPECT_FALSE(log->Contains("StoredSettings"));
 }
 
-TEST_F(PlayerPrefsTest, SavedWritesAreInTheMainFile) {
+TEST_F(StoredSettingsTest, SavedWritesAreInTheMainFile) {
   // After Save the store file alone holds every write, with no journal beside it.
   const std::string path = dir_ / "store.sqlite";
-  PlayerPrefs::Open(path);
-  PlayerPrefs::SetInt("a", 41);
-  PlayerPrefs::SetString("b", "text");
-  PlayerPrefs::Save();
+  StoredSettings::Open(path);
+  StoredSettings::SetInt("a", 41);
+  StoredSettings::SetString("b", "text");
+  StoredSettings::Save();
   const std::string copy = dir_ / "copy.sqlite";
   fs::copy_file(path, copy);
-  PlayerPrefs::Open(copy);
-  EXPECT_EQ(PlayerPrefs::GetInt("a"), 41);
-  EXPECT_EQ(PlayerPrefs::GetString("b"), "text");
+  StoredSettings::Open(copy);
+  EXPECT_EQ(StoredSettings::GetInt("a"), 41);
+  EXPECT_EQ(StoredSettings::GetString("b"), "text");
 }
 
-TEST_F(PlayerPrefsTest, ATypeMismatchReadsAsTheDefault) {
-  PlayerPrefs::SetInt("number", 5);
-  PlayerPrefs::SetString("text", "5");
-  EXPECT_EQ(PlayerPrefs::GetString("number", "d"), "d");
-  EXPECT_EQ(PlayerPrefs::GetInt("text", -1), -1);
-  EXPECT_TRUE(PlayerPrefs::HasKey("number"));
+TEST_F(StoredSettingsTest, ATypeMismatchReadsAsTheDefault) {
+  StoredSettings::SetInt("number", 5);
+  StoredSettings::SetString("text", "5");
+  EXPECT_EQ(StoredSettings::GetString("number", "d"), "d");
+  EXPECT_EQ(StoredSettings::GetInt("text", -1), -1);
+  EXPECT_TRUE(StoredSettings::HasKey("number"));
   // Rewriting with the other type replaces the value.
-  PlayerPrefs::SetString("number", "five");
-  EXPECT_EQ(PlayerPrefs::GetString("number"), "five");
-  EXPECT_EQ(PlayerPrefs::GetInt("number", 9), 9);
+  StoredSettings::SetString("number", "five");
+  EXPECT_EQ(StoredSettings::GetString("number"), "five");
+  EXPECT_EQ(StoredSettings::GetInt("number", 9), 9);
 }
 
-TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
-  PlayerPrefs::SetInt("a", 1);
-  PlayerPrefs::SetString("b", "2");
-  PlayerPrefs::SetInt("c", 3);
-  PlayerPrefs::DeleteKey("a");
-  PlayerPrefs::DeleteKey("never-set");
-  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-  EXPECT_EQ(PlayerPrefs::GetInt("a", 8), 8);
-  EXPECT_TRUE(PlayerPrefs::HasKey("b"));
-  PlayerPrefs::DeleteAll();
-  PlayerPrefs::Close();
-  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
-  EXPECT_FALSE(PlayerPrefs::HasKey("c"));
-  PlayerPrefs::SetInt("c", 4);
-  EXPECT_EQ(PlayerPrefs::GetInt("c"), 4);
+TEST_F(StoredSettingsTest, DeleteKeyAndDeleteAll) {
+  StoredSettings::SetInt("a", 1);
+  StoredSettings::SetString("b", "2");
+  StoredSettings::SetInt("c", 3);
+  StoredSettings::DeleteKey("a");
+  StoredSettings::DeleteKey("never-set");
+  EXPECT_FALSE(StoredSettings::HasKey("a"));
+  EXPECT_EQ(StoredSettings::GetInt("a", 8), 8);
+  EXPECT_TRUE(StoredSettings::HasKey("b"));
+  StoredSettings::DeleteAll();
+  StoredSettings::Close();
+  EXPECT_FALSE(StoredSettings::HasKey("b"));
+  EXPECT_FALSE(StoredSettings::HasKey("c"));
+  StoredSettings::SetInt("c", 4);
+  EXPECT_EQ(StoredSettings::GetInt("c"), 4);
 }
 
-TEST_F(PlayerPrefsTest, DamagedStoreIsKeptAsideAndReplaced) {
+TEST_F(StoredSettingsTest, DamagedStoreIsKeptAsideAndReplaced) {
   struct Case {
     const char* name;
     std::function<void(const std::string&)> damage;
@@ -172,8 +172,8 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsKeptAsideAndReplaced) {
     const std::string before = folder ? "" : ReadFile(path);
     log->Clear();
 
-    PlayerPrefs::Open(path);
-    EXPECT_TRUE(log->Contains("PlayerPrefs: damaged settings store " + path, LogLevel::Error));
+    StoredSettings::Open(path);
+    EXPECT_TRUE(log->Contains("StoredSettings: damaged settings store " + path, LogLevel::Error));
     EXPECT_FALSE(log->Contains("secret-value"));
     auto aside = AsideFiles(dir.path(), "settings.sqlite");
     ASSERT_EQ(aside.size(), 1u);
@@ -182,55 +182,55 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsKeptAsideAndReplaced) {
       EXPECT_EQ(ReadFile(aside[0]), before);
     }
 
-    EXPECT_FALSE(PlayerPrefs::InMemory());
-    EXPECT_EQ(PlayerPrefs::GetInt("key1", -5), -5);
-    PlayerPrefs::SetInt("fresh", 11);
-    PlayerPrefs::Close();
+    EXPECT_FALSE(StoredSettings::InMemory());
+    EXPECT_EQ(StoredSettings::GetInt("key1", -5), -5);
+    StoredSettings::SetInt("fresh", 11);
+    StoredSettings::Close();
     log->Clear();
-    PlayerPrefs::Open(path);
-    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 11);
-    EXPECT_FALSE(log->Contains("PlayerPrefs"));
-    PlayerPrefs::Close();
+    StoredSettings::Open(path);
+    EXPECT_EQ(StoredSettings::GetInt("fresh"), 11);
+    EXPECT_FALSE(log->Contains("StoredSettings"));
+    StoredSettings::Close();
   }
 }
 
-TEST_F(PlayerPrefsTest, DamagedStoreTakesItsJournalAlong) {
+TEST_F(StoredSettingsTest, DamagedStoreTakesItsJournalAlong) {
   // SQLite drops invalid journals itself; one it never got to read (the store is not even a
   // file) must not stay beside the fresh store, which would replay it.
   const std::string path = dir_ / "settings.sqlite";
   fs::create_directories(path);
   WriteFile(path + "-journal", "stale journal");
-  PlayerPrefs::Open(path);
+  StoredSettings::Open(path);
   auto aside = AsideFiles(dir_.path(), "settings.sqlite");
   ASSERT_EQ(aside.size(), 2u);
   EXPECT_FALSE(fs::exists(path + "-journal"));
   EXPECT_EQ(ReadFile(aside[0].size() < aside[1].size() ? aside[1] : aside[0]), "stale journal");
-  PlayerPrefs::SetString("k", "v");
-  EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+  StoredSettings::SetString("k", "v");
+  EXPECT_EQ(StoredSettings::GetString("k"), "v");
 }
 
-TEST_F(PlayerPrefsTest, RepeatedDamageKeepsEveryCopy) {
+TEST_F(StoredSettingsTest, RepeatedDamageKeepsEveryCopy) {
   const std::string path = dir_ / "settings.sqlite";
   for (int i = 0; i < 3; ++i) {
-    PlayerPrefs::Close();
+    StoredSettings::Close();
     WriteFile(path, "garbage number " + std::to_string(i) + std::string(600, '#'));
-    PlayerPrefs::Open(path);
+    StoredSettings::Open(path);
   }
   EXPECT_EQ(AsideFiles(dir_.path(), "settings.sqlite").size(), 3u);
 }
 
-TEST_F(PlayerPrefsTest, UnusableLocationStillGivesDefaultsForTheRun) {
+TEST_F(StoredSettingsTest, UnusableLocationStillGivesDefaultsForTheRun) {
   // A regular file where a folder should be: creating the store fails even for root.
   WriteFile(dir_ / "blocker", "x");
   const std::string path = dir_ / "blocker/sub/settings.sqlite";
-  PlayerPrefs::Open(path);
-  EXPECT_TRUE(log->Contains("PlayerPrefs: cannot open " + path, LogLevel::Error));
-  EXPECT_TRUE(PlayerPrefs::InMemory());
-  EXPECT_EQ(PlayerPrefs::GetInt("UnPackCode", 0), 0);
-  EXPECT_EQ(PlayerPrefs::GetString("udid", ""), "");
-  PlayerPrefs::SetString("udid", "kept for this run");
-  EXPECT_EQ(PlayerPrefs::GetString("udid"), "kept for this run");
-  PlayerPrefs::Save();
+  StoredSettings::Open(path);
+  EXPECT_TRUE(log->Contains("StoredSettings: cannot open " + path, LogLevel::Error));
+  EXPECT_TRUE(StoredSettings::InMemory());
+  EXPECT_EQ(StoredSettings::GetInt("UnPackCode", 0), 0);
+  EXPECT_EQ(StoredSettings::GetString("udid", ""), "");
+  StoredSettings::SetString("udid", "kept for this run");
+  EXPECT_EQ(StoredSettings::GetString("udid"), "kept for this run");
+  StoredSettings::Save();
   EXPECT_EQ(ReadFile(dir_ / "blocker"), "x");
   EXPECT_FALSE(log->Contains("kept for this run"));
 }

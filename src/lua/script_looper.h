@@ -10,7 +10,7 @@ namespace lua {
 
 class LuaState;
 
-class LuaLooper : public engine::Component {
+class ScriptLooper : public engine::Component {
  public:
   // Finds the three events that the support scripts define; logs those that are missing.
   void SetState(LuaState& state);

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class StoredSettings {
  public:
   // Opens (or creates) the store at `path`; until then the default store is
   // Application::PersistentDataPath() + "/settings.sqlite".

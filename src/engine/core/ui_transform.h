@@ -6,7 +6,7 @@ namespace engine {
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
 
-class RectTransform : public Transform {
+class UiTransform : public Transform {
  public:
   Vec2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 v) { anchorMin_ = v; }

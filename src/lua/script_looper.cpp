@@ -1,4 +1,4 @@
-#include "lua/lua_looper.h"
+#include "lua/script_looper.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@
 
 namespace lua {
 
-VUZ_REGISTER_COMPONENT(LuaLooper, engine::Component) {}
+VUZ_REGISTER_COMPONENT(ScriptLooper, engine::Component) {}
 
-void LuaLooper::Beat::Load(LuaState& state, const char* name) {
+void ScriptLooper::Beat::Load(LuaState& state, const char* name) {
   lua_State* L = state.L();
   lua_getglobal(L, name);
   if (lua_istable(L, -1)) {
@@ -25,7 +25,7 @@ void LuaLooper::Beat::Load(LuaState& state, const char* name) {
 }
 
 template <class... A>
-void LuaLooper::Beat::Raise(const A&... args) {
+void ScriptLooper::Beat::Raise(const A&... args) {
   try {
     call.Invoke(event, args...);
   } catch (const LuaError& e) {
@@ -33,28 +33,28 @@ void LuaLooper::Beat::Raise(const A&... args) {
   }
 }
 
-void LuaLooper::Beat::Drop() {
+void ScriptLooper::Beat::Drop() {
   event = {};
   call = {};
 }
 
-void LuaLooper::SetState(LuaState& state) {
+void ScriptLooper::SetState(LuaState& state) {
   update_.Load(state, "UpdateBeat");
   late_.Load(state, "LateUpdateBeat");
   fixed_.Load(state, "FixedUpdateBeat");
 }
 
-void LuaLooper::Update() {
+void ScriptLooper::Update() {
   update_.Raise(engine::Time::DeltaTime(), engine::Time::UnscaledDeltaTime());
 }
-void LuaLooper::LateUpdate() {
+void ScriptLooper::LateUpdate() {
   late_.Raise();
 }
-void LuaLooper::FixedUpdate() {
+void ScriptLooper::FixedUpdate() {
   fixed_.Raise(engine::Time::FixedDeltaTime());
 }
 
-void LuaLooper::OnDestroy() {
+void ScriptLooper::OnDestroy() {
   update_.Drop();
   late_.Drop();
   fixed_.Drop();

@@ -1,27 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/ui_transform.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
 
 namespace {
 
-class RectTransformTest : public testsupport::EngineTest {
+class UiTransformTest : public testsupport::EngineTest {
  protected:
   // A 400 x 200 parent with its pivot in the middle, and a child inside it.
-  RectTransformTest() {
-    parent = SceneObject::Create("Panel", true)->GetRectTransform();
+  UiTransformTest() {
+    parent = SceneObject::Create("Panel", true)->GetUiTransform();
     parent->SetSizeDelta({400, 200});
-    child = SceneObject::Create("Bar", true)->GetRectTransform();
+    child = SceneObject::Create("Bar", true)->GetUiTransform();
     child->SetParent(parent, false);
   }
-  RectTransform* parent;
-  RectTransform* child;
+  UiTransform* parent;
+  UiTransform* child;
 };
 
-TEST_F(RectTransformTest, RectFollowsAnchorsPivotAndSize) {
+TEST_F(UiTransformTest, RectFollowsAnchorsPivotAndSize) {
   struct Case {
     Vec2 anchorMin, anchorMax, pivot, size;
     Rect want;
@@ -42,7 +42,7 @@ TEST_F(RectTransformTest, RectFollowsAnchorsPivotAndSize) {
   }
 }
 
-TEST_F(RectTransformTest, SetSizeAlongAnAxisKeepsTheAnchors) {
+TEST_F(UiTransformTest, SetSizeAlongAnAxisKeepsTheAnchors) {
   // The loading bar: anchored at the parent's left edge, stretched vertically.
   child->SetAnchorMin({0, 0});
   child->SetAnchorMax({0, 1});
@@ -59,7 +59,7 @@ TEST_F(RectTransformTest, SetSizeAlongAnAxisKeepsTheAnchors) {
   EXPECT_EQ(child->AnchoredPosition(), Vec2(5, 0));
 }
 
-TEST_F(RectTransformTest, AnchoredPositionIsMeasuredFromTheAnchorReference) {
+TEST_F(UiTransformTest, AnchoredPositionIsMeasuredFromTheAnchorReference) {
   child->SetAnchorMin({1, 1});
   child->SetAnchorMax({1, 1});  // top right corner of the parent: (200, 100)
   child->SetAnchoredPosition({-30, -20});
