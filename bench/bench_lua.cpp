@@ -1,5 +1,6 @@
 // The binding layer against the raw Lua C API in the same run:
-//  - host -> Lua: a call through a function handle against lua_pcall of a registry reference;
+//  - host -> Lua: a call through a function handle, and one by dotted name through the
+//    runtime manager, against lua_pcall of a registry reference;
 //  - Lua -> host: a method call and a property read on a bound engine object against a raw
 //    C function behind a userdata metatable.
 // Each Lua -> host figure is the time of 1000 calls made by a Lua loop.
@@ -12,6 +13,7 @@
 #include "lua/class_builder.h"
 #include "lua/lua_state.h"
 #include "lua/object_box.h"
+#include "scripting/lua_manager.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ int RawIndex(lua_State* L) {
 struct World {
   engine::Engine engine;
   lua::LuaState state;
-  int rawFunction = LUA_NOREF;
+  vuz::LuaManager* manager = nullptr;
 
   World() {
     state.BindClasses();
@@ -62,8 +64,6 @@ struct World {
       function CallMethod(o) local s = 0 for i = 1, 1000 do s = o:Add(1) end return s end
       function ReadProperty(o) local s = 0 for i = 1, 1000 do s = s + o.total end return s end
     )");
-    lua_getglobal(L, "Echo");
-    rawFunction = luaL_ref(L, LUA_REGISTRYINDEX);
 
     auto* go = engine::SceneObject::Create("Counter");
     lua::PushObject(L, go->AddComponent<Counter>());
@@ -79,6 +79,9 @@ struct World {
     lua_setfield(L, -2, "__index");
     lua_setmetatable(L, -2);
     lua_setglobal(L, "raw");
+
+    manager = engine::SceneObject::Create("GameManager")->AddComponent<vuz::LuaManager>();
+    manager->State()->DoString("Game = {Echo = function(a) return a end}");
   }
   static World& Get() {
     static World* w = new World();
@@ -86,9 +89,17 @@ struct World {
   }
 };
 
+// The handles' benchmarks call "Echo" through this handle, and the raw ones push the same
+// registry reference, so both pay the same registry read (an integer key in the registry's
+// hash part costs a few ns more than one in its array part, by the luck of when it was made).
+const lua::LuaFunction& Echo() {
+  static const lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  return f;
+}
+
 void BM_RawPcall(benchmark::State& s) {
   lua_State* L = World::Get().state.L();
-  int ref = World::Get().rawFunction;
+  int ref = Echo().Ref().core_->ref;
   for (auto _ : s) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     lua_pushnumber(L, 1);
@@ -99,24 +110,52 @@ void BM_RawPcall(benchmark::State& s) {
 }
 BENCHMARK(BM_RawPcall);
 
+// The same with a message handler below the function, as every call of the binding has so
+// that errors carry a traceback: the raw price of that handler.
+void BM_RawPcallWithHandler(benchmark::State& s) {
+  lua_State* L = World::Get().state.L();
+  int ref = Echo().Ref().core_->ref;
+  int handler = World::Get().state.Life()->traceback;
+  for (auto _ : s) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushnumber(L, 1);
+    if (lua_pcall(L, 1, 1, -3) != 0) s.SkipWithError("pcall failed");
+    benchmark::DoNotOptimize(lua_tonumber(L, -1));
+    lua_pop(L, 2);
+  }
+}
+BENCHMARK(BM_RawPcallWithHandler);
+
 void BM_HandleCallWith(benchmark::State& s) {
-  lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  const lua::LuaFunction& f = Echo();
   for (auto _ : s) benchmark::DoNotOptimize(f.CallWith(1.0));
 }
 BENCHMARK(BM_HandleCallWith);
 
 void BM_HandleCallArray(benchmark::State& s) {
-  lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  const lua::LuaFunction& f = Echo();
   std::vector<lua::LuaValue> args{1.0};
   for (auto _ : s) benchmark::DoNotOptimize(f.Call(args));
 }
 BENCHMARK(BM_HandleCallArray);
 
 void BM_HandleInvoke(benchmark::State& s) {
-  lua::LuaFunction f = World::Get().state.GetFunction("Echo");
+  const lua::LuaFunction& f = Echo();
   for (auto _ : s) f.Invoke(1.0);
 }
 BENCHMARK(BM_HandleInvoke);
+
+// The call the host makes by name (Util::CallMethod). Arg 1 holds a handle to the function,
+// so the lookup finds it in the cache by name; arg 0 holds none.
+void BM_ManagerCallFunction(benchmark::State& s) {
+  vuz::LuaManager* mgr = World::Get().manager;
+  lua::LuaFunction held;
+  if (s.range(0)) held = mgr->State()->GetFunction("Game.Echo");
+  std::vector<lua::LuaValue> args{1.0};
+  for (auto _ : s) benchmark::DoNotOptimize(mgr->CallFunction("Game.Echo", args));
+}
+BENCHMARK(BM_ManagerCallFunction)->ArgName("held")->Arg(0)->Arg(1);
 
 void RunLoop(benchmark::State& s, const char* function, const char* object) {
   lua_State* L = World::Get().state.L();

@@ -37,25 +37,37 @@ class LuaFunction {
   LuaResults CallWith(const A&... args) const {
     lua_State* L = ref_.Thread();
     if (!L) return std::nullopt;
-    int base = lua_gettop(L);
-    ref_.Push(L);
+    int handler = PushCallee(L);
     (Converter<ParamType<A>>::Push(L, args), ...);
-    return Collect(L, base, ProtectedCall(L, sizeof...(A), LUA_MULTRET, Handler()));
+    return Finish(L, handler, ProtectedCallAbove(L, handler, sizeof...(A)));
   }
   // Calls and drops the results.
   template <class... A>
   void Invoke(const A&... args) const {
     lua_State* L = ref_.Thread();
     if (!L) return;
-    ref_.Push(L);
+    int handler = PushCallee(L);
     (Converter<ParamType<A>>::Push(L, args), ...);
-    ProtectedCall(L, sizeof...(A), 0, Handler());
+    ProtectedCallAbove(L, handler, sizeof...(A), 0);
+    lua_settop(L, handler - 1);
   }
 
  private:
   explicit LuaFunction(LuaRef ref) : ref_(std::move(ref)) {}
-  static LuaResults Collect(lua_State* L, int base, int count);
-  int Handler() const { return ref_.Life()->traceback; }
+  // For a live handle: pushes the state's error handler, then the function (no insert under
+  // the arguments later). Returns the handler's index.
+  int PushCallee(lua_State* L) const {
+    const LuaRef::Core& core = *ref_.core_;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.life->traceback);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, core.ref);
+    return lua_gettop(L) - 1;
+  }
+  // Takes the results above the handler and restores the stack to below it.
+  static LuaResults Finish(lua_State* L, int handler, int count) {
+    LuaResults out = ResultsFromStack(L, handler + 1, count);
+    lua_settop(L, handler - 1);
+    return out;
+  }
   LuaRef ref_;
 };
 

@@ -94,6 +94,24 @@ int ResolveDotted(lua_State* L) {
   return 1;
 }
 
+// Pushes the function that the name with these interned parts leads to when raw reads
+// alone find it, so that no metamethod can run and nothing needs protecting; false, with
+// nothing pushed, otherwise (a miss, a value that is no function): the caller then takes
+// the protected lookup, which gives the same value whenever this one finds it.
+bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, parts[0]);
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  size_t i = 1;
+  for (; i < parts.size() && lua_istable(L, -1); ++i) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, parts[i]);
+    lua_rawget(L, -2);
+    lua_replace(L, -2);
+  }
+  if (i == parts.size() && lua_isfunction(L, -1)) return true;
+  lua_pop(L, 1);
+  return false;
+}
+
 }  // namespace
 
 std::shared_ptr<StateLife> LifeOf(lua_State* L) {
@@ -187,11 +205,7 @@ LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::stri
   int base = lua_gettop(L);
   LoadChunk(L, data, size, chunkName.c_str());
   int n = ProtectedCall(L, 0);
-  LuaResults out;
-  if (n > 0) {
-    out.emplace();
-    for (int i = 1; i <= n; ++i) out->push_back(LuaValue::FromStack(L, base + i));
-  }
+  LuaResults out = ResultsFromStack(L, base + 1, n);
   lua_settop(L, base);
   return out;
 }
@@ -237,7 +251,7 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   if (ok && lua_isfunction(L_, -1)) {
     LuaRef cached;
     auto it = functionCache_.find(name);
-    if (it != functionCache_.end()) cached = LuaRef::Lock(it->second);
+    if (it != functionCache_.end()) cached = LuaRef::Lock(it->second.handle);
     if (cached.Valid()) {
       cached.Push(L_);
       if (lua_rawequal(L_, -1, -2)) out = LuaFunction::FromRef(cached);
@@ -245,7 +259,7 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
     }
     if (!out) {
       out = LuaFunction::FromStack(L_, -1);
-      functionCache_[name] = out.Ref().WeakHandle();
+      functionCache_[name].handle = out.Ref().WeakHandle();
     }
   } else if (logMiss) {
     std::string why =
@@ -257,9 +271,58 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   return out;
 }
 
+LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
+  NameEntry& entry = functionCache_[name];
+  if (entry.split) return entry;
+  entry.split = true;
+  // A NUL would end a part early in the protected lookup: such names stay with it.
+  if (name.find('\0') != std::string::npos) return entry;
+  for (size_t start = 0;;) {
+    size_t dot = name.find('.', start);
+    size_t end = dot == std::string::npos ? name.size() : dot;
+    lua_pushlstring(L_, name.data() + start, end - start);
+    entry.parts.push_back(luaL_ref(L_, LUA_REGISTRYINDEX));
+    if (dot == std::string::npos) break;
+    start = dot + 1;
+  }
+  return entry;
+}
+
+// Names that lead nowhere keep nothing, whatever names the scripts try.
+void LuaState::ForgetParts(const std::string& name) {
+  auto it = functionCache_.find(name);
+  if (it == functionCache_.end()) return;
+  for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+  if (it->second.handle.expired())
+    functionCache_.erase(it);
+  else
+    it->second = NameEntry{it->second.handle, {}, false};
+}
+
+// The same call as GetFunction(name).Call(args) without making a handle for it: the value
+// found is called straight from the stack.
 LuaResults LuaState::CallFunction(const std::string& name, const std::vector<LuaValue>& args) {
-  LuaFunction f = GetFunction(name);
-  return f ? f.Call(args) : std::nullopt;
+  if (!L_) return std::nullopt;
+  lua_State* L = CallThread(*life_);
+  const NameEntry& entry = EntryFor(name);
+  // The handler, the function and the arguments; the lookup takes two slots.
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + 3) || (L != L_ && !lua_checkstack(L_, 2)))
+    throw LuaError("too many arguments for a Lua call");
+  int handler = lua_gettop(L) + 1;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, life_->traceback);
+  // Looked up in the main thread's globals, as GetFunction does.
+  if (entry.parts.empty() || !PushFoundFunction(L_, entry.parts)) {
+    lua_settop(L, handler - 1);
+    LuaFunction f = GetFunction(name);
+    if (!f) ForgetParts(name);
+    return f ? f.Call(args) : std::nullopt;
+  }
+  if (L != L_) lua_xmove(L_, L, 1);
+  for (const LuaValue& a : args) a.Push(L);
+  int count = ProtectedCallAbove(L, handler, static_cast<int>(args.size()));
+  LuaResults out = ResultsFromStack(L, handler + 1, count);
+  lua_settop(L, handler - 1);
+  return out;
 }
 
 void LuaState::Collect() {

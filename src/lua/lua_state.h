@@ -74,14 +74,24 @@ class LuaState {
   ScriptLoader& Loader();
 
  private:
+  // What is kept per looked-up name: the shared handle (weak), and for calls by name the
+  // parts of the name as interned strings (registry references), so a call need not
+  // intern them again. No parts: the name is looked up protected every time.
+  struct NameEntry {
+    LuaRef::Weak handle;
+    std::vector<int> parts;
+    bool split = false;
+  };
   void AddFunction(const std::string& name, std::unique_ptr<Callable> c);
   void InstallRequire();
+  NameEntry& EntryFor(const std::string& name);
+  void ForgetParts(const std::string& name);
 
   lua_State* L_ = nullptr;
   std::shared_ptr<StateLife> life_;
   std::unique_ptr<ScriptLoader> ownLoader_;  // used while no loader is current
   std::vector<std::unique_ptr<Member>> functions_;
-  std::unordered_map<std::string, LuaRef::Weak> functionCache_;
+  std::unordered_map<std::string, NameEntry> functionCache_;
 };
 
 }  // namespace lua

@@ -4,23 +4,44 @@
 
 namespace lua {
 
-LuaValue LuaValue::FromStack(lua_State* L, int i) {
+namespace {
+// The value at `index` as the argument of a LuaValue constructor, handed to `make`.
+template <class Make>
+decltype(auto) FromStackWith(lua_State* L, int i, Make&& make) {
   switch (lua_type(L, i)) {
     case LUA_TNONE:
     case LUA_TNIL:
-      return {};
+      return make(nullptr);
     case LUA_TBOOLEAN:
-      return LuaValue(lua_toboolean(L, i) != 0);
+      return make(lua_toboolean(L, i) != 0);
     case LUA_TNUMBER:
-      return LuaValue(static_cast<double>(lua_tonumber(L, i)));
+      return make(static_cast<double>(lua_tonumber(L, i)));
     case LUA_TSTRING: {
       size_t n = 0;
       const char* s = lua_tolstring(L, i, &n);
-      return LuaValue(std::string(s, n));
+      return make(std::string(s, n));
     }
     default:
-      return LuaValue(LuaRef(L, i));
+      return make(LuaRef(L, i));
   }
+}
+}  // namespace
+
+LuaValue LuaValue::FromStack(lua_State* L, int i) {
+  return FromStackWith(L, i, [](auto&& v) { return LuaValue(std::forward<decltype(v)>(v)); });
+}
+
+// Built in place: no LuaValue is moved.
+LuaResults ResultsFromStack(lua_State* L, int first, int count) {
+  LuaResults out;
+  if (count <= 0) return out;
+  std::vector<LuaValue>& values = out.emplace();
+  values.reserve(count);
+  for (int i = first; i < first + count; ++i)
+    FromStackWith(L, i, [&](auto&& v) -> LuaValue& {
+      return values.emplace_back(std::forward<decltype(v)>(v));
+    });
+  return out;
 }
 
 void LuaValue::Push(lua_State* L) const {

@@ -64,6 +64,9 @@ class LuaValue {
 
 using LuaResults = std::optional<std::vector<LuaValue>>;
 
+// The `count` values from index `first` on, copied as FromStack does; none when count is 0.
+LuaResults ResultsFromStack(lua_State* L, int first, int count);
+
 template <>
 struct Converter<LuaValue> {
   static void Push(lua_State* L, const LuaValue& v) { v.Push(L); }

@@ -39,11 +39,12 @@ void PushTraceback(lua_State* L) {
 
 namespace {
 
-[[noreturn]] void ThrowFromTop(lua_State* L) {
+// Throws the error message on top, leaving the stack at `top`.
+[[noreturn]] void ThrowFromTop(lua_State* L, int top) {
   size_t n = 0;
   const char* s = lua_tolstring(L, -1, &n);
   std::string all = s ? std::string(s, n) : std::string("(error without a message)");
-  lua_pop(L, 1);
+  lua_settop(L, top);
   auto cut = all.find(kTracebackMark);
   if (cut == std::string::npos) throw LuaError(all);
   throw LuaError(all.substr(0, cut), all.substr(cut + 1));
@@ -60,12 +61,18 @@ int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
   lua_insert(L, base);
   int status = lua_pcall(L, nargs, nresults, base);
   lua_remove(L, base);
-  if (status != 0) ThrowFromTop(L);
+  if (status != 0) ThrowFromTop(L, lua_gettop(L) - 1);
   return lua_gettop(L) - base + 1;
 }
 
+int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults) {
+  if (lua_pcall(L, nargs, nresults, handler) != 0) [[unlikely]]
+    ThrowFromTop(L, handler - 1);
+  return lua_gettop(L) - handler;
+}
+
 void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {
-  if (luaL_loadbuffer(L, data, size, chunkName) != 0) ThrowFromTop(L);
+  if (luaL_loadbuffer(L, data, size, chunkName) != 0) ThrowFromTop(L, lua_gettop(L) - 1);
 }
 
 }  // namespace lua

@@ -92,6 +92,29 @@ TEST_F(FunctionTest, LookupsShareHandlesWhileHeld) {
   EXPECT_EQ(b.Call({})->at(0).String(), "new");
 }
 
+TEST_F(FunctionTest, CallByNameFindsWhatTheLookupFinds) {
+  // Neither a stale handle nor a disposed one changes what the name calls.
+  lua::LuaFunction held = state.GetFunction("Global");
+  Run("function Global(a, b) return a * b end");
+  EXPECT_EQ(state.CallFunction("Global", {2, 3})->at(0).Number(), 6);
+  held.Dispose();
+  EXPECT_EQ(state.CallFunction("Global", {2, 4})->at(0).Number(), 8);
+  // Tables on the way may come from metamethods; the last name is read raw.
+  Run("setmetatable(_G, {__index = {Proxied = {f = function() return 'proxied' end}}})");
+  EXPECT_EQ(state.CallFunction("Proxied.f")->at(0).String(), "proxied");
+  for (const char* missing : {"Missing.f", "Game.Missing.f", "Game.NotAFunction", "Game.ViaMeta",
+                              "Global.f", "Game.OnInitOK.f", "", "Game.", ".Global"}) {
+    log->Clear();
+    EXPECT_FALSE(state.CallFunction(missing)) << missing;
+    EXPECT_TRUE(log->Contains("does not exist", engine::LogLevel::Warning)) << missing;
+  }
+  EXPECT_EQ(Calls(), 0);
+  Run("setmetatable(_G, {__index = function(_, k) error('undefined ' .. k) end})");
+  EXPECT_FALSE(state.CallFunction("Undefined.f"));
+  EXPECT_TRUE(log->Contains("undefined Undefined"));
+  EXPECT_EQ(state.GetTop(), 0);
+}
+
 TEST_F(FunctionTest, ErrorsCarryMessageAndTraceback) {
   try {
     state.CallFunction("Boom");
@@ -147,6 +170,17 @@ TEST_F(FunctionTest, CallsFromInsideCoroutinesRunOnTheirThread) {
     local ok, me = coroutine.resume(co)
     assert(ok, me)
     same = (me == reached)
+  )");
+  EXPECT_TRUE(Run("return same")->at(0).Bool());
+
+  // A call by name from a coroutine runs on it too, and its results come back there.
+  state.RegisterFunction("CallByName", [&] { return state.CallFunction("Where")->at(1).Number(); });
+  Run(R"(
+    function Where() where = coroutine.running() return 'x', 7 end
+    local co = coroutine.create(function() return CallByName(), coroutine.running() end)
+    local ok, n, me = coroutine.resume(co)
+    assert(ok, n)
+    same = n == 7 and me == where
   )");
   EXPECT_TRUE(Run("return same")->at(0).Bool());
 }
