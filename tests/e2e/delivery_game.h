@@ -28,22 +28,14 @@
 #include "engine/platform/stored_settings.h"
 #include "engine/ui/text.h"
 #include "game_app.h"
+#include "support/files.h"
 #include "support/game_paths.h"
 
 namespace deliverytest {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadFile(const fs::path& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Every "UpdateMessage", "UpdateProgress" and "UpdateDownload" with its body; for those sent
 // on the main thread also the loading screen's progress text at that moment.

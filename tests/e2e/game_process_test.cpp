@@ -8,26 +8,19 @@
 #include <regex>
 #include <sstream>
 
-#include "support/temp_dir.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/game_paths.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::BuiltPackage;
 using testsupport::GameExecutable;
+using testsupport::ReadFile;
 using testsupport::RunProgram;
-
-std::string ReadFile(const fs::path& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testsupport::WriteFile;
 
 std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines,
                                            const std::string& prefix) {

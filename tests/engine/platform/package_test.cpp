@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/zip_archive.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -14,24 +15,15 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Package;
 using engine::RuntimePlatform;
+using testsupport::ReadFile;
 using testsupport::TempDir;
+using testsupport::WriteFile;
 
 std::vector<uint8_t> Bytes(const std::string& s) {
   return {s.begin(), s.end()};
 }
 std::string Text(const std::vector<uint8_t>& b) {
   return {b.begin(), b.end()};
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::stringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
 }
 
 class PackageTest : public ::testing::Test {

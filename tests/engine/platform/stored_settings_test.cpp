@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/application.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,16 +20,8 @@ namespace fs = std::filesystem;
 using engine::Application;
 using engine::LogLevel;
 using engine::StoredSettings;
-
-std::string ReadFile(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 std::vector<std::string> AsideFiles(const std::string& dir, const std::string& storeName) {
   std::vector<std::string> names;

@@ -9,18 +9,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/files.h"
 
 namespace webtest {
 
-inline void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // A deterministic body of `size` bytes.
 inline std::string Pattern(size_t size) {
