@@ -122,14 +122,25 @@ void BM_ExtractDesktop(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtractDesktop)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same entries read with libzip and written in a plain loop.
-void BM_RawZipExtract(benchmark::State& state) {
-  Package& p = Shipped();
-  fs::path out = p.root / "raw-zip";
+// Runs `copyAll` into a wiped folder each iteration; only the copy is timed.
+template <class CopyAll>
+void RawLoop(benchmark::State& state, const fs::path& out, CopyAll copyAll) {
   double seconds = 0;
   for (auto _ : state) {
     fs::remove_all(out);
     auto t0 = Clock::now();
+    copyAll();
+    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  state.counters["us_per_file"] =
+      seconds * 1e6 / (static_cast<double>(state.iterations()) * kFiles);
+}
+
+// The same entries read with libzip and written in a plain loop.
+void BM_RawZipExtract(benchmark::State& state) {
+  Package& p = Shipped();
+  fs::path out = p.root / "raw-zip";
+  RawLoop(state, out, [&] {
     int error = 0;
     zip_t* z = zip_open((p.root / "package/vuzozez.apk").c_str(), ZIP_RDONLY, &error);
     for (const std::string& rel : p.files) {
@@ -144,11 +155,7 @@ void BM_RawZipExtract(benchmark::State& state) {
       std::ofstream(out / rel, std::ios::binary) << bytes;
     }
     zip_close(z);
-    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  }
-  state.counters["us_per_file"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFiles,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  });
 }
 BENCHMARK(BM_RawZipExtract)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -156,19 +163,12 @@ BENCHMARK(BM_RawZipExtract)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RawCopy(benchmark::State& state) {
   Package& p = Shipped();
   fs::path out = p.root / "raw-copy";
-  double seconds = 0;
-  for (auto _ : state) {
-    fs::remove_all(out);
-    auto t0 = Clock::now();
+  RawLoop(state, out, [&] {
     for (const std::string& rel : p.files) {
       fs::create_directories((out / rel).parent_path());
       fs::copy_file(p.root / "package/StreamingAssets" / rel, out / rel);
     }
-    seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  }
-  state.counters["us_per_file"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFiles,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  });
 }
 BENCHMARK(BM_RawCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,5 +1,7 @@
 #include "pack_fixture.h"
 
+#include "support/files.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,10 +61,7 @@ PackRun PackTest::Pack(const fs::path& out) {
 }
 
 std::string PackTest::Slurp(const fs::path& path) const {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testsupport::ReadFile(path);
 }
 
 }  // namespace packtest
