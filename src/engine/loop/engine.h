@@ -4,6 +4,8 @@
 // Exactly one engine is current at a time (tests make a fresh one per test).
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/lifecycle.h"
@@ -59,6 +61,17 @@ class Engine {
   void DeferDestroy(Object* object);
   void FlushDestroyed();
 
+  // An engine part made on first use (tweens, physics) that lives as long as this engine.
+  template <class T>
+  T& Part() {
+    for (auto& [type, part] : parts_)
+      if (type == typeid(T)) return *static_cast<T*>(part.get());
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    parts_.emplace_back(typeid(T), std::move(made));
+    return ref;
+  }
+
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
@@ -85,6 +98,7 @@ class Engine {
   bool paused_ = false;
   bool quit_ = false;
   Engine* previous_ = nullptr;
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> parts_;
   Scene scene_;  // last: its objects go first, while the rest still stands
 };
 
