@@ -33,7 +33,8 @@ class Component : public Object {
   bool Awoken() const { return awoken_; }
   bool Destroying() const { return destroying_; }
 
-  // Timed routines owned by this component; they end when it is destroyed.
+  // Timed routines owned by this component; they end when it is destroyed or its object
+  // leaves the active hierarchy (disabling the component alone keeps them).
   RoutineHandle StartRoutine(Routine routine, std::string name = {});
   RoutineHandle StartRoutine(std::string_view name);  // a routine registered by name
   void StopRoutine(RoutineHandle handle);
