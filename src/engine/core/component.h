@@ -14,6 +14,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class ComponentClass;
+struct Collision2D;
 
 class Component : public Object {
  public:
@@ -52,6 +53,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // A 2D contact of this object's collider began (delivered after the physics step).
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
  protected:
   // The routine that StartRoutine(name) starts; an invalid Routine for unknown names.
