@@ -4,8 +4,9 @@
 // Exactly one engine is current at a time (tests make a fresh one per test).
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/lifecycle.h"
@@ -61,15 +62,18 @@ class Engine {
   void DeferDestroy(Object* object);
   void FlushDestroyed();
 
-  // An engine part made on first use (tweens, physics) that lives as long as this engine.
+  // Engine-wide state of a part that lives as long as this engine (input, event system,
+  // tweens, physics, ...), made on first use; parts that need their engine get it.
   template <class T>
-  T& Part() {
-    for (auto& [type, part] : parts_)
-      if (type == typeid(T)) return *static_cast<T*>(part.get());
-    auto made = std::make_shared<T>(*this);
-    T& ref = *made;
-    parts_.emplace_back(typeid(T), std::move(made));
-    return ref;
+  T& Service() {
+    auto& slot = services_[typeid(T)];
+    if (!slot) {
+      if constexpr (std::is_constructible_v<T, Engine&>)
+        slot = std::make_shared<T>(*this);
+      else
+        slot = std::make_shared<T>();
+    }
+    return *static_cast<T*>(slot.get());
   }
 
   void Quit() { quit_ = true; }
@@ -98,7 +102,7 @@ class Engine {
   bool paused_ = false;
   bool quit_ = false;
   Engine* previous_ = nullptr;
-  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> parts_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Scene scene_;  // last: its objects go first, while the rest still stands
 };
 

@@ -41,7 +41,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
 }
 
 PhysicsWorld2D& PhysicsWorld2D::Current() {
-  return Engine::Current().Part<PhysicsWorld2D>();
+  return Engine::Current().Service<PhysicsWorld2D>();
 }
 
 Vec2 PhysicsWorld2D::Gravity() const {

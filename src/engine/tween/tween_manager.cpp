@@ -19,7 +19,7 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() {
-  return Engine::Current().Part<TweenManager>();
+  return Engine::Current().Service<TweenManager>();
 }
 
 TweenId TweenManager::Start(Object& target, TweenProperty property, TweenValue to, float duration) {

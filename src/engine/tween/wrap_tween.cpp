@@ -99,8 +99,8 @@ VUZ_LUA_BINDING(Tween) {
         return Tweens::Kill(t, c.value_or(false));
       });
 
+  // Images and texts get their base from their own registration.
   lua::Class<Image>("Image")
-      .Base<engine::Component>()
       .Method("DOColor",
               [](Image& i, engine::Color to, float d) { return Wrap(Tweens::Colour(i, to, d)); })
       .Method("DOFade", [](Image& i, float a, float d) { return Wrap(Tweens::Fade(i, a, d)); })
@@ -108,7 +108,6 @@ VUZ_LUA_BINDING(Tween) {
               [](Image& i, std::optional<bool> c) { return Tweens::Kill(i, c.value_or(false)); });
 
   lua::Class<Text>("Text")
-      .Base<engine::Component>()
       .Method("DOColor",
               [](Text& t, engine::Color to, float d) { return Wrap(Tweens::Colour(t, to, d)); })
       .Method("DOFade", [](Text& t, float a, float d) { return Wrap(Tweens::Fade(t, a, d)); })
