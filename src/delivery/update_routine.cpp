@@ -95,8 +95,16 @@ engine::Routine GameManager::OnUpdateResource() {
     co_return;
   }
 
+  // A line without a usable digest refuses its own file only; the others are still fetched,
+  // and the update then ends as failed, naming it.
+  std::vector<std::string> unusable;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& localfile = targets[i];
+    if (!files[i].problem.empty()) {
+      engine::Log::Error("update list " + listUrl + ": " + files[i].problem);
+      unusable.push_back(localfile);
+      continue;
+    }
     const std::string fileUrl = url + files[i].path + "?v=" + random;
     std::error_code ec;
     fs::create_directories(fs::path(localfile).parent_path(), ec);
@@ -129,6 +137,11 @@ engine::Routine GameManager::OnUpdateResource() {
       }
       co_await engine::WaitForEndOfFrame();
     }
+  }
+
+  if (!unusable.empty()) {
+    for (const std::string& file : unusable) OnUpdateFailed(file);
+    co_return;
   }
 
   // Replaced in one durable step, so that the list never names files that are not in place

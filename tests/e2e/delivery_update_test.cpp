@@ -184,6 +184,27 @@ TEST_F(DeliveryUpdateTest, FailedDownloadsLeaveTheLocalFile) {
   }
 }
 
+TEST_F(DeliveryUpdateTest, ABadDigestRefusesOnlyItsOwnFile) {
+  const std::string bad = "lua/lua.zbund";
+  const std::string before = ReadFile(data + bad);
+  const std::string listBefore = ReadFile(data + "files.txt");
+  Serve("lua/lua_logic.zbund", "newer bytes");
+  std::string list = ReadFile(served + "/files.txt");
+  size_t at = list.find(bad + "|");
+  ASSERT_NE(at, std::string::npos);
+  list.replace(at + bad.size() + 1, 32, "not-a-digest");
+  WriteFile(served + "/files.txt", list);
+  WriteFile(served + "/" + bad, "would replace it");
+  Update();
+  EXPECT_EQ(Downloads(), std::vector<std::string>{Url("lua/lua_logic.zbund")});
+  EXPECT_EQ(ReadFile(data + "lua/lua_logic.zbund"), "newer bytes");
+  EXPECT_EQ(ReadFile(data + bad), before);
+  EXPECT_EQ(messages.Bodies("UpdateMessage").back(), "更新失败!>" + data + bad);
+  EXPECT_TRUE(game->log->Contains("files.txt line ", engine::LogLevel::Error));
+  EXPECT_EQ(ReadFile(data + "files.txt"), listBefore);
+  EXPECT_EQ(game->Count("Game.OnInitOK"), 1);
+}
+
 TEST_F(DeliveryUpdateTest, ListLeavingTheDataDirectoryIsRefused) {
   std::string list = ReadFile(served + "/files.txt");
   WriteFile(served + "/files.txt", list + "../../evil.txt|" + vuz::Util::md5("evil") + "\n");

@@ -9,8 +9,8 @@
 #include "delivery_game.h"
 #include "engine/loop/time.h"
 #include "engine/platform/application.h"
-#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
+#include "support/temp_dir.h"
 
 namespace deliverytest {
 namespace {
