@@ -33,6 +33,8 @@ VUZ_LUA_BINDING(GameObject) {
               [](SceneObject& go, const std::string& name) { return go.SendMessage(name); })
       .Method("GetComponent",
               [](SceneObject& go, const std::string& cls) { return go.GetComponent(cls); })
+      .Method("FindDirectChild",
+              [](SceneObject& go, const std::string& n) { return go.FindDirectChild(n); })
       .ReadOnly("activeSelf", &SceneObject::ActiveSelf)
       .ReadOnly("activeInHierarchy", &SceneObject::ActiveInHierarchy)
       .Property("name", &SceneObject::Name, &SceneObject::SetName)
