@@ -41,6 +41,7 @@ TEST(AppSettingsTest, ErrorsNameTheFileThePlaceAndTheReasonButNoValue) {
   } cases[] = {
       {"{\n  \"appKeyIos\": \"1a2b3c4d\",\n  oops\n}", "line 3", "syntax error"},
       {"", "line 1", "syntax error"},
+      {"{\"appKeyIos\": \"1a2b3c4d\",\n  \"size\": 1e400}", "line 2, column 12", "number overflow"},
       {"[1, 2]", "top level", "expected an object"},
       {Valid("\"appKeyAndroid\": \"5e6f7a8b\",", ""), "key \"appKeyAndroid\"", "missing"},
       {Valid("\"1700000000\"", "1700000000"), "key \"versionTime\"",

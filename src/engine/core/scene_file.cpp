@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/json_text.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/loop/engine.h"
@@ -21,13 +22,6 @@ int LineOf(std::string_view text, size_t byte) {
   for (size_t i = 0; i < byte && i < text.size(); ++i)
     if (text[i] == '\n') ++line;
   return line;
-}
-
-// nlohmann's message without its prefix and position ("syntax error while parsing ...").
-std::string ParseDetail(const std::string& what) {
-  size_t column = what.find("column ");
-  size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
 struct PendingFields {
@@ -206,15 +200,12 @@ SceneFileError::SceneFileError(std::string file, std::string place, std::string 
 
 std::vector<std::unique_ptr<SceneObject>> SceneFile::Parse(std::string_view text,
                                                            const std::string& fileName) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // e.byte counts the offending character itself.
-    size_t before = e.byte > 0 ? e.byte - 1 : 0;
-    throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, before)),
-                         "not valid JSON: " + ParseDetail(e.what()));
-  }
+  JsonTextError bad;
+  std::optional<json> parsed = ParseJsonText(text, &bad);
+  if (!parsed)
+    throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, bad.offset)),
+                         "not valid JSON: " + bad.reason);
+  const json& doc = *parsed;
   SceneFileBuilder b(fileName);
   std::vector<std::unique_ptr<SceneObject>> roots;
   b.roots_ = &roots;

@@ -38,10 +38,11 @@ void ClickEvent::RemoveAllListeners() {
 void ClickEvent::Invoke() {
   // Listeners may remove themselves (or others) while running.
   auto copy = listeners_;
-  for (auto& [id, l] : copy) {
+  for (auto& entry : copy) {
+    const int id = entry.first;
     bool still =
         std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
-    if (still && l) l();
+    if (still && entry.second) entry.second();
   }
 }
 

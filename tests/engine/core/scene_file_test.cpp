@@ -111,6 +111,7 @@ TEST_F(SceneFileTest, DamagedFilesNameFilePlaceAndReason) {
   } cases[] = {
       {"{\"objects\": [\n{\"name\": \"A\"},\n{\"name\": }\n]}", "line 3", "not valid JSON"},
       {"{\"objects\": [", "line 1", "not valid JSON"},
+      {"{\"objects\": [\n{\"name\": \"A\", \"layer\": 1e400}]}", "line 2", "number overflow"},
       {object(R"({"name": "C", "components": [{"class": "Nope"}]})"),
        "objects[1].components[0].class", "unknown component class \"Nope\""},
       {probe(R"({"colour": 1})"), "objects[1].components[0].fields.colour",
