@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const vuz::FileListEntry& e : FileList::Parse(text, mode)) {
         FUZZ_CHECK(!FileList::PathProblem(e.path));
         FUZZ_CHECK(e.path.find('\n') == std::string::npos);
-        FUZZ_CHECK(e.md5.empty() ? mode == FileList::Mode::Shipped : FileList::IsDigest(e.md5));
+        // The extraction never reads a shipped digest; an update's is what a download is
+        // checked against.
+        if (mode == FileList::Mode::Update) FUZZ_CHECK(FileList::IsDigest(e.md5));
         FUZZ_CHECK(e.line >= 1);
       }
     } catch (const vuz::FileListError&) {
