@@ -142,6 +142,8 @@ TEST_F(PackTest, BadContentStopsWithExitTwoNamingTheFile) {
       {"two roots", "bundles/common.zbund/Bad.json",
        R"({"objects": [{"name": "A"}, {"name": "B"}]})", "2 root objects"},
       {"material JSON", "bundles/common.zbund/Bad.mat", "{,}", "line 1: "},
+      {"number beyond a double", "bundles/common.zbund/Bad.mat", "{\n\"alpha\": 1e400}",
+       "line 2: number overflow"},
       {"image", "bundles/common.zbund/Bad.png", "not a png", "not a PNG image"},
       {"no class", "bundles/common.zbund/Bad.xyz", "?", "no asset class"},
       {"missing dependency", "bundles/ui/Shop.zbund/bundle.json",

@@ -17,5 +17,8 @@ struct JsonTextError {
 };
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, JsonTextError* error);
+// The place and reason of an exception that parsing `text` raised, for callers that parse
+// into another JSON type (ordered objects).
+JsonTextError JsonTextErrorOf(std::string_view text, const nlohmann::json::exception& e);
 
 }  // namespace engine
