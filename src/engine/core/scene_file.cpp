@@ -50,7 +50,13 @@ class SceneFileBuilder : public RefResolver {
     }
   }
 
-  std::unique_ptr<SceneObject> Object(const json& j, const std::string& place) {
+  // Children nest by recursion here and in everything that walks the tree later; a damaged
+  // or hostile file must not reach the end of the stack.
+  static constexpr int kMaxDepth = 100;
+
+  std::unique_ptr<SceneObject> Object(const json& j, const std::string& place, int depth = 1) {
+    if (depth > kMaxDepth)
+      Fail(place, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) Fail(place, "an object must be a JSON object");
     OnlyKeys(j, place,
              {"name", "tag", "layer", "active", "transform", "rect", "components", "children"});
@@ -109,7 +115,7 @@ class SceneFileBuilder : public RefResolver {
       const json& ch = j["children"];
       if (!ch.is_array()) Fail(place + ".children", "expected an array");
       for (size_t i = 0; i < ch.size(); ++i) {
-        auto child = Object(ch[i], place + ".children[" + std::to_string(i) + "]");
+        auto child = Object(ch[i], place + ".children[" + std::to_string(i) + "]", depth + 1);
         child->parent_ = go.get();
         go->children_.push_back(std::move(child));
       }
