@@ -1,6 +1,7 @@
 #pragma once
 // A clickable UI element. Listeners are added at run time and can be removed.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -17,8 +18,17 @@ class ClickEvent {
   size_t Count() const { return listeners_.size(); }
 
  private:
+  // Lives exactly as long as this event (a copy gets its own): a listener may destroy the
+  // button, and the invocation must notice before it reads the listeners again.
+  struct Life {
+    std::shared_ptr<char> token = std::make_shared<char>();
+    Life() = default;
+    Life(const Life&) : Life() {}
+    Life& operator=(const Life&) { return *this; }
+  };
   std::vector<std::pair<int, Listener>> listeners_;
   int next_ = 1;
+  Life life_;
 };
 
 class Button : public Component {

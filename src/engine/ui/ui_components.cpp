@@ -38,7 +38,9 @@ void ClickEvent::RemoveAllListeners() {
 void ClickEvent::Invoke() {
   // Listeners may remove themselves (or others) while running.
   auto copy = listeners_;
+  std::weak_ptr<char> alive = life_.token;
   for (auto& [id, l] : copy) {
+    if (alive.expired()) return;
     bool still =
         std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
     if (still && l) l();
