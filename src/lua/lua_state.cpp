@@ -287,7 +287,8 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
 LuaState::NameEntry& LuaState::Touch(const std::string& name) {
   auto it = functionCache_.find(name);
   if (it != functionCache_.end()) {
-    cacheAge_.splice(cacheAge_.begin(), cacheAge_, it->second.age);
+    if (it->second.age != cacheAge_.begin())
+      cacheAge_.splice(cacheAge_.begin(), cacheAge_, it->second.age);
     return it->second;
   }
   cacheAge_.push_front(name);

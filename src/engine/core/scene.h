@@ -24,17 +24,8 @@ class Scene {
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* root);
   void InsertRoot(std::unique_ptr<SceneObject> root, int index = -1);
   // Moves every root that `pick` selects to `out`, in one pass; the others keep their order.
-  template <class Pick>
-  void ReleaseRootsIf(Pick pick, std::vector<std::unique_ptr<SceneObject>>& out) {
-    size_t w = 0;
-    for (size_t r = 0; r < roots_.size(); ++r) {
-      if (pick(*roots_[r]))
-        out.push_back(std::move(roots_[r]));
-      else
-        roots_[w++] = std::move(roots_[r]);
-    }
-    roots_.resize(w);
-  }
+  void ReleaseRootsIf(bool (*pick)(const SceneObject&),
+                      std::vector<std::unique_ptr<SceneObject>>& out);
   const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
   int RootIndex(const SceneObject* root) const;
   // Destroys every root that is not marked to be kept across scene loads.

@@ -39,11 +39,12 @@ void ClickEvent::Invoke() {
   // Listeners may remove themselves (or others) while running.
   auto copy = listeners_;
   std::weak_ptr<char> alive = life_.token;
-  for (auto& [id, l] : copy) {
+  for (auto& entry : copy) {
     if (alive.expired()) return;
+    const int id = entry.first;
     bool still =
         std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
-    if (still && l) l();
+    if (still && entry.second) entry.second();
   }
 }
 
