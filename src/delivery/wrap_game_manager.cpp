@@ -2,35 +2,10 @@
 // (year, month, day, hour, min, sec) as local wall-clock time.
 #include "app/loading_component.h"
 #include "delivery/game_manager.h"
+#include "delivery/lua_local_date_time.h"
 #include "lua/class_builder.h"
 
-namespace {
-
 using vuz::GameManager;
-using vuz::LocalDateTime;
-
-int Field(lua_State* L, int table, const char* name, int fallback) {
-  lua_getfield(L, table, name);
-  int v = lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : fallback;
-  lua_pop(L, 1);
-  return v;
-}
-
-int ConvertDateTimeInt(lua_State* L) {
-  if (!lua_istable(L, 1))
-    throw lua::ConversionError("GameManager.ConvertDateTimeInt expects a date table");
-  LocalDateTime t;
-  t.year = Field(L, 1, "year", t.year);
-  t.month = Field(L, 1, "month", t.month);
-  t.day = Field(L, 1, "day", t.day);
-  t.hour = Field(L, 1, "hour", t.hour);
-  t.minute = Field(L, 1, "min", t.minute);
-  t.second = Field(L, 1, "sec", t.second);
-  lua_pushinteger(L, GameManager::ConvertDateTimeInt(t));
-  return 1;
-}
-
-}  // namespace
 
 VUZ_LUA_BINDING(GameManager) {
   lua::Class<GameManager>("GameManager")
@@ -42,5 +17,5 @@ VUZ_LUA_BINDING(GameManager) {
       .Method("GetVuzOzezVersion", &GameManager::GetVuzOzezVersion)
       .Method("CheckExtractResource", &GameManager::CheckExtractResource)
       .Method("OnResourceInited", &GameManager::OnResourceInited)
-      .RawStatic("ConvertDateTimeInt", ConvertDateTimeInt);
+      .Static("ConvertDateTimeInt", &GameManager::ConvertDateTimeInt);
 }
