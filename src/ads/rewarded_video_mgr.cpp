@@ -149,6 +149,7 @@ nlohmann::ordered_json RewardedVideoMgr::AdRecord(const std::string& eventType) 
 }
 
 void RewardedVideoMgr::DotAd(const std::string& eventType) {
+  engine::Log::Info("ad event " + eventType);
   // A failing report (a bad key set by a script) must not stop the advert's steps.
   GuardedCall("DotAd",
               [&] { MyGameAnalyticsMgr::GetInstance()->Dot(kAdEventType, AdRecord(eventType)); });

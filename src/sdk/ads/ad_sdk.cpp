@@ -291,7 +291,7 @@ bool AdSdk::IsInterstitialReady() {
 void AdSdk::ShowInterstitial() {
   Record("ShowInterstitial");
   const AdSdkSettings s = S().settings;
-  S().interstitialReady = false;
+  S().interstitialReady = s.interstitialReadyAfterShow;
   ++S().showToken;
   if (s.interstitialShowFailure) {
     Sequence({[s] {

@@ -42,6 +42,7 @@ const std::map<std::string, Reader>& Readers() {
       {"failureDescription", Read(&AdSdkSettings::failureDescription)},
       {"interstitialReady", Read(&AdSdkSettings::interstitialReady)},
       {"interstitialLoads", Read(&AdSdkSettings::interstitialLoads)},
+      {"interstitialReadyAfterShow", Read(&AdSdkSettings::interstitialReadyAfterShow)},
       {"interstitialShowFailure", Read(&AdSdkSettings::interstitialShowFailure)},
       {"interstitialClose", Read(&AdSdkSettings::interstitialClose)},
       {"demandOnlyAvailable", Read(&AdSdkSettings::demandOnlyAvailable)},

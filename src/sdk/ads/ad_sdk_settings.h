@@ -23,8 +23,9 @@ struct AdSdkSettings {
   bool showFailure = false;
   int failureCode = 509;
   std::string failureDescription = "no fill";
-  bool interstitialReady = true;  // ready before any load
-  bool interstitialLoads = true;  // a load ends ready (else a load failure)
+  bool interstitialReady = true;            // ready before any load
+  bool interstitialLoads = true;            // a load ends ready (else a load failure)
+  bool interstitialReadyAfterShow = false;  // the next one is ready at once
   bool interstitialShowFailure = false;
   bool interstitialClose = true;  // a shown interstitial raises its close event
   bool demandOnlyAvailable = false;
