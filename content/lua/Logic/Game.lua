@@ -3,8 +3,24 @@ local Util = Harnwick.Util
 
 Game = {}
 
+-- Reports the start, shows a rewarded video and submits a score through the host's services.
+local function StartServices()
+  local analytics = MyGameAnalyticsMgr.GetInstance()
+  local start = JSONObject.New()
+  start:AddField("event", "game_start")
+  start:AddField("frame_rate", AppConst.GameFrameRate)
+  analytics:Dot(1, start)
+  local ads = RewardedVideoMgr.getInstance()
+  if not ads then return end
+  ads:ShowRewardedVideo(function(rewarded)
+    Util.Log("rewarded video over, rewarded: " .. tostring(rewarded))
+    analytics:SetRank(rewarded and "100" or "0", "1")
+  end)
+end
+
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
+  StartServices()
 end
 
 return Game
