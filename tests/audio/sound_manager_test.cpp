@@ -4,6 +4,9 @@
 
 #include "app/app_facade.h"
 #include "audio/sound_manager.h"
+#include "delivery/resource_manager.h"
+#include "engine/assets/asset_bundle_manifest.h"
+#include "engine/assets/bundle_writer.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/destruction.h"
@@ -115,6 +118,41 @@ TEST_F(SoundManagerTest, ScriptsReachItAndAMissingAudioSourceIsLogged) {
   sound->PlayBacksound("music/bg10", true);
   sound->PauseBacksound();
   EXPECT_TRUE(log->Contains("no music audio source"));
+}
+
+TEST_F(SoundManagerTest, AsyncLoadCachesUnderTheNamesAndCallsItsFunctionOnce) {
+  // A data directory with a manifest and the "sound_asset" bundle holding a and b.
+  std::string data = Util::DataPath();
+  std::string wav = testsupport::WavBytes(0.2);
+  engine::BundleWriter sounds;
+  for (const char* name : {"a", "b"})
+    sounds.Add(name, engine::AssetClass::AudioClip, std::vector<uint8_t>(wav.begin(), wav.end()));
+  std::filesystem::create_directories(data + "sound");
+  ASSERT_TRUE(sounds.Write(data + "sound/sound_asset.zbund"));
+  engine::BundleWriter manifest;
+  std::string json =
+      engine::AssetBundleManifest("AssetBundleManifest", {{"sound/sound_asset.zbund", "h", {}}})
+          .ToJson();
+  manifest.Add(engine::AssetBundleManifest::kAssetName, engine::AssetClass::Manifest,
+               std::vector<uint8_t>(json.begin(), json.end()));
+  ASSERT_TRUE(manifest.Write(data + "StreamingAssets"));
+  auto* resources = AppFacade::Instance().AddManager<ResourceManager>("ResourceManager");
+  bool ready = false;
+  resources->Initialize("StreamingAssets", [&] { ready = true; });
+  for (int i = 0; i < 60 && !ready; ++i) engine.RunFrame();
+  ASSERT_TRUE(ready);
+
+  LuaManager* lua = StartedManager();
+  Run(lua, R"(
+    calls = 0
+    Harnwick.LuaHelper.GetSoundManager():AsyLoadAudioClip({"a", "c", "b"}, function() calls = calls + 1 end)
+  )");
+  for (int i = 0; i < 60; ++i) engine.RunFrame();
+  EXPECT_EQ((*Run(lua, "return calls"))[0].Number(), 1);
+  sound->PlaySound("b");
+  sound->PlaySound("c");  // not in the bundle: nothing cached, nothing played
+  EXPECT_EQ(Played(), (std::vector<std::string>{"b"}));
+  EXPECT_NE(sound->Get("a"), nullptr);
 }
 
 }  // namespace

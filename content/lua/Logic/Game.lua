@@ -8,7 +8,7 @@ local function StartServices()
   local analytics = MyGameAnalyticsMgr.GetInstance()
   local start = JSONObject.New()
   start:AddField("event", "game_start")
-  start:AddField("frame_rate", AppConst.GameFrameRate)
+  start:AddField("launch", 1)
   analytics:Dot(1, start)
   local ads = RewardedVideoMgr.getInstance()
   if not ads then return end
@@ -20,7 +20,9 @@ end
 
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
-  StartServices()
+  -- Reports are a side matter: a service that cannot be reached must not stop the game.
+  local ok, err = pcall(StartServices)
+  if not ok then Util.LogWarning("services: " .. tostring(err)) end
 end
 
 return Game
