@@ -80,6 +80,18 @@ void BM_RawEvpAes256Cbc(benchmark::State& state) {
 }
 BENCHMARK(BM_RawEvpAes256Cbc);
 
+// The seal's parts on their own, to show where its time goes.
+void BM_JsonTextOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::CompactJson::Write(Envelope()));
+}
+BENCHMARK(BM_JsonTextOnly);
+
+void BM_SealOfReadyText(benchmark::State& state) {
+  const std::string text = engine::CompactJson::Write(Envelope());
+  for (auto _ : state) benchmark::DoNotOptimize(vuz::PayloadSeal::Seal(text, kKey, kIv));
+}
+BENCHMARK(BM_SealOfReadyText);
+
 void BM_SealRateRatio(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   const std::string text = engine::CompactJson::Write(Envelope());

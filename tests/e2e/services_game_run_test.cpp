@@ -67,6 +67,10 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
   ASSERT_NE(Joined(run.lines).find("rewarded video over, rewarded: true"), std::string::npos)
       << Joined(run.lines);
+  // No key of the settings ever reaches the log.
+  Json settings = Json::parse(testsupport::ReadFile(VUZ_SOURCE_DIR "/content/settings.json"));
+  for (const char* key : {"analyticsAesKey", "analyticsIv", "appKeyAndroid", "appKeyIos"})
+    EXPECT_EQ(Joined(run.lines).find(settings[key].get<std::string>()), std::string::npos) << key;
 
   Json events;
   std::set<std::string> seen;
