@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "analytics_service.h"
 #include "redirect_service.h"
 #include "request_log.h"
 #include "tls_identity.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   services.push_back(std::make_unique<devserver::VersionService>());
   services.push_back(std::make_unique<devserver::UpdateService>());
   services.push_back(std::make_unique<devserver::RedirectService>());
+  services.push_back(std::make_unique<devserver::AnalyticsService>());
   for (auto& s : services) s->AddOptions(app);
   try {
     app.parse(argc, argv);
