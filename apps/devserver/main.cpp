@@ -9,6 +9,7 @@
 
 #include "redirect_service.h"
 #include "request_log.h"
+#include "socket_peer.h"
 #include "tls_identity.h"
 #include "update_service.h"
 #include "version_service.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   services.push_back(std::make_unique<devserver::VersionService>());
   services.push_back(std::make_unique<devserver::UpdateService>());
   services.push_back(std::make_unique<devserver::RedirectService>());
+  services.push_back(std::make_unique<devserver::SocketPeer>());
   for (auto& s : services) s->AddOptions(app);
   CLI11_PARSE(app, argc, argv);
 

@@ -32,6 +32,18 @@ constexpr NativeModule kNativeModules[] = {
     {"luaopen_socket_core", "socket.core"},
 };
 
+// Keeps the opener's result (on top of the stack) as _LOADED[name], unless the opener
+// registered itself there already or gave nothing.
+void StoreLoaded(lua_State* L, int loaded, const char* name) {
+  lua_getfield(L, loaded, name);
+  bool taken = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (taken || lua_isnil(L, -1))
+    lua_pop(L, 1);
+  else
+    lua_setfield(L, loaded, name);
+}
+
 void WarnMissing(const char* name) {
   engine::Log::Warning(std::string("native module ") + name + " is not available");
 }
@@ -89,11 +101,17 @@ void LuaManager::Awake() {
 }
 
 void LuaManager::OpenNativeModules() {
-  for (const NativeModule& m : kNativeModules)
-    if (!lua->OpenLibrary(m.opener)) WarnMissing(m.name);
-  // Stored in the table of loaded modules, so require finds them without a loader search.
+  // Each module's table goes into the table of loaded modules under its name, as require
+  // would put it, so that require finds them without a loader search.
   lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
   int loaded = lua->GetTop();
+  for (const NativeModule& m : kNativeModules) {
+    if (!lua->OpenLibrary(m.opener)) {
+      WarnMissing(m.name);
+      continue;
+    }
+    StoreLoaded(lua->L(), loaded, m.name);
+  }
   if (lua->OpenLibrary("luaopen_cjson"))
     lua->SetField(loaded, "cjson");
   else
