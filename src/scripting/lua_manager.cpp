@@ -18,18 +18,20 @@
 namespace vuz {
 namespace {
 
-// Opened in this order; the protocol-buffer ones have no package in this build.
+// Opened in this order. The protocol-buffer modules have no Debian package, so this build
+// has no library behind their openers; the scripts must not need them.
 struct NativeModule {
   const char* opener;
   const char* name;
+  bool packaged;  // false: no library in this build, said once as information
 };
 constexpr NativeModule kNativeModules[] = {
-    {"luaopen_pb", "pb"},
-    {"luaopen_sproto_core", "sproto.core"},
-    {"luaopen_protobuf_c", "protobuf.c"},
-    {"luaopen_lpeg", "lpeg"},
-    {"luaopen_bit", "bit"},
-    {"luaopen_socket_core", "socket.core"},
+    {"luaopen_pb", "pb", false},
+    {"luaopen_sproto_core", "sproto.core", false},
+    {"luaopen_protobuf_c", "protobuf.c", false},
+    {"luaopen_lpeg", "lpeg", true},
+    {"luaopen_bit", "bit", true},
+    {"luaopen_socket_core", "socket.core", true},
 };
 
 // Keeps the opener's result (on top of the stack) as _LOADED[name], unless the opener
@@ -105,13 +107,18 @@ void LuaManager::OpenNativeModules() {
   // would put it, so that require finds them without a loader search.
   lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
   int loaded = lua->GetTop();
+  std::string unpackaged;
   for (const NativeModule& m : kNativeModules) {
-    if (!lua->OpenLibrary(m.opener)) {
+    if (lua->OpenLibrary(m.opener)) {
+      StoreLoaded(lua->L(), loaded, m.name);
+    } else if (m.packaged) {
       WarnMissing(m.name);
-      continue;
+    } else {
+      unpackaged += std::string(unpackaged.empty() ? "" : ", ") + m.opener;
     }
-    StoreLoaded(lua->L(), loaded, m.name);
   }
+  if (!unpackaged.empty())
+    engine::Log::Info("native modules without a library in this build (not opened): " + unpackaged);
   if (lua->OpenLibrary("luaopen_cjson"))
     lua->SetField(loaded, "cjson");
   else
