@@ -17,11 +17,13 @@ namespace nettest {
 
 class SocketPeerProcess {
  public:
-  // `steps` as the peer's --socket-steps; empty steps echo.
-  explicit SocketPeerProcess(const std::string& steps, bool refuse = false) {
+  // `steps` as the peer's --socket-steps (empty steps echo), then any further options.
+  explicit SocketPeerProcess(const std::string& steps, bool refuse = false,
+                             const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {VUZ_BINARY_DIR "/apps/devserver/vuzozez-devserver",
                                      "--socket-port", "0", "--socket-steps", steps};
     if (refuse) args.push_back("--socket-refuse");
+    args.insert(args.end(), more.begin(), more.end());
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
