@@ -45,15 +45,34 @@ std::string ReadPackageText(const engine::Package& package, const std::string& r
 
 }  // namespace
 
+namespace {
+
+FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
+  FrameOutputOptions f;
+  f.window = !o.headless;
+  f.windowScale = o.windowScale;
+  f.vsync = o.vsync;
+  f.gameWidth = o.screenWidth;
+  f.gameHeight = o.screenHeight;
+  f.screenshot = o.screenshot;
+  f.screenshotEvery = o.screenshotEvery;
+  f.screenshotDir = o.screenshotDir;
+  return f;
+}
+
+}  // namespace
+
 GameApp::GameApp(RunOptions options)
     : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{options_.headless})) {}
+      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{options_.headless})),
+      output_(OutputOptionsOf(options_)) {}
 
 GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
   try {
     Boot();
+    output_.Open();
     return true;
   } catch (const StartFailure& e) {
     engine::Log::Error(e.what());
@@ -114,10 +133,24 @@ void GameApp::Frame() {
     resumedByOptions_ = true;
     engine_->SetPaused(false);
   }
+  HandleWindowInput();
   engine_->RunFrame();
   ++frames_;
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
+  output_.AfterFrame(clock_);
+}
+
+void GameApp::HandleWindowInput() {
+  for (const engine::DisplayEvent& e : output_.PollEvents()) {
+    using Kind = engine::DisplayEvent::Kind;
+    if (e.kind == Kind::Quit) {
+      engine::Log::Info("window closed: quitting");
+      engine_->Quit();
+    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F12) {
+      output_.RequestScreenshot();
+    }
+  }
 }
 
 bool GameApp::Done() const {
@@ -143,7 +176,7 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  return 0;
+  return output_.Finish() ? 0 : 1;
 }
 
 void GameApp::Pace() {

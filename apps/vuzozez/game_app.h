@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "frame_output.h"
 #include "run_options.h"
 
 namespace engine {
@@ -43,10 +44,12 @@ class GameApp {
   void Boot();
   bool Done() const;
   void Pace();
+  void HandleWindowInput();
 
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
+  FrameOutput output_;
   double clock_ = 0;
   long frames_ = 0;
   bool pausedByOptions_ = false;

@@ -1,5 +1,6 @@
 #include "run_options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -13,8 +14,11 @@ constexpr const char* kDescription =
     "Headless (no window; also chosen when there is no display) every frame advances game time\n"
     "by exactly 1/60 s; with --seconds or --frames as fast as the machine goes, without them\n"
     "paced in real time. Otherwise frames are paced in real time at the target frame rate (60\n"
-    "until the game sets one); there is no window renderer yet, so nothing is drawn. SIGINT and "
-    "SIGTERM pause the application and then quit cleanly.\n"
+    "until the game sets one) in a window of the game's portrait screen, letterboxed when "
+    "resized.\n"
+    "In the window the mouse is the finger; Escape is the phone's back button, F12 writes a\n"
+    "screenshot into the current folder. SIGINT and SIGTERM pause the application and then quit\n"
+    "cleanly.\n"
     "Times given to --seconds, --pause-at and --resume-at count game time, and real time while\n"
     "game time stands still (paused). Exit codes: 0 done, 1 engine failure, 2 bad input.";
 
@@ -89,10 +93,36 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
       ->check(CLI::NonNegativeNumber)
       ->needs(pauseAt);
 
+  app.add_option("--window-scale", o.windowScale,
+                 "window size against the game's screen, for example 0.5 for 540x960 "
+                 "(default: fit the desktop, at most 0.5); headless screenshots use it too")
+      ->check(CLI::Range(0.05, 4.0));
+  app.add_flag("!--no-vsync", o.vsync, "do not wait for the display's refresh");
+  app.add_option("--screenshot", o.screenshot,
+                 "write the last frame to this PNG file when the run ends");
+  std::vector<std::string> every;
+  app.add_option("--screenshot-every", every,
+                 "S DIR: write DIR/shot-0001.png, ... every S seconds of game time")
+      ->expected(2)
+      ->type_name("S DIR");
+
   try {
     app.parse(argc, argv);
     if (o.resumeAt && *o.resumeAt <= *o.pauseAt)
       throw CLI::ValidationError("--resume-at", "must come after --pause-at");
+    if (!every.empty()) {
+      double s = 0;
+      size_t used = 0;
+      try {
+        s = std::stod(every[0], &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != every[0].size() || !(s > 0) || !std::isfinite(s))
+        throw CLI::ValidationError("--screenshot-every", "S must be a positive number of seconds");
+      o.screenshotEvery = s;
+      o.screenshotDir = every[1];
+    }
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     parsed.exitCode = code == 0 ? 0 : 2;

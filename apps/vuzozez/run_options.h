@@ -20,6 +20,13 @@ struct RunOptions {
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::optional<double> pauseAt;
   std::optional<double> resumeAt;
+  // Drawing: the window's size against the game's screen (0: fit the desktop), vsync, and
+  // screenshots of the last frame or of every S seconds of game time.
+  float windowScale = 0;
+  bool vsync = true;
+  std::string screenshot;
+  std::optional<double> screenshotEvery;
+  std::string screenshotDir;
 };
 
 struct ParsedRunOptions {
