@@ -178,7 +178,7 @@ TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
     std::string inOutput;
   } cases[] = {
       {{"--help"}, 0, "--pause-at"},
-      {{"--help"}, 0, "no window renderer yet"},
+      {{"--help"}, 0, "--screenshot-every"},
       {{"--platform", "ios"}, 2, ""},
       {{"--screen", "1080"}, 2, ""},
       {{"--screen", "0x100"}, 2, ""},
