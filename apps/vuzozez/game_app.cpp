@@ -64,7 +64,8 @@ FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
 
 GameApp::GameApp(RunOptions options)
     : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{options_.headless})),
+      engine_(std::make_unique<engine::Engine>(
+          engine::EngineOptions{options_.headless || options_.fixedTime})),
       output_(OutputOptionsOf(options_)) {}
 
 GameApp::~GameApp() = default;

@@ -76,6 +76,8 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
         return ParseScreen(value, w, h);
       });
   app.add_flag("--headless", o.headless, "no window; every frame is exactly 1/60 s of game time");
+  app.add_flag("--fixed-time", o.fixedTime,
+               "every frame is exactly 1/60 s of game time in a window too (recordings, tests)");
   app.add_option("--seconds", o.seconds, "run this long, then exit 0")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--frames", o.frames, "run this many frames, then exit 0")

@@ -15,6 +15,7 @@ struct RunOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool headless = false;
+  bool fixedTime = false;  // 1/60 s of game time per frame in a window too
   std::optional<double> seconds;
   std::optional<long> frames;
   engine::LogLevel logLevel = engine::LogLevel::Info;

@@ -69,7 +69,8 @@ TEST_F(ScreenshotTest, ARealWindowUnderXvfbShowsTheSameScreens) {
   setenv("SDL_RENDER_DRIVER", "software", 1);
   for (const Shot& s : kShots) {
     std::string out = dir / (std::string(s.name) + "-window.png");
-    auto run = Game({"--frames", s.frames, "--no-vsync", "--screenshot", out}, false);
+    auto run =
+        Game({"--frames", s.frames, "--fixed-time", "--no-vsync", "--screenshot", out}, false);
     ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
     ASSERT_NE(Joined(run.lines).find("I window 540x960"), std::string::npos) << Joined(run.lines);
     auto cmp = testsupport::CompareWithStored(out, Stored(s.name), std::string("window-") + s.name);
