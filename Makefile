@@ -3,17 +3,28 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# What `make run` needs: the game, the packer and the package it makes from content/.
+RUN_TARGETS := vuzozez vuzozez-pack vuz_package
 
-.PHONY: deps configure build build-asan run test test-normal test-asan bench format clean
+.PHONY: help deps configure build build-asan build-run run test test-normal test-asan bench format clean
+
+help:
+	@echo "make run    # builds, packs content/ and runs the game (headless when there is no display)"
+	@echo "make test   # builds the normal and the ASan+UBSan build and runs every test in both"
 
 deps:
 	@scripts/setup-deps
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in the project's own builds. A build folder is configured again when this
+# file changed, so its options follow it.
+$(BUILD)/build.ninja: Makefile
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZ_WERROR=ON
+	@touch $@
 
-$(ASAN_BUILD)/build.ninja:
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVUZ_SANITIZE=ON -DVUZ_BENCH=OFF
+$(ASAN_BUILD)/build.ninja: Makefile
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVUZ_SANITIZE=ON -DVUZ_BENCH=OFF \
+	  -DVUZ_WERROR=ON
+	@touch $@
 
 configure: deps $(BUILD)/build.ninja
 
@@ -23,8 +34,12 @@ build: configure
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Only what the game needs, so a first run is as short as it can be.
+build-run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
 # Headless unless a display is there.
-run: build
+run: build-run
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  $(BUILD)/apps/vuzozez/vuzozez $(ARGS); \
 	else \

@@ -24,6 +24,14 @@ function(vuz_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vuz_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VUZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VUZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  vuz_discover_tests(${name})
+endfunction()
+
+# Registers the GoogleTest cases of a test program with CTest. The user's data folder moves
+# under the build tree: a test that misses its own persistent folder, or a game it starts
+# without one, never reads or writes the user's installed game.
+function(vuz_discover_tests name)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data")
 endfunction()

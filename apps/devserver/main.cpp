@@ -1,7 +1,10 @@
 // vuzozez-devserver: the local stand-ins of the game's servers, on 127.0.0.1.
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -29,7 +32,16 @@ int main(int argc, char** argv) {
   services.push_back(std::make_unique<devserver::UpdateService>());
   services.push_back(std::make_unique<devserver::RedirectService>());
   for (auto& s : services) s->AddOptions(app);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::string line = e.what();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << line << '\n';
+    return 2;
+  }
 
   std::string error;
   devserver::RequestLog log;
@@ -55,6 +67,12 @@ int main(int argc, char** argv) {
     }
     s->Mount(server);
   }
+  // Without the library's SO_REUSEPORT: a second server on a port already taken must fail
+  // instead of sharing the requests with the first one.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server.set_logger(
       [&log](const httplib::Request& req, const httplib::Response& res) { log.Record(req, res); });
 
@@ -62,8 +80,9 @@ int main(int argc, char** argv) {
   int bound =
       port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
   if (bound <= 0) {
-    std::cerr << "cannot listen on " << host << ':' << port << '\n';
-    return 1;
+    std::cerr << "cannot listen on " << host << ':' << port
+              << (port == 0 ? "" : " (the port is in use or not allowed)") << '\n';
+    return 2;
   }
   // The first line tells whoever started us where to connect.
   std::printf("port %d\n", bound);

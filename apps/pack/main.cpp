@@ -1,8 +1,11 @@
 // vuzozez-pack CONTENT OUT: builds the application package from the content sources.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
+#include "app/app_settings_error.h"
+#include "engine/core/scene_file.h"
 #include "pack_error.h"
 #include "package_builder.h"
 
@@ -11,10 +14,27 @@ int main(int argc, char** argv) {
   std::string content, out;
   app.add_option("CONTENT", content, "content folder")->required();
   app.add_option("OUT", out, "package folder to write")->required();
-  CLI11_PARSE(app, argc, argv);
   try {
-    vuz::pack::PackageBuilder(content, out).Build();
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::string line = e.what();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << line << "\n";
+    return 2;
+  }
+  try {
+    vuz::pack::PackSummary done = vuz::pack::PackageBuilder(content, out).Build();
+    std::cout << "vuzozez-pack: wrote " << done.out.string() << ": " << done.bundles << " bundles, "
+              << done.files << " files\n";
   } catch (const vuz::pack::PackError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const vuz::AppSettingsError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  } catch (const engine::SceneFileError& e) {
     std::cerr << e.what() << "\n";
     return 2;
   } catch (const std::filesystem::filesystem_error& e) {

@@ -2,8 +2,11 @@
 
 #include <system_error>
 
+#include "app/app_settings.h"
 #include "content_bundles.h"
 #include "engine/assets/zip_archive.h"
+#include "engine/core/scene_file.h"
+#include "engine/core/scene_object.h"
 #include "file_tree.h"
 #include "json_check.h"
 #include "manifest_writer.h"
@@ -16,8 +19,10 @@ namespace fs = std::filesystem;
 namespace vuz::pack {
 
 namespace {
+constexpr const char* kSettings = "settings.json";
+constexpr const char* kFirstScene = "first_scene.json";
 // The parts of OUT that the packer owns; anything else in OUT is left alone.
-const char* const kOwned[] = {"settings.json", "first_scene.json", "resources", "StreamingAssets",
+const char* const kOwned[] = {kSettings, kFirstScene, "resources", "StreamingAssets",
                               "vuzozez.apk"};
 
 fs::path Normalized(const fs::path& p) {
@@ -31,32 +36,59 @@ PackageBuilder::PackageBuilder(fs::path content, fs::path out)
   staging_ = out_.parent_path() / (out_.filename().string() + ".staging");
 }
 
-void PackageBuilder::Build() {
+PackSummary PackageBuilder::Build() {
   if (!fs::is_directory(content_)) throw PackError(content_.string(), "is not a folder");
+  if (fs::exists(out_) && !fs::is_directory(out_))
+    throw PackError(out_.string(), "is not a folder");
   fs::remove_all(staging_);
   fs::create_directories(staging_);
   try {
-    CopyCheckedJson("settings.json");
-    CopyCheckedJson("first_scene.json");
+    // The game's readers, so that a package written here is one the game starts.
+    CopySettings();
+    CopyFirstScene();
+    CheckScripts();
     CopyResources();
     BuildShippedContent();
     WriteFileList();
     WriteArchive();
+    Commit();
   } catch (...) {
     std::error_code ec;
     fs::remove_all(staging_, ec);
     throw;
   }
-  Commit();
+  PackSummary summary{out_, bundles_, 0};
+  for (const char* name : kOwned)
+    summary.files += fs::is_directory(out_ / name) ? ListFiles(out_ / name).size()
+                                                   : size_t(fs::is_regular_file(out_ / name));
+  return summary;
 }
 
-void PackageBuilder::CopyCheckedJson(const std::string& name) {
+std::string PackageBuilder::ReadContentText(const std::string& name) const {
   fs::path src = content_ / name;
-  std::string shown = src.string();
-  if (!fs::is_regular_file(src)) throw PackError(shown, "missing");
-  std::string text = ReadFileText(src, shown);
-  ParseJsonText(text, shown);
-  WriteText(staging_ / name, text);
+  if (!fs::is_regular_file(src)) throw PackError(src.string(), "missing");
+  return ReadFileText(src, src.string());
+}
+
+void PackageBuilder::CopySettings() {
+  std::string text = ReadContentText(kSettings);
+  AppSettings::Parse(text, (content_ / kSettings).string());
+  WriteText(staging_ / kSettings, text);
+}
+
+void PackageBuilder::CopyFirstScene() {
+  std::string text = ReadContentText(kFirstScene);
+  engine::SceneFile::Parse(text, (content_ / kFirstScene).string());
+  WriteText(staging_ / kFirstScene, text);
+}
+
+// The game starts by running Main.lua from the script bundles.
+void PackageBuilder::CheckScripts() const {
+  fs::path scripts = content_ / "lua";
+  if (!fs::is_directory(scripts))
+    throw PackError(scripts.string(), "missing: the game's scripts, Main.lua first, go here");
+  if (!fs::is_regular_file(scripts / "Main.lua"))
+    throw PackError((scripts / "Main.lua").string(), "missing: the game runs it first");
 }
 
 void PackageBuilder::CopyResources() {
@@ -75,6 +107,7 @@ void PackageBuilder::BuildShippedContent() {
     bundles.push_back({name, (content_ / "lua").string(), {}});
   for (BundleSource& b : WriteContentBundles(content_ / "bundles", shipped))
     bundles.push_back(std::move(b));
+  bundles_ = bundles.size();
   WriteManifest(std::move(bundles), shipped);
 }
 

@@ -1,6 +1,11 @@
 #include "game_app.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -41,6 +46,23 @@ std::string ReadPackageText(const engine::Package& package, const std::string& r
   auto bytes = package.Read(relative, &error);
   if (!bytes) throw StartFailure(package.Path() + "/" + relative, "file", error);
   return std::string(bytes->begin(), bytes->end());
+}
+
+// Created when missing, and proved writable by making and removing a file in it: a folder the
+// game cannot write would otherwise start a game that never gets past its boot.
+void PreparePersistentFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const char* place = "persistent data folder";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw StartFailure(folder, place, "cannot be created: " + ec.message());
+  if (!fs::is_directory(folder, ec)) throw StartFailure(folder, place, "is not a folder");
+  std::string probe = folder + "/.write-check-XXXXXX";
+  int fd = mkstemp(probe.data());
+  if (fd < 0)
+    throw StartFailure(folder, place, std::string("cannot be written: ") + strerror(errno));
+  close(fd);
+  unlink(probe.c_str());
 }
 
 }  // namespace
@@ -90,36 +112,40 @@ void GameApp::Boot() {
   std::string persistent = options_.persistentDir.empty()
                                ? engine::Application::DefaultPersistentDataPath()
                                : fs::absolute(options_.persistentDir).lexically_normal().string();
-  std::error_code ec;
-  fs::create_directories(persistent, ec);
-  if (ec)
-    throw StartFailure(persistent, "persistent data folder", "cannot be created: " + ec.message());
 
+  // The whole package is read and checked before the data folder is touched, so a bad
+  // package leaves nothing behind.
   std::string error;
   package_ = engine::Package::Open(options_.package, &error);
   if (!package_) throw StartFailure(options_.package, "package", error);
-  auto paths = package_->Resolve(options_.platform, persistent, &error);
-  if (!paths) throw StartFailure(package_->Path(), "package", error);
 
   engine::ApplicationConfig config;
   config.platform = options_.platform;
-  config.dataPath = paths->dataPath;
+  config.dataPath = package_->Path();
   config.persistentDataPath = persistent;
-  config.streamingAssetsPath = paths->streamingAssetsPath;
   config.headless = options_.headless;
   engine::Application::Configure(config);
   engine::Screen::SetSize(options_.screenWidth, options_.screenHeight);
+
+  std::string settingsFile = package_->Path() + "/" + kSettingsFile;
+  AppSettings settings =
+      AppSettings::Parse(ReadPackageText(*package_, kSettingsFile), settingsFile);
+  // Parsed in full before anything is added, so a bad scene wakes nothing.
+  std::string sceneFile = package_->Path() + "/" + kFirstSceneFile;
+  auto roots = engine::SceneFile::Parse(ReadPackageText(*package_, kFirstSceneFile), sceneFile);
+
+  PreparePersistentFolder(persistent);
+  auto paths = package_->Resolve(options_.platform, persistent, &error);
+  if (!paths) throw StartFailure(package_->Path(), "package", error);
+  config.dataPath = paths->dataPath;
+  config.streamingAssetsPath = paths->streamingAssetsPath;
+  engine::Application::Configure(config);
   engine::Log::Info(std::string("package ") + package_->Path() + " as " +
                     PlatformWord(options_.platform) + ": data path " + paths->dataPath +
                     ", shipped content " + paths->streamingAssetsPath + ", persistent data " +
                     persistent);
 
-  std::string settingsFile = package_->Path() + "/" + kSettingsFile;
-  AppSettings::Install(AppSettings::Parse(ReadPackageText(*package_, kSettingsFile), settingsFile));
-
-  // Parsed in full before anything is added, so a bad scene wakes nothing.
-  std::string sceneFile = package_->Path() + "/" + kFirstSceneFile;
-  auto roots = engine::SceneFile::Parse(ReadPackageText(*package_, kFirstSceneFile), sceneFile);
+  AppSettings::Install(std::move(settings));
   engine_->GetScene().SetName("first_scene");
   engine::SceneFile::AddToScene(std::move(roots));
 }

@@ -1,3 +1,4 @@
+#include <iostream>
 #include <memory>
 
 #include "engine/log/log.h"
@@ -7,7 +8,11 @@
 
 int main(int argc, char** argv) {
   auto parsed = vuz::ParseRunOptions(argc, argv, VUZOZEZ_DEFAULT_PACKAGE);
-  if (parsed.exitCode) return *parsed.exitCode;
+  if (parsed.exitCode) {
+    std::cout << parsed.help;
+    if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
+    return *parsed.exitCode;
+  }
   engine::Log::AddSink(std::make_shared<engine::StdoutSink>());
   engine::Log::SetMinimumLevel(parsed.options.logLevel);
   vuz::InstallStopSignals();

@@ -34,10 +34,12 @@ struct ParsedRunOptions {
   RunOptions options;
   // Set when the executable should stop at once with this code (help, or a bad flag).
   std::optional<int> exitCode;
+  std::string help;   // for standard output
+  std::string error;  // one plain line for standard error
 };
 
 // `defaultPackage` is the package the build made; headless is also chosen when there is no
-// display. Help and flag errors are printed here.
+// display.
 ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defaultPackage);
 
 }  // namespace vuz

@@ -18,18 +18,20 @@
 namespace vuz {
 namespace {
 
-// Opened in this order; the protocol-buffer ones have no package in this build.
+// Opened in this order. The protocol-buffer modules have no Debian package, so this build
+// has no library behind their openers; the scripts must not need them.
 struct NativeModule {
   const char* opener;
   const char* name;
+  bool packaged;  // false: no library in this build, said once as information
 };
 constexpr NativeModule kNativeModules[] = {
-    {"luaopen_pb", "pb"},
-    {"luaopen_sproto_core", "sproto.core"},
-    {"luaopen_protobuf_c", "protobuf.c"},
-    {"luaopen_lpeg", "lpeg"},
-    {"luaopen_bit", "bit"},
-    {"luaopen_socket_core", "socket.core"},
+    {"luaopen_pb", "pb", false},
+    {"luaopen_sproto_core", "sproto.core", false},
+    {"luaopen_protobuf_c", "protobuf.c", false},
+    {"luaopen_lpeg", "lpeg", true},
+    {"luaopen_bit", "bit", true},
+    {"luaopen_socket_core", "socket.core", true},
 };
 
 void WarnMissing(const char* name) {
@@ -89,8 +91,17 @@ void LuaManager::Awake() {
 }
 
 void LuaManager::OpenNativeModules() {
-  for (const NativeModule& m : kNativeModules)
-    if (!lua->OpenLibrary(m.opener)) WarnMissing(m.name);
+  std::string unpackaged;
+  for (const NativeModule& m : kNativeModules) {
+    if (lua->OpenLibrary(m.opener)) continue;
+    if (m.packaged) {
+      WarnMissing(m.name);
+    } else {
+      unpackaged += std::string(unpackaged.empty() ? "" : ", ") + m.opener;
+    }
+  }
+  if (!unpackaged.empty())
+    engine::Log::Info("native modules without a library in this build (not opened): " + unpackaged);
   // Stored in the table of loaded modules, so require finds them without a loader search.
   lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
   int loaded = lua->GetTop();

@@ -8,6 +8,7 @@
 
 #include "engine/web/dev_server_process.h"
 #include "engine/web/web_test_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -75,6 +76,29 @@ TEST(VersionService, BadConfigStopsTheStart) {
   EXPECT_THROW(DevServerProcess({"--version-config", dir / "version.json"}), std::runtime_error);
   webtest::WriteFile(dir / "version.json", R"({"status": 200})");  // status must be text
   EXPECT_THROW(DevServerProcess({"--version-config", dir / "version.json"}), std::runtime_error);
+}
+
+// A second server on a taken port used to listen beside the first and share its requests.
+TEST(DevServerStart, APortInUseAndUsageErrorsExitTwo) {
+  DevServerProcess first({});
+  const std::string program = VUZ_BINARY_DIR "/apps/devserver/vuzozez-devserver";
+  struct Case {
+    std::vector<std::string> args;
+  } cases[] = {
+      {{"--port", std::to_string(first.Port())}},
+      {{"--port", "70000"}},
+      {{"--port", "abc"}},
+      {{"--no-such-flag"}},
+      {{"extra"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    auto run = testsupport::RunProgram(program, c.args, std::chrono::seconds(10));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty()) << run.lines[0];
+  }
+  // The first one still answers everything.
+  EXPECT_EQ(Fetch(first.Url("/version/info?")).status, 200);
 }
 
 TEST(RequestLog, RecordsTheRawQuery) {

@@ -1,6 +1,7 @@
 // The game executable as a real process on the built package, headless.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,45 @@ TEST_F(GameProcessTest, BadInputStopsWithExitTwoAndOneErrorLine) {
     EXPECT_NE(errors[0].find(package), std::string::npos) << errors[0];
     for (const auto& part : c.expected)
       EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+  }
+}
+
+TEST_F(GameProcessTest, UnusableNumbersStopBeforeAnythingRuns) {
+  // A time of nan is never reached, so such a run used to go on for ever.
+  for (std::vector<std::string> more : {std::vector<std::string>{"--seconds", "nan"},
+                                        {"--seconds", "1", "--pause-at", "nan"},
+                                        {"--frames", "99999999999999999999"}}) {
+    SCOPED_TRACE(more[0] + " " + more[1]);
+    auto run = RunProgram(GameExecutable(), Args(BuiltPackage(), more), std::chrono::seconds(30));
+    EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
+    EXPECT_TRUE(run.lines.empty()) << Joined(run.lines);
+  }
+}
+
+TEST_F(GameProcessTest, PersistentFolderMustBeWritableAndABadPackageCreatesNone) {
+  // Root writes anywhere a mode allows; /sys refuses even root.
+  std::string locked = dir / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  if (getuid() == 0) locked = "/sys";
+  auto run =
+      RunProgram(GameExecutable(), {"--headless", "--frames", "5", "--persistent-dir", locked});
+  EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
+  auto errors = LinesStartingWith(run.lines, "E ");
+  ASSERT_EQ(errors.size(), 1u) << Joined(run.lines);
+  EXPECT_EQ(errors[0].rfind("E " + locked + ": persistent data folder: cannot be written: ", 0), 0u)
+      << errors[0];
+  EXPECT_EQ(LinesStartingWith(run.lines, "I Game.OnInitOK").size(), 0u);
+
+  std::string damaged = CopyOfPackage();
+  fs::remove(fs::path(damaged) / "first_scene.json");
+  for (const std::string& package : {std::string("/nonexistent/package"), damaged}) {
+    SCOPED_TRACE(package);
+    std::string fresh = dir / "fresh";
+    auto bad = RunProgram(GameExecutable(), {"--headless", "--frames", "5", "--package", package,
+                                             "--persistent-dir", fresh});
+    EXPECT_EQ(bad.exitCode, 2) << Joined(bad.lines);
+    EXPECT_FALSE(fs::exists(fresh));
   }
 }
 

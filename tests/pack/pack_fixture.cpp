@@ -27,14 +27,14 @@ void PackTest::Put(const std::string& rel, const std::string& text) {
 }
 
 void PackTest::PutMinimalContent() {
-  Put("settings.json", "{\"versionUrl\": \"http://127.0.0.1:1/\"}\n");
+  Put("settings.json", kSettings);
   Put("first_scene.json", "{\"objects\": [{\"name\": \"GameManager\"}]}\n");
   Put("resources/Font/readme.txt", "built-in\n");
+  Put("lua/Main.lua", "function Main() end\n");
 }
 
 void PackTest::PutFullContent() {
   PutMinimalContent();
-  Put("lua/Main.lua", "function Main() end\n");
   Put("lua/Version.lua", "Version = {GetVersion = function() return '1.0.0' end}\n");
   Put("lua/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK() end\n");
   Put("lua/common/stdlib/list.lua", "list = {}\n");
@@ -47,17 +47,20 @@ void PackTest::PutFullContent() {
 }
 
 PackRun PackTest::Pack(const fs::path& out) {
-  std::string cmd =
-      std::string("'") + VUZ_PACK_EXE + "' '" + content.string() + "' '" + out.string() + "' 2>&1";
   PackRun run;
+  run.exitCode = RunPacker("'" + content.string() + "' '" + out.string() + "'", &run.output);
+  return run;
+}
+
+int PackTest::RunPacker(const std::string& args, std::string* output) {
+  std::string cmd = std::string("'") + VUZ_PACK_EXE + "' " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return run;
+  if (!p) return -1;
   std::array<char, 4096> buf;
   size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output->append(buf.data(), n);
   int status = pclose(p);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string PackTest::Slurp(const fs::path& path) const {

@@ -14,6 +14,14 @@ struct PackRun {
   std::string output;  // stdout and stderr together
 };
 
+// Settings the game accepts: every required key, addresses with their endings.
+inline constexpr const char* kSettings = R"({
+  "appKeyIos": "ios-key", "appKeyAndroid": "android-key",
+  "webUrl": "http://127.0.0.1:1/StreamingAssets/", "versionUrl": "http://127.0.0.1:1/version/info?",
+  "versionApiKey": "api", "versionClientId": "cid", "versionTime": "1"
+}
+)";
+
 class PackTest : public ::testing::Test {
  protected:
   PackTest();
@@ -21,11 +29,13 @@ class PackTest : public ::testing::Test {
 
   // Writes `text` to content/<rel>, creating folders.
   void Put(const std::string& rel, const std::string& text);
-  // Minimal valid content: settings, first scene, one resource.
+  // Minimal valid content: settings, first scene, one resource, Main.lua.
   void PutMinimalContent();
   // PutMinimalContent plus scripts in three folders and two bundles, one depending on the other.
   void PutFullContent();
   PackRun Pack(const std::filesystem::path& out);
+  // The packer with `args` as the shell splits them; its exit code, all output in `output`.
+  static int RunPacker(const std::string& args, std::string* output);
   std::string Slurp(const std::filesystem::path& path) const;
 
   testsupport::TempDir tmp{"vuzpack"};

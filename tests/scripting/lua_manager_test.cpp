@@ -28,9 +28,12 @@ TEST_F(LuaManagerTest, CreationOpensModulesBindingsAndRoutines) {
   for (auto& v : *r) got.push_back(v.IsBool() ? (v.Bool() ? "true" : "false") : v.String());
   EXPECT_EQ(got, (std::vector<std::string>{"[1,2]", "true", "table", "function", "function",
                                            "function", "table", "table", "table"}));
-  for (const char* name : {"pb", "sproto.core", "protobuf.c"})
-    EXPECT_EQ(log->Count(std::string("native module ") + name + " is not available"), 1) << name;
-  EXPECT_EQ(log->Count("is not available"), 3);
+  // The protocol-buffer openers have no library here: one information line, no warning.
+  EXPECT_TRUE(
+      log->Contains("native modules without a library in this build (not opened): luaopen_pb, "
+                    "luaopen_sproto_core, luaopen_protobuf_c",
+                    engine::LogLevel::Info));
+  EXPECT_EQ(log->Count("native module"), 1);
   EXPECT_EQ(mgr->State()->GetTop(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/log/log.h"
+#include "engine/platform/stored_settings.h"
 #include "scoped_env.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -106,6 +107,28 @@ TEST_F(ApplicationTest, DefaultPersistentPathFollowsXdgDataHome) {
     ScopedEnv data("XDG_DATA_HOME", xdg);
     EXPECT_EQ(Application::DefaultPersistentDataPath(), expected) << xdg.value_or("(unset)");
   }
+}
+
+// The test fixtures' own folder: a game installed in the user's folder (settings and
+// content) is neither seen nor changed by a test.
+TEST_F(ApplicationTest, TestFixturesNeverReachTheUsersDataFolder) {
+  TempDir user;
+  ScopedEnv xdg("XDG_DATA_HOME", user.path());
+  std::string installed = Application::DefaultPersistentDataPath();
+  engine::StoredSettings::Open(installed + "/settings.sqlite");
+  engine::StoredSettings::SetInt("player level", 7);
+  engine::StoredSettings::Close();
+  {
+    testsupport::PersistentFolder folder;
+    EXPECT_EQ(Application::PersistentDataPath(), folder.path());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_FALSE(engine::StoredSettings::HasKey("player level"));
+    engine::StoredSettings::SetInt("test key", 1);
+  }
+  engine::StoredSettings::Open(installed + "/settings.sqlite");
+  EXPECT_EQ(engine::StoredSettings::GetInt("player level"), 7);
+  EXPECT_FALSE(engine::StoredSettings::HasKey("test key"));
+  engine::StoredSettings::Close();
 }
 
 TEST_F(ApplicationTest, HeadlessOpenUrlLogsAndRecordsWithoutLaunching) {

@@ -144,6 +144,9 @@ TEST_F(DownloadTest, FailuresLeaveTheTargetAsItWas) {
   overall.timeoutSeconds = 0.3;
   DownloadOptions capped;
   capped.maxBytes = 1000;
+  // Named rather than `{}` in the table: GCC 12 at -O3 takes a braced member of an array
+  // element for uninitialised.
+  const DownloadOptions plain;
   struct Case {
     std::string name;
     std::vector<std::string> switches;
@@ -152,9 +155,9 @@ TEST_F(DownloadTest, FailuresLeaveTheTargetAsItWas) {
     std::string error;
   };
   const Case cases[] = {
-      {"cut short", {"--cut-short"}, {}, 200, "transfer closed"},
-      {"cut short without size", {"--cut-short", "--no-size"}, {}, 200, "transfer closed"},
-      {"not found", {"--not-found"}, {}, 404, "HTTP 404"},
+      {"cut short", {"--cut-short"}, plain, 200, "transfer closed"},
+      {"cut short without size", {"--cut-short", "--no-size"}, plain, 200, "transfer closed"},
+      {"not found", {"--not-found"}, plain, 404, "HTTP 404"},
       {"stalled", {"--delay-ms", "700"}, stall, 200, "stalled"},
       {"too slow overall",
        {"--delay-ms", "100", "--chunk-bytes", "1024"},

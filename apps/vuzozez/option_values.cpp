@@ -1,0 +1,57 @@
+#include "option_values.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace vuz {
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+double ParseSeconds(const std::string& flag, const std::string& text) {
+  const std::string expected = "expected a number of seconds, 0 or more, got " + text;
+  // strtod also skips leading blanks; a value is taken only as the whole text.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
+    throw UsageError(flag, expected);
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) throw UsageError(flag, expected);
+  // nan and inf would never be reached, so the run would never end.
+  if (!std::isfinite(value))
+    throw UsageError(flag, "expected a finite number of seconds, got " + text);
+  if (value < 0) throw UsageError(flag, expected);
+  return value;
+}
+
+long ParseCount(const std::string& flag, const std::string& text, const std::string& unit) {
+  long value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc::result_out_of_range && first != last && *first != '-')
+    throw UsageError(flag, "too many " + unit + ", got " + text);
+  if (ec != std::errc() || ptr != last || value < 0 || text.empty())
+    throw UsageError(flag, "expected a whole number of " + unit + ", got " + text);
+  return value;
+}
+
+std::string ParseWord(const std::string& flag, const std::string& text,
+                      const std::vector<std::string>& words) {
+  std::string lower = Lower(text);
+  if (std::find(words.begin(), words.end(), lower) != words.end()) return lower;
+  std::string list;
+  for (size_t i = 0; i < words.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  throw UsageError(flag, "expected " + list + ", got " + text);
+}
+
+}  // namespace vuz

@@ -1,0 +1,24 @@
+#pragma once
+// Checked conversions of command-line values. Each failure is one plain line that names the
+// flag, says what was expected and repeats what was given.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vuz {
+
+class UsageError : public std::runtime_error {
+ public:
+  UsageError(const std::string& flag, const std::string& text)
+      : std::runtime_error(flag + ": " + text) {}
+};
+
+// A finite number of seconds, 0 or more.
+double ParseSeconds(const std::string& flag, const std::string& text);
+// A whole number of `unit`, 0 or more, that fits a long.
+long ParseCount(const std::string& flag, const std::string& text, const std::string& unit);
+// One of `words` (given in lower case), in any letter case; returned in lower case.
+std::string ParseWord(const std::string& flag, const std::string& text,
+                      const std::vector<std::string>& words);
+
+}  // namespace vuz
