@@ -4,6 +4,8 @@
 // Exactly one engine is current at a time (tests make a fresh one per test).
 #include <functional>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/lifecycle.h"
@@ -59,6 +61,15 @@ class Engine {
   void DeferDestroy(Object* object);
   void FlushDestroyed();
 
+  // Engine-wide state of a part that lives as long as this engine (input, event system, ...),
+  // made on first use.
+  template <class T>
+  T& Service() {
+    auto& slot = services_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
@@ -85,6 +96,7 @@ class Engine {
   bool paused_ = false;
   bool quit_ = false;
   Engine* previous_ = nullptr;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Scene scene_;  // last: its objects go first, while the rest still stands
 };
 

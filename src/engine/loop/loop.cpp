@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/input/input.h"
 #include "engine/loop/engine.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ void Loop::RunFrame(Engine& e) {
   t.time += t.deltaTime;
   e.routines_.SetClock(ClockOf(t));
 
-  // 1. Input.
+  // 1. Input: this frame's pointer sample, then the event system's hook delivers it.
+  Input::BeginFrame();
   e.RunHooks(Phase::Input);
 
   // 2. Fixed steps that game time owes.

@@ -6,7 +6,6 @@ struct ScreenState {
   int width = 1080;
   int height = 1920;
   int sleepTimeout = SleepTimeout::SystemSetting;
-  bool multiTouch = true;
 };
 ScreenState& S() {
   static ScreenState s;
@@ -14,17 +13,23 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::Width() { return S().width; }
-int Screen::Height() { return S().height; }
+int Screen::Width() {
+  return S().width;
+}
+int Screen::Height() {
+  return S().height;
+}
 void Screen::SetSize(int width, int height) {
   if (width > 0 && height > 0) {
     S().width = width;
     S().height = height;
   }
 }
-int Screen::GetSleepTimeout() { return S().sleepTimeout; }
-void Screen::SetSleepTimeout(int value) { S().sleepTimeout = value; }
-bool Input::MultiTouchEnabled() { return S().multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+int Screen::GetSleepTimeout() {
+  return S().sleepTimeout;
+}
+void Screen::SetSleepTimeout(int value) {
+  S().sleepTimeout = value;
+}
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Screen size, sleep time-out and touch input settings.
+// Screen size and sleep time-out (touch settings live with the input).
+#include "engine/input/input.h"
+
 namespace engine {
 
 namespace SleepTimeout {
@@ -14,12 +16,6 @@ class Screen {
   static void SetSize(int width, int height);  // 1080 x 1920 until set
   static int GetSleepTimeout();
   static void SetSleepTimeout(int value);
-};
-
-class Input {
- public:
-  static bool MultiTouchEnabled();
-  static void SetMultiTouchEnabled(bool enabled);
 };
 
 }  // namespace engine

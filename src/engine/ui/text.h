@@ -2,19 +2,20 @@
 // A text label of the UI.
 #include <string>
 
-#include "engine/core/component.h"
-#include "engine/math/vec.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
-class Text : public Component {
+class Text : public Graphic {
  public:
   const std::string& GetText() const { return text; }
-  void SetText(std::string t) { text = std::move(t); }
+  void SetText(std::string t) {
+    text = std::move(t);
+    SetVerticesDirty();
+  }
 
   std::string text;
   int fontSize = 28;
-  Color color{1, 1, 1, 1};
 };
 
 }  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/input/input.h"
+
+#include "engine/input/input_state.h"
+#include "engine/loop/engine.h"
+
+namespace engine {
+namespace {
+bool g_multiTouch = true;
+
+InputState& S() {
+  return Engine::Current().Service<InputState>();
+}
+
+void UpdateTouch(InputState& s, const PointerSample& p) {
+  auto last = s.lastPositions.find(p.fingerId);
+  Touch t;
+  t.fingerId = p.fingerId;
+  t.position = p.position;
+  auto prev = s.touches.find(p.fingerId);
+  bool wasDown = prev != s.touches.end() && prev->second.phase != TouchPhase::Ended &&
+                 prev->second.phase != TouchPhase::Canceled;
+  if (p.down) {
+    t.deltaPosition = wasDown && last != s.lastPositions.end() ? p.position - last->second : Vec2{};
+    t.phase = !wasDown                    ? TouchPhase::Began
+              : t.deltaPosition == Vec2{} ? TouchPhase::Stationary
+                                          : TouchPhase::Moved;
+  } else if (wasDown) {
+    t.deltaPosition = last != s.lastPositions.end() ? p.position - last->second : Vec2{};
+    t.phase = TouchPhase::Ended;
+  } else {
+    return;
+  }
+  s.touches[p.fingerId] = t;
+}
+}  // namespace
+
+bool Input::MultiTouchEnabled() {
+  return g_multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+  g_multiTouch = enabled;
+}
+
+int Input::TouchCount() {
+  return int(S().touches.size());
+}
+
+Touch Input::GetTouch(int index) {
+  int i = 0;
+  for (auto& [id, t] : S().touches)
+    if (i++ == index) return t;
+  return {};
+}
+
+Vec2 Input::MousePosition() {
+  return S().mousePosition;
+}
+bool Input::GetMouseButton(int button) {
+  return button == 0 && S().mouseDown;
+}
+bool Input::GetMouseButtonDown(int button) {
+  return button == 0 && S().mouseDown && !S().mouseWasDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return button == 0 && !S().mouseDown && S().mouseWasDown;
+}
+
+void Input::FeedMouse(Vec2 position, bool leftDown) {
+  S().mouseFeed = PointerSample{position, leftDown, false, 0};
+}
+
+void Input::QueueSample(PointerSample sample) {
+  S().queued.push_back(sample);
+}
+
+size_t Input::QueuedSamples() {
+  return S().queued.size();
+}
+
+const std::vector<PointerSample>& Input::BeginFrame() {
+  InputState& s = S();
+  // A touch that ended last frame is gone now.
+  for (auto it = s.touches.begin(); it != s.touches.end();) {
+    if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) {
+      s.lastPositions.erase(it->first);
+      it = s.touches.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  s.frame.clear();
+  if (!s.queued.empty()) {
+    s.frame.push_back(s.queued.front());
+    s.queued.pop_front();
+  } else if (s.mouseFeed) {
+    s.frame.push_back(*s.mouseFeed);
+  } else {
+    // No new sample: a finger held down stays where it was.
+    for (auto& [id, t] : s.touches) s.frame.push_back(PointerSample{t.position, true, true, id});
+  }
+  if (!g_multiTouch) {
+    std::erase_if(s.frame, [](const PointerSample& p) { return p.fingerId != 0; });
+  }
+  s.mouseWasDown = s.mouseDown;
+  for (const PointerSample& p : s.frame) {
+    UpdateTouch(s, p);
+    s.lastPositions[p.fingerId] = p.position;
+    if (p.fingerId == 0) {
+      s.mousePosition = p.position;
+      s.mouseDown = p.down;
+    }
+  }
+  return s.frame;
+}
+
+}  // namespace engine
+
+namespace engine {
+const std::vector<PointerSample>& Input::FrameSamples() {
+  return S().frame;
+}
+}  // namespace engine

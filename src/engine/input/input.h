@@ -1,0 +1,56 @@
+#pragma once
+// Touches and the mouse as the game reads them. A pointer source (the window, or scripted
+// input in headless runs) hands in one sample per frame; the input phase turns it into
+// touches with their phase and movement since the previous frame. The mouse counts as the
+// first touch while its button is down, so code written for touches works on a desktop.
+#include <vector>
+
+#include "engine/math/vec.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;       // pixels from the bottom-left corner
+  Vec2 deltaPosition;  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// What a pointer source reports for one frame.
+struct PointerSample {
+  Vec2 position;
+  bool down = false;
+  bool isTouch = true;  // a finger (false: a mouse, which also hovers while up)
+  int fingerId = 0;
+};
+
+class Input {
+ public:
+  // Multi-touch off keeps only the first finger.
+  static bool MultiTouchEnabled();
+  static void SetMultiTouchEnabled(bool enabled);
+
+  static int TouchCount();
+  // The touch at `index` (0 <= index < TouchCount()), or a default touch.
+  static Touch GetTouch(int index);
+  static Vec2 MousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+
+  // Pointer sources. A window sets the mouse every frame before the input phase.
+  static void FeedMouse(Vec2 position, bool leftDown);
+  // Scripted input, for headless runs: each call queues one frame's sample; the input phase
+  // takes one queued sample per frame.
+  static void QueueSample(PointerSample sample);
+  static size_t QueuedSamples();
+
+  // Called once per frame by the input phase: takes the next sample and updates the touches.
+  // Returns the pointers of this frame, for the event system.
+  static const std::vector<PointerSample>& BeginFrame();
+  static const std::vector<PointerSample>& FrameSamples();
+};
+
+}  // namespace engine

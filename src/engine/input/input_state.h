@@ -1,0 +1,23 @@
+#pragma once
+// The engine-wide state behind Input: the pending samples and the touches of this frame.
+#include <deque>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+struct InputState {
+  std::deque<PointerSample> queued;
+  std::optional<PointerSample> mouseFeed;  // latest window sample, kept until changed
+  std::vector<PointerSample> frame;        // pointers of the current frame
+  std::map<int, Touch> touches;            // by finger, of the current frame
+  std::map<int, Vec2> lastPositions;
+  Vec2 mousePosition;
+  bool mouseDown = false, mouseWasDown = false;
+  int lastFrame = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Script face of the drawn UI elements: graphics, images, texts and sprites.
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "lua/class_builder.h"
+#include "lua/math_converters.h"
+
+VUZ_LUA_BINDING(Graphic) {
+  using engine::Graphic;
+  lua::Class<Graphic>("Graphic")
+      .Base<engine::Component>()
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Method("SetAllDirty", &Graphic::SetAllDirty)
+      .Method("SetVerticesDirty", &Graphic::SetVerticesDirty);
+
+  using engine::Sprite;
+  lua::Class<Sprite>("Sprite").Base<engine::Object>().ReadOnly("name",
+                                                               [](Sprite& s) { return s.Name(); });
+
+  using engine::Image;
+  lua::Class<Image>("Image")
+      .Base<Graphic>()
+      .Property("sprite", &Image::GetSprite, &Image::SetSprite)
+      .Property("overrideSprite", &Image::GetOverrideSprite, &Image::SetOverrideSprite);
+
+  using engine::Text;
+  lua::Class<Text>("Text")
+      .Base<Graphic>()
+      .Property("text", &Text::GetText, [](Text& t, const std::string& s) { t.SetText(s); })
+      .Field("fontSize", &Text::fontSize);
+}
