@@ -13,6 +13,7 @@
 #include "app/app_settings.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/application.h"
@@ -169,15 +170,32 @@ void GameApp::Frame() {
 }
 
 void GameApp::HandleWindowInput() {
+  if (!output_.HasWindow()) return;
+  if (releasePending_) {
+    releasePending_ = false;
+    mouseDown_ = false;
+  }
+  bool pressedNow = false;
   for (const engine::DisplayEvent& e : output_.PollEvents()) {
     using Kind = engine::DisplayEvent::Kind;
-    if (e.kind == Kind::Quit) {
+    if (e.kind == Kind::PointerDown || e.kind == Kind::PointerMove || e.kind == Kind::PointerUp)
+      mouse_ = e.position;
+    if (e.kind == Kind::PointerDown) {
+      mouseDown_ = true;
+      pressedNow = true;
+    } else if (e.kind == Kind::PointerUp) {
+      if (pressedNow)
+        releasePending_ = true;
+      else
+        mouseDown_ = false;
+    } else if (e.kind == Kind::Quit) {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
     } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F12) {
       output_.RequestScreenshot();
     }
   }
+  engine::Input::FeedMouse(mouse_, mouseDown_);
 }
 
 bool GameApp::Done() const {

@@ -50,6 +50,11 @@ class GameApp {
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
   FrameOutput output_;
+  // The mouse as the window reported it; a release in the same frame as its press waits a
+  // frame, so a quick click is still a press and then a release.
+  engine::Vec2 mouse_;
+  bool mouseDown_ = false;
+  bool releasePending_ = false;
   double clock_ = 0;
   long frames_ = 0;
   bool pausedByOptions_ = false;

@@ -84,8 +84,8 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
   if (given("--screenshot-every")) {
     o.screenshotEvery = ParseSeconds("--screenshot-every", raw.screenshotEvery.at(0));
     if (*o.screenshotEvery <= 0)
-      throw UsageError("--screenshot-every", "expected a positive number of seconds, got " +
-                                                 raw.screenshotEvery.at(0));
+      throw UsageError("--screenshot-every",
+                       "expected a positive number of seconds, got " + raw.screenshotEvery.at(0));
     o.screenshotDir = raw.screenshotEvery.at(1);
   }
 }

@@ -12,7 +12,8 @@ namespace engine {
 
 enum class DisplayKey { None, Escape, F5, F12 };
 
-// Input from the window, pointer positions already in game units (origin bottom left).
+// Input from the window, pointer positions already in game units (origin bottom left). The
+// mouse moves while up too (hover); only the left button presses.
 struct DisplayEvent {
   enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown };
   Kind kind = Kind::Quit;

@@ -10,11 +10,12 @@
 #include "engine/gui/gui.h"
 #include "engine/loop/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/canvas_order.h"
 #include "engine/render/painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,21 @@ Color BackgroundColor() {
   return best ? best->backgroundColor : Color{0, 0, 0, 1};
 }
 
+// The outermost canvas above `c`: its rectangle is the screen the batch is laid out in.
+const Canvas* RootOf(const Canvas* c) {
+  while (c) {
+    const SceneObject* parent = c->GetGameObject().Parent();
+    const Canvas* up = parent ? Canvas::FindInParents(*parent) : nullptr;
+    if (!up) break;
+    c = up;
+  }
+  return c;
+}
+
+uint8_t Byte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
 }  // namespace
 
 void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
@@ -43,9 +59,15 @@ void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
   bg.a = 1;
   p.FillRect(fit.Area(), bg);
 
-  for (const CanvasGroupDraw& g : CollectCanvases()) {
-    CanvasSpace space(g.root->GetGameObject().GetUiTransform(), fit);
-    DrawTree(p, g.canvas->GetGameObject(), *g.canvas, space);
+  for (const DrawItem& item : UiDrawList::Collect(Engine::Current().GetScene())) {
+    const Canvas* root = RootOf(item.canvas);
+    CanvasSpace space(root ? root->GetGameObject().GetUiTransform() : nullptr, fit);
+    float alpha = item.graphic->InheritedAlpha();
+    if (alpha <= 0) continue;
+    if (auto* image = dynamic_cast<Image*>(item.graphic))
+      DrawImage(p, *image, space, alpha);
+    else if (auto* text = dynamic_cast<Text*>(item.graphic))
+      DrawText(p, *text, space, alpha);
   }
   DrawGui(p, fit);
 
@@ -64,45 +86,56 @@ void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
   p.EndFrame();
 }
 
-void FrameRenderer::DrawTree(Painter& p, const SceneObject& o, const Canvas& group,
-                             const CanvasSpace& space) {
-  if (!o.ActiveInHierarchy()) return;
-  // A canvas below the group's own draws as a group of its own.
-  if (const Canvas* c = CanvasOn(o); c && c != &group) return;
-  for (auto& c : o.Components()) {
-    if (!c->Enabled()) continue;
-    if (auto* image = dynamic_cast<const Image*>(c.get()))
-      DrawImage(p, *image, space);
-    else if (auto* text = dynamic_cast<const Text*>(c.get()))
-      DrawText(p, *text, space);
-  }
-  for (auto& child : o.Children()) DrawTree(p, *child, group, space);
-}
-
-const Texture2D* FrameRenderer::Sprite(const std::string& path) {
-  auto it = sprites_.find(path);
-  if (it == sprites_.end() || (it->second && !Object::Resolve(it->second))) {
-    auto* t = Resources::Load<Texture2D>(path, AssetClass::Texture);
-    it = sprites_.insert_or_assign(path, t ? t->Id() : ObjectId{}).first;
-  }
-  return it->second ? dynamic_cast<const Texture2D*>(Object::Resolve(it->second)) : nullptr;
-}
-
-void FrameRenderer::DrawImage(Painter& p, const Image& image, const CanvasSpace& space) {
-  if (image.color.a <= 0) return;
-  const UiTransform* rt = image.GetGameObject().GetUiTransform();
+void FrameRenderer::DrawImage(Painter& p, Image& image, const CanvasSpace& space, float alpha) {
+  const UiTransform* rt = image.RectTransform();
   if (!rt) return;
+  const std::vector<UIVertex>& mesh = image.Mesh();
+  if (mesh.empty()) return;
   const PaintTexture* tex = nullptr;
-  if (!image.sprite.empty())
-    if (const Texture2D* t = Sprite(image.sprite)) tex = p.TextureOf(*t);
-  Vec2 q[4];
-  space.Corners(*rt, rt->GetRect(), q);
-  p.DrawQuad(tex, q, image.color);
+  if (Sprite* s = image.ActiveSprite())
+    if (Texture2D* t = s->Texture()) tex = p.TextureOf(*t);
+
+  // The common case, one quad of one colour over the whole texture, goes the exact way.
+  if (mesh.size() == 4 && mesh[0].color == mesh[1].color && mesh[0].color == mesh[2].color &&
+      mesh[0].color == mesh[3].color && mesh[0].uv == Vec2{0, 0} && mesh[2].uv == Vec2{1, 1}) {
+    Color c = mesh[0].color;
+    c.a *= alpha;
+    // Mesh corners run bottom left, top left, top right, bottom right.
+    Vec2 q[4] = {
+        space.ToOutput(*rt, mesh[1].position.xy()), space.ToOutput(*rt, mesh[2].position.xy()),
+        space.ToOutput(*rt, mesh[3].position.xy()), space.ToOutput(*rt, mesh[0].position.xy())};
+    p.DrawQuad(tex, q, c);
+    return;
+  }
+
+  vertices_.clear();
+  indices_.clear();
+  for (const UIVertex& v : mesh) {
+    Vec2 o = space.ToOutput(*rt, v.position.xy());
+    // Mesh texture coordinates grow upwards; the painter's rows run top down.
+    vertices_.push_back({o.x, o.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b),
+                         Byte(v.color.a * alpha), v.uv.x, 1 - v.uv.y});
+  }
+  auto quad = [this](int a, int b, int c, int d) {
+    indices_.insert(indices_.end(), {a, b, c, a, c, d});
+  };
+  bool grid =
+      mesh.size() == 16 && (image.type == Image::Type::Sliced || image.type == Image::Type::Tiled);
+  if (grid) {
+    // A 4 x 4 grid, bottom row first: nine quads.
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col)
+        quad(row * 4 + col, (row + 1) * 4 + col, (row + 1) * 4 + col + 1, row * 4 + col + 1);
+  } else {
+    // A mesh hook's vertices: quads of four, as the built-in quad gives them.
+    for (int i = 0; i + 3 < int(mesh.size()); i += 4) quad(i, i + 1, i + 2, i + 3);
+  }
+  p.DrawTriangles(tex, vertices_, indices_);
 }
 
-void FrameRenderer::DrawText(Painter& p, const Text& text, const CanvasSpace& space) {
-  if (text.text.empty() || text.color.a <= 0) return;
-  const UiTransform* rt = text.GetGameObject().GetUiTransform();
+void FrameRenderer::DrawText(Painter& p, Text& text, const CanvasSpace& space, float alpha) {
+  if (text.text.empty() || text.color.a * alpha <= 0) return;
+  const UiTransform* rt = text.RectTransform();
   if (!rt) return;
   // Rasterised at the view's scale only; the element's own scale (a tween's pop) stretches
   // the quad, so a scaling text is not rasterised again every frame.
@@ -116,7 +149,9 @@ void FrameRenderer::DrawText(Painter& p, const Text& text, const CanvasSpace& sp
   Rect local{r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
   Vec2 q[4];
   space.Corners(*rt, local, q);
-  p.DrawQuad(tex, q, text.color);
+  Color c = text.color;
+  c.a *= alpha;
+  p.DrawQuad(tex, q, c);
 }
 
 void FrameRenderer::DrawGui(Painter& p, const ViewFit& fit) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/resources.h"
+#include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/gui/gui.h"
@@ -13,7 +14,9 @@
 #include "engine/render/display.h"
 #include "engine/render/draw/sdl_png.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -107,18 +110,47 @@ TEST_F(FrameRendererTest, InactiveDisabledAndTransparentElementsDrawNothing) {
   EXPECT_NEAR(blend.g, 127, 3);
 }
 
-TEST_F(FrameRendererTest, NestedCanvasDrawsAsItsOwnGroupInTheOuterCanvasSpace) {
-  SceneObject* outer = MakeCanvas("Canvas", 0);
-  SceneObject* tips = Element(outer, "Tips", {0, 0}, {1080, 1920});
-  tips->AddComponent<Canvas>()->sortingOrder = 20;
-  tips->GetUiTransform()->SetSizeDelta({1080, 1920});
-  tips->GetTransform().SetLocalPosition({0, 0, 0});
-  Fill(tips, "Tip", {0, 300}, {300, 300}, kRed);
-  Fill(outer, "Loading", {0, 0}, {1080, 1920}, kBlue);  // later in the outer canvas
+TEST_F(FrameRendererTest, ANestedCanvasDrawsByItsOwnOrderOnlyWhenItOverridesTheSorting) {
+  for (bool override : {true, false}) {
+    SceneObject* outer = MakeCanvas("Canvas", 0);
+    SceneObject* tips = Element(outer, "Tips", {0, 0}, {1080, 1920});
+    auto* canvas = tips->AddComponent<Canvas>();
+    canvas->sortingOrder = 20;
+    canvas->overrideSorting = override;
+    Fill(tips, "Tip", {0, 300}, {300, 300}, kRed);
+    Fill(outer, "Loading", {0, 0}, {1080, 1920}, kBlue);  // later in the outer canvas
+
+    Draw();
+    // Overriding, the tips go over the loading screen, laid out in the outer canvas's space.
+    EXPECT_EQ(At(540, 1260).r, override ? 255 : 0) << override;
+    EXPECT_EQ(At(540, 600).b, 255) << override;
+    DestroyImmediate(outer);
+  }
+}
+
+TEST_F(FrameRendererTest, SlicedImagesDrawTheirGridMesh) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Image* sliced = Fill(canvas, "Sliced", {0, 0}, {600, 600}, kGreen);
+  sliced->type = Image::Type::Sliced;
+  sliced->GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, 10});
 
   Draw();
-  EXPECT_EQ(At(540, 1260).r, 255);  // the tips canvas's order puts it over the loading screen
-  EXPECT_EQ(At(540, 600).b, 255);
+  for (Vec2 p : {Vec2{540, 960}, Vec2{340, 760}, Vec2{740, 1160}}) EXPECT_EQ(At(p.x, p.y).g, 255);
+  EXPECT_EQ(At(540, 1400).g, 0);
+}
+
+TEST_F(FrameRendererTest, CanvasGroupAlphaFadesTheSubtree) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  SceneObject* group = Element(canvas, "Group", {0, 0}, {1080, 1920});
+  group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Fill(group, "Red", {0, 0}, {400, 400}, kRed);
+  SceneObject* hidden = Element(canvas, "Hidden", {0, 600}, {400, 400});
+  hidden->AddComponent<CanvasGroup>()->alpha = 0;
+  Fill(hidden, "Gone", {0, 0}, {400, 400}, kRed);
+
+  Draw();
+  EXPECT_NEAR(At(540, 960).r, 128, 3);
+  EXPECT_EQ(At(540, 1560).r, 0);
 }
 
 TEST_F(FrameRendererTest, LetterboxBarsAreBlackAndTheGameAreaShowsTheCameraBackground) {
@@ -182,12 +214,20 @@ TEST_F(FrameRendererTest, SpritesComeFromBuiltInResourcesAndAMissingOneIsPlainCo
   SceneObject* canvas = MakeCanvas("Canvas", 0);
   Fill(canvas, "Sprite", {0, 400}, {1000, 200}, {1, 1, 1, 1})->sprite = "Pair";
   Fill(canvas, "Missing", {0, -400}, {1000, 200}, kGreen)->sprite = "Nowhere/Gone";
+  // An override sprite wins over the sprite; tinted by the colour.
+  Image* swapped = Fill(canvas, "Swapped", {0, 0}, {1000, 200}, {1, 0, 0, 1});
+  swapped->sprite = "Nowhere/Gone";
+  swapped->SetOverrideSprite(Sprite::Load("Pair"));
 
   for (int i = 0; i < 3; ++i) Draw();
   EXPECT_EQ(At(300, 1360).b, 255);
   Pixel right = At(800, 1360);
   EXPECT_EQ(right.r + right.g, 510);
   EXPECT_EQ(At(540, 560).g, 255);
+  Pixel tinted = At(800, 960);
+  EXPECT_EQ(tinted.r, 255);
+  EXPECT_EQ(tinted.g + tinted.b, 0);
+  EXPECT_EQ(At(300, 960).r + At(300, 960).g + At(300, 960).b, 0);  // blue tinted red: black
   EXPECT_EQ(log->Count("Nowhere/Gone"), 1);
   Resources::SetRoot("");
 }

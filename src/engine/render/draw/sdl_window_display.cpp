@@ -60,9 +60,8 @@ class SdlWindowDisplay : public Display {
           }
           break;
         case SDL_MOUSEMOTION:
-          if (pressed_)
-            out.push_back({DisplayEvent::Kind::PointerMove, ToGame(e.motion.x, e.motion.y),
-                           DisplayKey::None});
+          out.push_back(
+              {DisplayEvent::Kind::PointerMove, ToGame(e.motion.x, e.motion.y), DisplayKey::None});
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
