@@ -78,26 +78,48 @@ void EventSystem::SetSelectedGameObject(SceneObject* go, const BaseEventData& da
   if (self) selecting_ = false;
 }
 
+namespace {
+// Walks the graphics topmost first; `take` returns false to stop.
+template <class F>
+void ForEachHit(std::vector<DrawItem>& list, Vec2 screenPoint, F take) {
+  Canvas* batch = nullptr;
+  bool casting = false;
+  for (size_t i = list.size(); i-- > 0;) {
+    DrawItem& item = list[i];
+    if (item.canvas != batch) {
+      batch = item.canvas;
+      auto* raycaster = batch->GetGameObject().GetComponent<GraphicRaycaster>();
+      casting = raycaster && raycaster->IsActiveAndEnabled();
+    }
+    if (!casting || !item.graphic->raycastTarget) continue;
+    Camera* cam = batch->worldCamera.Get();
+    if (!item.graphic->Contains(screenPoint, cam)) continue;
+    if (!item.graphic->Raycast(screenPoint, cam)) continue;
+    if (!take(RaycastResult{&item.graphic->GetGameObject(), int(i), screenPoint, cam})) return;
+  }
+}
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
   std::vector<RaycastResult> hits;
   std::vector<DrawItem>& list = R().drawList;
   UiDrawList::Collect(Engine::Current().GetScene(), list);
-  for (size_t i = list.size(); i-- > 0;) {
-    DrawItem& item = list[i];
-    SceneObject& canvasObject = item.canvas->GetGameObject();
-    auto* raycaster = canvasObject.GetComponent<GraphicRaycaster>();
-    if (!raycaster || !raycaster->IsActiveAndEnabled()) continue;
-    Camera* cam = item.canvas->worldCamera.Get();
-    if (!item.graphic->Contains(screenPoint, cam)) continue;
-    if (!item.graphic->Raycast(screenPoint, cam)) continue;
-    hits.push_back({&item.graphic->GetGameObject(), int(i), screenPoint, cam});
-  }
+  ForEachHit(list, screenPoint, [&](RaycastResult r) {
+    hits.push_back(r);
+    return true;
+  });
   return hits;
 }
 
 RaycastResult EventSystem::Raycast(Vec2 screenPoint) {
-  auto hits = RaycastAll(screenPoint);
-  return hits.empty() ? RaycastResult{} : hits.front();
+  RaycastResult hit;
+  std::vector<DrawItem>& list = R().drawList;
+  UiDrawList::Collect(Engine::Current().GetScene(), list);
+  ForEachHit(list, screenPoint, [&](RaycastResult r) {
+    hit = r;
+    return false;
+  });
+  return hit;
 }
 
 VUZ_REGISTER_COMPONENT(EventSystem, Component) {

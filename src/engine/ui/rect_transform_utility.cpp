@@ -16,6 +16,51 @@ float UnitsPerPixel(const Camera* camera) {
 Vec2 CameraCentre(const Camera* camera) {
   return camera ? camera->GetTransform().Position().xy() : Vec2{};
 }
+
+// The world placement of `t`, composed once from the root down (the transform's own
+// accessors recompute the parents for each of position, rotation and scale).
+struct Placement {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
+  bool turned = false;
+};
+Placement WorldPlacement(const Transform& t) {
+  const Transform* chain[64];
+  int n = 0;
+  for (const Transform* at = &t; at && n < 64; at = at->Parent()) chain[n++] = at;
+  // UI elements are rarely turned: unturned steps skip the quaternion products.
+  Placement p;
+  bool turned = false;
+  for (int i = n; i-- > 0;) {
+    const Transform* at = chain[i];
+    Vec3 offset = Vec3::Scale(p.scale, at->LocalPosition());
+    p.position = p.position + (turned ? p.rotation * offset : offset);
+    if (!(at->LocalRotation() == Quat::Identity())) {
+      p.rotation = p.rotation * at->LocalRotation();
+      turned = true;
+    }
+    p.scale = Vec3::Scale(p.scale, at->LocalScale());
+  }
+  p.turned = turned;
+  return p;
+}
+
+bool Intersect(const Placement& p, Vec2 screen, const Camera* camera, Vec3& world) {
+  Vec3 origin = RectTransformUtility::ScreenToWorld(screen, camera, 0);
+  Vec3 normal = p.turned ? p.rotation * Vec3::Forward() : Vec3::Forward();
+  float denom = Vec3::Dot(normal, Vec3::Forward());
+  if (std::fabs(denom) < 1e-6f) return false;
+  float t = Vec3::Dot(normal, p.position - origin) / denom;
+  world = origin + Vec3::Forward() * t;
+  return true;
+}
+
+Vec2 ToLocal(const Placement& p, Vec3 world) {
+  auto inv = [](float v) { return v == 0 ? 0.f : 1.f / v; };
+  Vec3 v = p.turned ? p.rotation.Inverse() * (world - p.position) : world - p.position;
+  return {v.x * inv(p.scale.x), v.y * inv(p.scale.y)};
+}
 }  // namespace
 
 Vec3 RectTransformUtility::ScreenToWorld(Vec2 screen, const Camera* camera, float z) {
@@ -31,21 +76,15 @@ Vec2 RectTransformUtility::WorldToScreen(Vec3 world, const Camera* camera) {
 
 bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const UiTransform& rect, Vec2 screen,
                                                               const Camera* camera, Vec3& world) {
-  Vec3 origin = ScreenToWorld(screen, camera, 0);
-  Vec3 dir = Vec3::Forward();
-  Vec3 normal = rect.Rotation() * Vec3::Forward();
-  float denom = Vec3::Dot(normal, dir);
-  if (std::fabs(denom) < 1e-6f) return false;
-  float t = Vec3::Dot(normal, rect.Position() - origin) / denom;
-  world = origin + dir * t;
-  return true;
+  return Intersect(WorldPlacement(rect), screen, camera, world);
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const UiTransform& rect, Vec2 screen,
                                                               const Camera* camera, Vec2& local) {
+  Placement p = WorldPlacement(rect);
   Vec3 world;
-  if (!ScreenPointToWorldPointInRectangle(rect, screen, camera, world)) return false;
-  local = rect.InverseTransformPoint(world).xy();
+  if (!Intersect(p, screen, camera, world)) return false;
+  local = ToLocal(p, world);
   return true;
 }
 

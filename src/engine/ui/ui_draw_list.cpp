@@ -6,38 +6,46 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_kinds.h"
 
 namespace engine {
 namespace {
 
-void FindBatches(SceneObject& go, bool underCanvas, std::vector<Canvas*>& out) {
-  if (!go.ActiveInHierarchy()) return;
-  Canvas* c = go.GetComponent<Canvas>();
-  if (c && c->Enabled() && (!underCanvas || c->overrideSorting)) out.push_back(c);
-  if (c && !c->Enabled()) return;
-  for (auto& ch : go.Children()) FindBatches(*ch, underCanvas || c, out);
-}
+struct Batch {
+  Canvas* canvas;
+  std::vector<Graphic*> graphics;
+};
 
-void Gather(SceneObject& go, Canvas* batch, bool top, std::vector<DrawItem>& out) {
+// One walk over the scene: each canvas that starts a batch opens one, and graphics join the
+// batch they are drawn with, in tree order.
+void Walk(SceneObject& go, int batch, std::vector<Batch>& batches) {
   if (!go.ActiveInHierarchy()) return;
-  if (!top) {
-    if (Canvas* c = go.GetComponent<Canvas>(); c && (c->overrideSorting || !c->Enabled()))
-      return;  // drawn as its own batch, or not at all
+  if (Canvas* c = UiKinds::CanvasOf(go)) {
+    if (!c->Enabled()) return;
+    if (batch < 0 || c->overrideSorting) {
+      batch = int(batches.size());
+      batches.push_back({c, {}});
+    }
   }
-  for (auto& comp : go.Components())
-    if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->Enabled()) out.push_back({g, batch});
-  for (auto& ch : go.Children()) Gather(*ch, batch, false, out);
+  if (batch >= 0) {
+    for (auto& comp : go.Components())
+      if (Graphic* g = UiKinds::AsGraphic(comp.get()); g && g->Enabled())
+        batches[size_t(batch)].graphics.push_back(g);
+  }
+  for (auto& ch : go.Children()) Walk(*ch, batch, batches);
 }
 
 }  // namespace
 
 void UiDrawList::Collect(Scene& scene, std::vector<DrawItem>& out) {
   out.clear();
-  std::vector<Canvas*> batches;
-  for (auto& r : scene.Roots()) FindBatches(*r, false, batches);
-  std::stable_sort(batches.begin(), batches.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* c : batches) Gather(c->GetGameObject(), c, true, out);
+  std::vector<Batch> batches;
+  for (auto& r : scene.Roots()) Walk(*r, -1, batches);
+  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return a.canvas->sortingOrder < b.canvas->sortingOrder;
+  });
+  for (Batch& b : batches)
+    for (Graphic* g : b.graphics) out.push_back({g, b.canvas});
 }
 
 std::vector<DrawItem> UiDrawList::Collect(Scene& scene) {

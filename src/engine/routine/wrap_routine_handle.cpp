@@ -1,0 +1,8 @@
+// Script face of routine handles: scripts keep them to stop a routine later.
+#include "engine/routine/routine.h"
+#include "lua/class_builder.h"
+
+VUZ_LUA_BINDING(RoutineHandle) {
+  lua::Class<engine::RoutineHandle>("RoutineHandle")
+      .ReadOnly("isValid", [](engine::RoutineHandle& h) { return bool(h); });
+}
