@@ -4,11 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <random>
 #include <stdexcept>
 
 #include "delivery/util.h"
+#include "engine/math/random.h"
 
 namespace vuz {
 namespace {
@@ -61,15 +60,6 @@ I ToIntegral(const AnyValue& o, const char* fn) {
   return out;
 }
 
-std::mt19937& Source() {
-  static std::mt19937 source{std::random_device{}()};
-  return source;
-}
-std::mutex& SourceMutex() {
-  static std::mutex m;
-  return m;
-}
-
 }  // namespace
 
 int32_t Util::Int(const AnyValue& o) {
@@ -99,19 +89,13 @@ float Util::Float(const AnyValue& o) {
   return static_cast<float>(std::nearbyint(double(f) * 100.0) / 100.0);
 }
 
+// On the engine's shared generator, so that a reseed elsewhere governs these draws too.
 int Util::Random(int min, int max) {
-  if (min >= max) return min;
-  std::lock_guard lock(SourceMutex());
-  return std::uniform_int_distribution<int>(min, max - 1)(Source());
+  return engine::Random::Range(min, max);
 }
 
 float Util::Random(float min, float max) {
-  std::lock_guard lock(SourceMutex());
-  auto& s = Source();
-  // Both ends included: a draw of the whole range of the source.
-  double u = double(s() - s.min()) / double(s.max() - s.min());
-  float r = static_cast<float>(min + (double(max) - double(min)) * u);
-  return std::clamp(r, std::min(min, max), std::max(min, max));
+  return engine::Random::Range(min, max);
 }
 
 int64_t Util::GetTime() {

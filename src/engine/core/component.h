@@ -14,6 +14,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class ComponentClass;
+struct Collision2D;
 
 class Component : public Object {
  public:
@@ -33,7 +34,8 @@ class Component : public Object {
   bool Awoken() const { return awoken_; }
   bool Destroying() const { return destroying_; }
 
-  // Timed routines owned by this component; they end when it is destroyed.
+  // Timed routines owned by this component; they end when it is destroyed or its object
+  // leaves the active hierarchy (disabling the component alone keeps them).
   RoutineHandle StartRoutine(Routine routine, std::string name = {});
   RoutineHandle StartRoutine(std::string_view name);  // a routine registered by name
   void StopRoutine(RoutineHandle handle);
@@ -51,6 +53,8 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // A 2D contact of this object's collider began (delivered after the physics step).
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
  protected:
   // The routine that StartRoutine(name) starts; an invalid Routine for unknown names.

@@ -93,6 +93,14 @@ SceneObject* SceneCopier::Instantiate(const SceneObject& original, Transform* pa
   return Place(std::move(copy), parent, worldPositionStays);
 }
 
+SceneObject* SceneCopier::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                      Transform* parent) {
+  auto copy = CopyDetached(original);
+  copy->GetTransform().SetLocalPosition(position);
+  copy->GetTransform().SetLocalRotation(rotation);
+  return Place(std::move(copy), parent, true);
+}
+
 SceneObject* SceneCopier::Place(std::unique_ptr<SceneObject> root, Transform* parent,
                                 bool worldPositionStays) {
   SceneObject* raw = root.get();

@@ -4,6 +4,9 @@
 // copy, references to anything else keep their target.
 #include <memory>
 
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
 namespace engine {
 
 class SceneObject;
@@ -17,6 +20,10 @@ class SceneCopier {
   // worldPositionStays keeps the original's world placement instead of its local one.
   static SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr,
                                   bool worldPositionStays = false);
+  // A copy at a world position and rotation under `parent` (or at the root); it is placed
+  // before it wakes, so its components start at that placement.
+  static SceneObject* Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                  Transform* parent = nullptr);
   // Places a detached tree into the scene under `parent` (or at the root).
   static SceneObject* Place(std::unique_ptr<SceneObject> root, Transform* parent,
                             bool worldPositionStays = false);

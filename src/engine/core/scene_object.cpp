@@ -135,6 +135,8 @@ void SceneObject::UpdateActiveInHierarchy() {
       life.Activate(c);
     } else {
       life.Deactivate(c);
+      // A routine ends with its object's activity; disabling the component alone keeps it.
+      Engine::Current().Routines().StopAll(id);
     }
     if (Object::Resolve(self) != this || activeInHierarchy_ != now) return;  // switched again
   }
@@ -156,6 +158,12 @@ void SceneObject::EnterScene() {
 void SceneObject::LeaveScene() {
   inScene_ = false;
   for (auto& ch : children_) ch->LeaveScene();
+}
+
+SceneObject* SceneObject::FindDirectChild(std::string_view name) const {
+  for (auto& ch : children_)
+    if (ch->name_ == name) return ch.get();
+  return nullptr;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

@@ -78,12 +78,29 @@ class SceneObject : public Object {
       if (auto* t = ch->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
+  // T on this object or the nearest ancestor that has one.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // Every T on this object and its descendants, pre-order; inactive objects are skipped
+  // (with their subtrees) unless includeInactive.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
   // By registered class name; a class also matches the names of its registered bases.
   Component* GetComponent(std::string_view className) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // The object at "A/B" below this one, or nullptr.
   SceneObject* FindChild(std::string_view path) const;
+  // The first direct child with exactly this name ("/" is part of the name), or nullptr.
+  SceneObject* FindDirectChild(std::string_view name) const;
 
   // Lookups in the current scene (active objects only).
   static SceneObject* Find(std::string_view nameOrPath);
@@ -98,6 +115,13 @@ class SceneObject : public Object {
   friend class SceneCopyBuilder;
   explicit SceneObject(std::string name, bool uiTransform);
 
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
   void Attach(std::unique_ptr<Component> c);
   void UpdateActiveInHierarchy();
   void EnterScene();

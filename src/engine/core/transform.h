@@ -31,8 +31,11 @@ class Transform : public Component {
   Vec3 LossyScale() const;
 
   // The object's up axis in world space; assigning turns the object so that it points along v.
+  // A (near) zero v names no direction and keeps the rotation.
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
-  void SetUp(Vec3 v) { SetRotation(Quat::FromToRotation(Vec3::Up(), v)); }
+  void SetUp(Vec3 v) {
+    if (v.Magnitude() > 1e-6f) SetRotation(Quat::FromToRotation(Vec3::Up(), v));
+  }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
 
   Vec3 TransformPoint(Vec3 local) const;

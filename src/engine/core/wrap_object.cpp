@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "lua/class_binder.h"
 #include "lua/class_builder.h"
+#include "lua/math_converters.h"
 
 namespace {
 
@@ -39,7 +40,10 @@ VUZ_LUA_BINDING(Object) {
       .Static("Instantiate", [](SceneObject& o) { return CopyOf(o, nullptr, false); })
       .Static("Instantiate", [](SceneObject& o, Transform* p) { return CopyOf(o, p, false); })
       .Static("Instantiate",
-              [](SceneObject& o, Transform* p, bool stays) { return CopyOf(o, p, stays); });
+              [](SceneObject& o, Transform* p, bool stays) { return CopyOf(o, p, stays); })
+      .Static("Instantiate", [](SceneObject& o, engine::Vec3 pos, engine::Quat rot, Transform* p) {
+        return engine::SceneCopier::Instantiate(o, pos, rot, p);
+      });
 
   lua::Class<Component>("Component")
       .Base<Object>()

@@ -31,6 +31,8 @@ VUZ_LUA_BINDING(GameObject) {
       .Method("AddComponent", AddByName)
       .Method("GetComponent",
               [](SceneObject& go, const std::string& cls) { return go.GetComponent(cls); })
+      .Method("FindDirectChild",
+              [](SceneObject& go, const std::string& n) { return go.FindDirectChild(n); })
       .ReadOnly("activeSelf", &SceneObject::ActiveSelf)
       .ReadOnly("activeInHierarchy", &SceneObject::ActiveInHierarchy)
       .Property("name", &SceneObject::Name, &SceneObject::SetName)

@@ -4,6 +4,7 @@
 // Exactly one engine is current at a time (tests make a fresh one per test).
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -61,12 +62,17 @@ class Engine {
   void DeferDestroy(Object* object);
   void FlushDestroyed();
 
-  // Engine-wide state of a part that lives as long as this engine (input, event system, ...),
-  // made on first use.
+  // Engine-wide state of a part that lives as long as this engine (input, event system,
+  // tweens, physics, ...), made on first use; parts that need their engine get it.
   template <class T>
   T& Service() {
     auto& slot = services_[typeid(T)];
-    if (!slot) slot = std::make_shared<T>();
+    if (!slot) {
+      if constexpr (std::is_constructible_v<T, Engine&>)
+        slot = std::make_shared<T>(*this);
+      else
+        slot = std::make_shared<T>();
+    }
     return *static_cast<T*>(slot.get());
   }
 

@@ -31,6 +31,8 @@ Quat Quat::Euler(Vec3 d) {
 
 Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   Vec3 a = from.Normalized(), b = to.Normalized();
+  // No direction to turn to (or from): no turn, never a scaled quaternion.
+  if (a == Vec3{} || b == Vec3{}) return {};
   float d = Vec3::Dot(a, b);
   if (d >= 1.f - 1e-6f) return {};
   if (d <= -1.f + 1e-6f) {

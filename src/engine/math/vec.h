@@ -40,6 +40,11 @@ struct Vec3 {
   static constexpr Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
+  // a..b with t clamped to 0..1.
+  static constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+  }
   static constexpr Vec3 Up() { return {0, 1, 0}; }
   static constexpr Vec3 Right() { return {1, 0, 0}; }
   static constexpr Vec3 Forward() { return {0, 0, 1}; }

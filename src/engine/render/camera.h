@@ -1,5 +1,8 @@
 #pragma once
-// A camera: what part of the scene is drawn. Orthographic, as the 2D game uses it.
+// A camera: what part of the scene is drawn. Orthographic, as the 2D game uses it: it shows
+// 2 × orthographicSize units of height around its position, as wide as the screen's aspect.
+// Viewport points run from (0,0) at the bottom left to (1,1) at the top right; their z is the
+// distance in front of the camera along its forward axis.
 #include "engine/core/component.h"
 #include "engine/math/vec.h"
 
@@ -10,6 +13,11 @@ class Camera : public Component {
   float orthographicSize = 960;
   int depth = 0;
   Color backgroundColor{0, 0, 0, 1};
+
+  // Width over height of what the camera shows (the screen's; 1 without a screen size).
+  float Aspect() const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
 };
 
 }  // namespace engine

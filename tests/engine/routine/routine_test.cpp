@@ -7,6 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/loop/time.h"
 #include "engine/routine/routine.h"
 #include "support/engine_fixture.h"
@@ -195,6 +196,21 @@ TEST_F(RoutineTest, RoutinesEndWithTheirComponent) {
   engine.RunFrame();
   EXPECT_EQ(engine.Routines().Count(), 0u);
   EXPECT_FALSE(SceneObject::Find("Other")->GetComponent<RoutineOwner>());
+}
+
+TEST_F(RoutineTest, RoutinesEndWhenTheirObjectBecomesInactiveButNotWhenDisabled) {
+  SceneObject* parent = SceneObject::Create("Parent");
+  owner->GetTransform().SetParent(&parent->GetTransform());
+  owner->StartRoutine("Tick");
+  owner->SetEnabled(false);
+  engine.RunFrames(2);
+  EXPECT_EQ(FramesOf("tick").size(), 2u);  // disabling alone keeps it going
+  owner->SetEnabled(true);
+  parent->SetActive(false);  // inactive through its parent
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+  parent->SetActive(true);
+  engine.RunFrames(2);
+  EXPECT_EQ(FramesOf("tick").size(), 2u);  // reactivating does not bring it back
 }
 
 }  // namespace

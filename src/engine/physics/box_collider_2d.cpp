@@ -1,0 +1,25 @@
+#include "engine/physics/box_collider_2d.h"
+
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/physics/physics_units.h"
+
+namespace engine {
+
+void BoxCollider2D::BuildShape(Vec2 scale, ShapeSink& sink) const {
+  b2PolygonShape box;
+  float hx = std::max(std::fabs(size.x * scale.x) / 2 / physics::kUnitsPerMetre, 0.001f);
+  float hy = std::max(std::fabs(size.y * scale.y) / 2 / physics::kUnitsPerMetre, 0.001f);
+  box.SetAsBox(hx, hy, physics::ToMetres({offset.x * scale.x, offset.y * scale.y}), 0);
+  sink.Add(box);
+}
+
+VUZ_REGISTER_COMPONENT(BoxCollider2D, Collider2D) {
+  c.Field("size", &BoxCollider2D::size);
+}
+
+}  // namespace engine

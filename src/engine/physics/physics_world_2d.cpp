@@ -1,0 +1,131 @@
+#include "engine/physics/physics_world_2d.h"
+
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/scene_object.h"
+#include "engine/loop/engine.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/contact_collector.h"
+#include "engine/physics/physics_units.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace engine {
+
+static_assert(sizeof(uintptr_t) >= 8, "collider ids are packed into fixture user data");
+
+PhysicsWorld2D::PhysicsWorld2D(Engine& engine)
+    : engine_(engine),
+      world_(std::make_unique<b2World>(physics::ToMetres({0, -9.81f}))),
+      contacts_(std::make_unique<ContactCollector>()) {
+  world_->SetContactListener(contacts_.get());
+  hook_ =
+      engine_.AddHook(Phase::PhysicsStep, [this] { Step(float(engine_.GetTime().fixedDelta)); });
+}
+
+PhysicsWorld2D::~PhysicsWorld2D() {
+  // Components that outlive the world (none in a normal shutdown) must not touch it.
+  for (Rigidbody2D* rb : bodies_) {
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
+    rb->worldIndex_ = -1;
+  }
+  for (Collider2D* c : statics_) {
+    c->ownBody_ = nullptr;
+    c->world_ = nullptr;
+    c->staticIndex_ = -1;
+  }
+}
+
+PhysicsWorld2D& PhysicsWorld2D::Current() {
+  return Engine::Current().Service<PhysicsWorld2D>();
+}
+
+Vec2 PhysicsWorld2D::Gravity() const {
+  return physics::ToUnits(world_->GetGravity());
+}
+
+void PhysicsWorld2D::SetGravity(Vec2 g) {
+  world_->SetGravity(physics::ToMetres(g));
+}
+
+int PhysicsWorld2D::BodyCount() const {
+  return world_->GetBodyCount();
+}
+
+void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
+  rb->worldIndex_ = int(bodies_.size());
+  bodies_.push_back(rb);
+}
+
+void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
+  int i = rb->worldIndex_;
+  if (i < 0) return;
+  bodies_[i] = bodies_.back();
+  bodies_[i]->worldIndex_ = i;
+  bodies_.pop_back();
+  rb->worldIndex_ = -1;
+}
+
+void PhysicsWorld2D::AddStatic(Collider2D* c) {
+  c->staticIndex_ = int(statics_.size());
+  statics_.push_back(c);
+}
+
+void PhysicsWorld2D::RemoveStatic(Collider2D* c) {
+  int i = c->staticIndex_;
+  if (i < 0) return;
+  statics_[i] = statics_.back();
+  statics_[i]->staticIndex_ = i;
+  statics_.pop_back();
+  c->staticIndex_ = -1;
+}
+
+void PhysicsWorld2D::Step(float dt) {
+  if (!(dt > 0)) return;
+  for (Rigidbody2D* rb : bodies_) rb->SyncFromTransform(dt);
+  for (Collider2D* c : statics_) c->SyncStatic();
+  world_->Step(dt, 8, 3);
+  for (Rigidbody2D* rb : bodies_) rb->SyncToTransform();
+  Deliver();
+}
+
+void PhysicsWorld2D::Deliver() {
+  std::vector<BeganContact> began = contacts_->Take();
+  lastContacts_ = int(began.size());
+  for (const BeganContact& c : began) {
+    // Each side in turn; either may have been deactivated or destroyed by the one before.
+    for (int side = 0; side < 2; ++side) {
+      ObjectId selfId = side == 0 ? c.a : c.b;
+      ObjectId otherId = side == 0 ? c.b : c.a;
+      auto* self = dynamic_cast<Collider2D*>(Object::Resolve(selfId));
+      auto* other = dynamic_cast<Collider2D*>(Object::Resolve(otherId));
+      if (!self || !other) continue;
+      SceneObject& go = self->GetGameObject();
+      if (!go.ActiveInHierarchy()) continue;
+      ObjectId goId = go.Id();
+      ObjectId otherGo = other->GetGameObject().Id();
+      Vec2 rv = side == 0 ? c.relativeVelocity : c.relativeVelocity * -1;
+      std::vector<ObjectId> comps;
+      comps.reserve(go.Components().size());
+      for (auto& comp : go.Components()) comps.push_back(comp->Id());
+      for (ObjectId id : comps) {
+        auto* comp = static_cast<Component*>(Object::Resolve(id));
+        if (!comp || !comp->IsActiveAndEnabled() || &comp->GetGameObject() != Object::Resolve(goId))
+          continue;
+        Collision2D hit;
+        hit.gameObject = static_cast<SceneObject*>(Object::Resolve(otherGo));
+        hit.collider = dynamic_cast<Collider2D*>(Object::Resolve(otherId));
+        hit.otherCollider = dynamic_cast<Collider2D*>(Object::Resolve(selfId));
+        hit.relativeVelocity = rv;
+        if (!hit.gameObject) break;  // the other object is gone
+        Lifecycle::Guarded(comp, "OnCollisionEnter2D", [&] { comp->OnCollisionEnter2D(hit); });
+      }
+    }
+  }
+}
+
+}  // namespace engine

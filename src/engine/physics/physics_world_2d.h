@@ -1,0 +1,62 @@
+#pragma once
+// The 2D physics world of one engine. Each fixed step, after the physics-step callbacks:
+//  1. bodies whose transforms code moved follow them (kinematic ones by velocity);
+//  2. the library steps;
+//  3. dynamic bodies write their placement back;
+//  4. the contacts that began during the step are delivered to every active component of
+//     both objects (recipients still active at delivery, the other object as it is then).
+// Nothing calls out during the library's step, so callbacks may create, deactivate and
+// destroy objects freely.
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/vec.h"
+
+class b2World;
+
+namespace engine {
+
+class Engine;
+class Rigidbody2D;
+class Collider2D;
+class ContactCollector;
+
+class PhysicsWorld2D {
+ public:
+  explicit PhysicsWorld2D(Engine& engine);
+  ~PhysicsWorld2D();
+  PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+  PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+  static PhysicsWorld2D& Current();
+
+  b2World& World() { return *world_; }
+  // Scene units per second squared.
+  Vec2 Gravity() const;
+  void SetGravity(Vec2 g);
+
+  // One fixed step of `dt` seconds (the loop calls it; tests may too).
+  void Step(float dt);
+  int BodyCount() const;
+  int BeganContacts() const { return lastContacts_; }
+
+ private:
+  friend class Rigidbody2D;
+  friend class Collider2D;
+  void AddBody(Rigidbody2D* rb);
+  void RemoveBody(Rigidbody2D* rb);
+  void AddStatic(Collider2D* c);
+  void RemoveStatic(Collider2D* c);
+  void Deliver();
+
+  Engine& engine_;
+  int hook_ = 0;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactCollector> contacts_;
+  std::vector<Rigidbody2D*> bodies_;  // with a body, in creation order (swap-removed)
+  std::vector<Collider2D*> statics_;  // colliders with a static body of their own
+  int lastContacts_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/physics/rigidbody_2d.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_units.h"
+#include "engine/physics/physics_world_2d.h"
+
+namespace engine {
+namespace {
+
+b2BodyType ToB2(BodyType2D t) {
+  switch (t) {
+    case BodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case BodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
+  }
+}
+
+constexpr float kRadToDeg = 57.29577951308232f;
+
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() {
+  DestroyBody();
+}
+
+void Rigidbody2D::Awake() {
+  EnsureBody();
+}
+
+b2Body* Rigidbody2D::EnsureBody() {
+  if (body_ || Destroying() || !GetGameObject().InScene()) return body_;
+  world_ = &PhysicsWorld2D::Current();
+  Transform& t = GetTransform();
+  Vec3 p = t.Position();
+  float a = physics::AngleOf(t.Rotation());
+  b2BodyDef def;
+  def.type = ToB2(bodyType);
+  def.position = physics::ToMetres(p.xy());
+  def.angle = a;
+  def.linearDamping = drag;
+  def.angularDamping = angularDrag;
+  def.gravityScale = gravityScale;
+  def.fixedRotation = freezeRotation;
+  def.enabled = GetGameObject().ActiveInHierarchy() && Enabled();
+  body_ = world_->World().CreateBody(&def);
+  syncedPos_ = p.xy();
+  syncedAngle_ = a;
+  world_->AddBody(this);
+  ApplyMass();
+  return body_;
+}
+
+void Rigidbody2D::DestroyBody() {
+  if (!body_) return;
+  // Colliders on this object lose their shapes with the body.
+  for (ObjectId id : colliders_)
+    if (auto* c = dynamic_cast<Collider2D*>(Object::Resolve(id))) c->ForgetBody();
+  colliders_.clear();
+  if (world_) {
+    world_->RemoveBody(this);
+    world_->World().DestroyBody(body_);
+  }
+  body_ = nullptr;
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || bodyType != BodyType2D::Dynamic) return;
+  body_->ResetMassData();  // inertia from the shapes at density 1
+  b2MassData md;
+  body_->GetMassData(&md);
+  float m = mass > 1e-9f ? mass : 1e-9f;
+  float k = md.mass > 0 ? m / md.mass : 0;
+  md.I = md.mass > 0
+             ? (md.I - md.mass * b2Dot(md.center, md.center)) * k + m * b2Dot(md.center, md.center)
+             : 0;
+  md.mass = m;
+  body_->SetMassData(&md);
+}
+
+void Rigidbody2D::OnEnable() {
+  if (EnsureBody()) {
+    // It may have moved while it was out of the world.
+    Transform& t = GetTransform();
+    Vec3 p = t.Position();
+    float a = physics::AngleOf(t.Rotation());
+    body_->SetTransform(physics::ToMetres(p.xy()), a);
+    syncedPos_ = p.xy();
+    syncedAngle_ = a;
+    body_->SetEnabled(true);
+  }
+  // Colliders of this object that came up first made static bodies; move them here.
+  for (Collider2D* c : GetGameObject().GetComponents<Collider2D>())
+    if (c->IsActiveAndEnabled() && c->AttachedRigidbody() != this) c->Refresh();
+}
+
+void Rigidbody2D::OnDisable() {
+  if (body_) body_->SetEnabled(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+  DestroyBody();
+  // Colliders that stay become static ones.
+  for (Collider2D* c : GetGameObject().GetComponents<Collider2D>())
+    if (!c->Destroying() && c->IsActiveAndEnabled()) c->Refresh();
+}
+
+void Rigidbody2D::SetBodyType(BodyType2D type) {
+  bodyType = type;
+  if (!body_) return;
+  body_->SetType(ToB2(type));
+  ApplyMass();
+}
+
+void Rigidbody2D::SetMass(float m) {
+  mass = m;
+  ApplyMass();
+}
+
+void Rigidbody2D::SetDrag(float d) {
+  drag = d;
+  if (body_) body_->SetLinearDamping(d);
+}
+
+void Rigidbody2D::SetGravityScale(float g) {
+  gravityScale = g;
+  if (body_) body_->SetGravityScale(g);
+}
+
+Vec2 Rigidbody2D::Velocity() const {
+  if (!body_) return {};
+  if (driven_) return codeVelocity_;
+  return physics::ToUnits(body_->GetLinearVelocity());
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  codeVelocity_ = v;
+  if (body_ && !driven_) body_->SetLinearVelocity(physics::ToMetres(v));
+}
+
+float Rigidbody2D::AngularVelocity() const {
+  return body_ ? body_->GetAngularVelocity() * kRadToDeg : 0;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degrees) {
+  if (body_) body_->SetAngularVelocity(degrees / kRadToDeg);
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  if (!EnsureBody() || bodyType != BodyType2D::Dynamic) return;
+  // Units: mass times scene units per second squared, as metres per second squared.
+  b2Vec2 f = physics::ToMetres(force);
+  if (mode == ForceMode2D::Impulse)
+    body_->ApplyLinearImpulseToCenter(f, true);
+  else
+    body_->ApplyForceToCenter(f, true);
+}
+
+void Rigidbody2D::MovePosition(Vec2 position) {
+  Transform& t = GetTransform();
+  Vec3 p = t.Position();
+  t.SetPosition({position.x, position.y, p.z});
+  if (!body_) return;
+  body_->SetTransform(physics::ToMetres(position), body_->GetAngle());
+  syncedPos_ = t.Position().xy();
+}
+
+void Rigidbody2D::SyncFromTransform(float dt) {
+  if (!body_->IsEnabled()) return;
+  Transform& t = GetTransform();
+  Vec3 p = t.Position();
+  float a = physics::AngleOf(t.Rotation());
+  bool moved = p.x != syncedPos_.x || p.y != syncedPos_.y;
+  bool turned = a != syncedAngle_;
+  if (moved || turned) {
+    syncedPos_ = p.xy();
+    syncedAngle_ = a;
+    if (bodyType == BodyType2D::Kinematic) {
+      // Driven, so that contacts along the way are found: the change over one step.
+      b2Vec2 target = physics::ToMetres(p.xy());
+      b2Vec2 v = target - body_->GetPosition();
+      body_->SetLinearVelocity({v.x / dt, v.y / dt});
+      float da = std::remainder(a - body_->GetAngle(), 2 * b2_pi);
+      body_->SetAngularVelocity(da / dt);
+      driven_ = true;
+    } else {
+      body_->SetTransform(physics::ToMetres(p.xy()), a);
+    }
+  } else if (driven_) {
+    driven_ = false;
+    body_->SetLinearVelocity(physics::ToMetres(codeVelocity_));
+    body_->SetAngularVelocity(0);
+  }
+}
+
+void Rigidbody2D::SyncToTransform() {
+  if (bodyType != BodyType2D::Dynamic || !body_->IsEnabled() || !body_->IsAwake()) return;
+  Transform& t = GetTransform();
+  Vec2 p = physics::ToUnits(body_->GetPosition());
+  float z = t.Position().z;
+  t.SetPosition({p.x, p.y, z});
+  if (!freezeRotation) t.SetRotation(physics::RotationOf(body_->GetAngle()));
+  syncedPos_ = t.Position().xy();
+  syncedAngle_ = physics::AngleOf(t.Rotation());
+}
+
+VUZ_REGISTER_COMPONENT(Rigidbody2D, Component) {
+  c.Field("bodyType", &Rigidbody2D::bodyType)
+      .Field("mass", &Rigidbody2D::mass)
+      .Field("drag", &Rigidbody2D::drag)
+      .Field("angularDrag", &Rigidbody2D::angularDrag)
+      .Field("gravityScale", &Rigidbody2D::gravityScale)
+      .Field("freezeRotation", &Rigidbody2D::freezeRotation);
+}
+
+}  // namespace engine

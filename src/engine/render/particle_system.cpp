@@ -1,0 +1,86 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/transform.h"
+#include "engine/loop/time.h"
+#include "engine/math/random.h"
+
+namespace engine {
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  cycleTime_ = 0;
+  emitDebt_ = 0;
+  Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Update() {
+  Simulate(float(Time::DeltaTime()));
+}
+
+void ParticleSystem::Emit(int n) {
+  if (n <= 0) return;
+  Vec3 at = GetTransform().Position();
+  n = std::min(n, maxParticles - int(particles_.size()));
+  for (int i = 0; i < n; ++i) {
+    float a = Random::Range(0.0f, 6.2831853f);
+    Particle p;
+    p.position = at;
+    p.velocity = Vec3{std::cos(a), std::sin(a), 0} * startSpeed;
+    p.lifetime = startLifetime;
+    p.size = startSize;
+    p.color = startColor;
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (!(dt > 0)) return;
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.position = p.position + p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (!playing_) return;
+  cycleTime_ += dt;
+  if (cycleTime_ >= duration) {
+    if (!loop) {
+      playing_ = false;
+      return;
+    }
+    cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
+    Emit(burstCount);
+  }
+  emitDebt_ += rateOverTime * dt;
+  int n = int(emitDebt_);
+  emitDebt_ -= float(n);
+  Emit(n);
+}
+
+VUZ_REGISTER_COMPONENT(ParticleSystem, Component) {
+  c.Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("startLifetime", &ParticleSystem::startLifetime)
+      .Field("startSpeed", &ParticleSystem::startSpeed)
+      .Field("startSize", &ParticleSystem::startSize)
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("maxParticles", &ParticleSystem::maxParticles);
+}
+
+}  // namespace engine

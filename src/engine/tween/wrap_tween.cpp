@@ -1,0 +1,138 @@
+// Script face of tweens: starters on transforms, images and texts, the chained tween object,
+// the eases as constants and the kill operations.
+#include <memory>
+#include <optional>
+
+#include "engine/core/transform.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "lua/class_builder.h"
+#include "lua/converter.h"
+#include "lua/lua_function.h"
+#include "lua/math_converters.h"
+#include "lua/object_box.h"
+
+namespace {
+
+using engine::Ease;
+using engine::Image;
+using engine::Text;
+using engine::Transform;
+using engine::TweenHandle;
+using engine::Tweens;
+using Ref = std::shared_ptr<TweenHandle>;
+
+Ref Wrap(TweenHandle h) {
+  return h.Id() ? std::make_shared<TweenHandle>(h) : nullptr;
+}
+
+Ease CheckEase(int value) {
+  if (!engine::IsKnownEase(value)) throw lua::ConversionError("Tweener.SetEase: unknown ease");
+  return static_cast<Ease>(value);
+}
+
+// A number scales all three axes alike.
+engine::Vec3 ScaleOf(lua_State* L, int i) {
+  if (lua_type(L, i) == LUA_TNUMBER) {
+    float s = float(lua_tonumber(L, i));
+    return {s, s, s};
+  }
+  return lua::Converter<engine::Vec3>::Check(L, i);
+}
+
+int DOScale(lua_State* L) {
+  Transform* t = lua::CheckObject<Transform>(L, 1);
+  engine::Vec3 to = ScaleOf(L, 2);
+  float d = lua::Converter<float>::Check(L, 3);
+  lua::Converter<Ref>::Push(L, Wrap(Tweens::Scale(*t, to, d)));
+  return 1;
+}
+
+}  // namespace
+
+VUZ_LUA_BINDING(Tween) {
+  lua::Class<TweenHandle>("Tweener")
+      .Method("SetEase",
+              [](TweenHandle& h, int ease, std::optional<float> overshoot) {
+                h.SetEase(CheckEase(ease), overshoot.value_or(engine::kDefaultOvershoot));
+                return std::make_shared<TweenHandle>(h);
+              })
+      .Method("SetDelay",
+              [](TweenHandle& h, float d) { return std::make_shared<TweenHandle>(h.SetDelay(d)); })
+      .Method("SetSnapping", [](TweenHandle& h,
+                                bool s) { return std::make_shared<TweenHandle>(h.SetSnapping(s)); })
+      .Method("OnComplete",
+              [](TweenHandle& h, std::function<void()> f) {
+                return std::make_shared<TweenHandle>(h.OnComplete(std::move(f)));
+              })
+      .Method("Kill", [](TweenHandle& h, std::optional<bool> c) { h.Kill(c.value_or(false)); })
+      .Method("IsActive", &TweenHandle::IsActive);
+
+  lua::Class<Transform>("Transform")
+      .Method("DOLocalMove",
+              [](Transform& t, engine::Vec3 to, float d, std::optional<bool> snap) {
+                return Wrap(Tweens::LocalMove(t, to, d, snap.value_or(false)));
+              })
+      .Method("DOLocalMoveX",
+              [](Transform& t, float to, float d, std::optional<bool> snap) {
+                return Wrap(Tweens::LocalMoveX(t, to, d, snap.value_or(false)));
+              })
+      .Method("DOLocalMoveY",
+              [](Transform& t, float to, float d, std::optional<bool> snap) {
+                return Wrap(Tweens::LocalMoveY(t, to, d, snap.value_or(false)));
+              })
+      .Method("DOMove",
+              [](Transform& t, engine::Vec3 to, float d, std::optional<bool> snap) {
+                return Wrap(Tweens::Move(t, to, d, snap.value_or(false)));
+              })
+      .Method("DOMoveX",
+              [](Transform& t, float to, float d, std::optional<bool> snap) {
+                return Wrap(Tweens::MoveX(t, to, d, snap.value_or(false)));
+              })
+      .Method("DOMoveY",
+              [](Transform& t, float to, float d, std::optional<bool> snap) {
+                return Wrap(Tweens::MoveY(t, to, d, snap.value_or(false)));
+              })
+      .RawMethod("DOScale", DOScale)
+      .Method("DOKill", [](Transform& t, std::optional<bool> c) {
+        return Tweens::Kill(t, c.value_or(false));
+      });
+
+  // Images and texts get their base from their own registration.
+  lua::Class<Image>("Image")
+      .Method("DOColor",
+              [](Image& i, engine::Color to, float d) { return Wrap(Tweens::Colour(i, to, d)); })
+      .Method("DOFade", [](Image& i, float a, float d) { return Wrap(Tweens::Fade(i, a, d)); })
+      .Method("DOKill",
+              [](Image& i, std::optional<bool> c) { return Tweens::Kill(i, c.value_or(false)); });
+
+  lua::Class<Text>("Text")
+      .Method("DOColor",
+              [](Text& t, engine::Color to, float d) { return Wrap(Tweens::Colour(t, to, d)); })
+      .Method("DOFade", [](Text& t, float a, float d) { return Wrap(Tweens::Fade(t, a, d)); })
+      .Method("DOKill",
+              [](Text& t, std::optional<bool> c) { return Tweens::Kill(t, c.value_or(false)); });
+
+  lua::StaticClass("DOTween")
+      .Static("Kill",
+              [](engine::Object* target, std::optional<bool> c) {
+                return target ? Tweens::Kill(*target, c.value_or(false)) : 0;
+              })
+      .Static("KillAll", [](std::optional<bool> c) {
+        return engine::TweenManager::Current().KillAll(c.value_or(false));
+      });
+
+  lua::StaticClass("Ease")
+      .Constant("Unset", 0)
+      .Constant("Linear", 1)
+      .Constant("InSine", 2)
+      .Constant("OutSine", 3)
+      .Constant("InOutSine", 4)
+      .Constant("InQuad", 5)
+      .Constant("OutQuad", 6)
+      .Constant("InOutQuad", 7)
+      .Constant("InBack", 26)
+      .Constant("OutBack", 27)
+      .Constant("InOutBack", 28);
+}

@@ -1,0 +1,69 @@
+// Tweens through their script face: chained settings, eases, completions and kills.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "lua_test_fixture.h"
+
+namespace {
+
+using luatest::LuaTest;
+
+TEST_F(LuaTest, TweensFromScripts) {
+  Run(R"(
+    go = GameObject.New("Tip")
+    img = go:AddComponent("Image")
+    txt = go:AddComponent("Text")
+    steps = {}
+    local t = go.transform
+    t.localScale = Vector3.zero
+    local tw = t:DOScale(Vector3.one, 0.2)
+    assert(tw:IsActive())
+    tw:OnComplete(function()
+      steps[#steps + 1] = "open"
+      t:DOLocalMove(Vector3.New(0, 400, 0), 1, false):OnComplete(function()
+        steps[#steps + 1] = "rise"
+        img:DOColor(Color.New(0, 0, 0, 0), 1)
+        txt:DOFade(0, 1):OnComplete(function() steps[#steps + 1] = "faded" end)
+      end)
+    end)
+    ufo = GameObject.New("UFO").transform
+    ufo:DOLocalMoveY(50, 5):SetEase(Ease.OutBack, 10):SetDelay(0.1)
+        :OnComplete(function() steps[#steps + 1] = "ufo" end)
+  )");
+  engine.RunSeconds(2.3);
+  engine::SceneObject* tip = engine::SceneObject::Find("Tip");
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->GetComponent<engine::Image>()->color, (engine::Color{0, 0, 0, 0}));
+  EXPECT_EQ(tip->GetComponent<engine::Text>()->color.a, 0);
+  Run(R"(
+    assert(table.concat(steps, ",") == "open,rise,faded", table.concat(steps, ","))
+    assert(go.transform.localPosition.y == 400)
+    -- Kill completing: the completion runs before the call returns.
+    assert(ufo:DOKill(true) == 1)
+    assert(steps[#steps] == "ufo" and ufo.localPosition.y == 50)
+    assert(ufo:DOKill(true) == 0)
+    local n = 0
+    ufo:DOMoveX(10, 1):OnComplete(function() n = n + 1 end)
+    assert(DOTween.Kill(ufo, false) == 1 and n == 0)
+  )");
+}
+
+TEST_F(LuaTest, TweenScriptErrorsAndFailingCompletions) {
+  Run(R"(
+    local t = GameObject.New("A").transform
+    local ok, err = pcall(function() t:DOLocalMove("up", 1) end)
+    assert(not ok and err:find("DOLocalMove") and err:find("Vector3"), err)
+    ok, err = pcall(function() t:DOScale(1, 1):SetEase(99) end)
+    assert(not ok and err:find("unknown ease"), err)
+    t:DOLocalMoveX(1, 0.1):OnComplete(function() error("tween handler broke") end)
+    t:DOLocalMoveY(2, 0.1):OnComplete(function() reached = true end)
+  )");
+  engine.RunSeconds(0.3);
+  EXPECT_TRUE(log->Contains("tween handler broke", engine::LogLevel::Error));
+  Run("assert(reached)");
+}
+
+}  // namespace
