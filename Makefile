@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # What `make run` needs: the game, the packer and the package it makes from content/.
-RUN_TARGETS := vuzozez vuzozez-pack vuz_package
+RUN_TARGETS := vuzozez vuzozez-pack vuzozez-artgen vuzozez-devserver vuz_package
 
 .PHONY: help deps configure build build-asan build-run run test test-normal test-asan bench format clean
 
@@ -38,13 +38,9 @@ build-asan: deps $(ASAN_BUILD)/build.ninja
 build-run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
-# Headless unless a display is there.
+# Headless unless a display is there; the devserver runs beside the game (scripts/run-game).
 run: build-run
-	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  $(BUILD)/apps/vuzozez/vuzozez $(ARGS); \
-	else \
-	  $(BUILD)/apps/vuzozez/vuzozez --headless $(ARGS); \
-	fi
+	@scripts/run-game $(BUILD) $(ARGS)
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

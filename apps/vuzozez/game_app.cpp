@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/app_const.h"
 #include "app/app_settings.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
@@ -147,6 +148,12 @@ void GameApp::Boot() {
                     persistent);
 
   AppSettings::Install(std::move(settings));
+  if (!options_.updateFrom.empty()) {
+    AppConst::WebUrl = options_.updateFrom;
+    AppConst::UpdateMode = true;
+    engine::Log::Info("updates from " + options_.updateFrom);
+  }
+  if (!options_.watch.empty()) liveReload_ = std::make_unique<LiveReload>(options_.watch);
   engine_->GetScene().SetName("first_scene");
   engine::SceneFile::AddToScene(std::move(roots));
 }
@@ -162,6 +169,7 @@ void GameApp::Frame() {
     engine_->SetPaused(false);
   }
   HandleWindowInput();
+  if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   ++frames_;
   const engine::TimeState& t = engine_->GetTime();
@@ -193,6 +201,11 @@ void GameApp::HandleWindowInput() {
       engine_->Quit();
     } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F12) {
       output_.RequestScreenshot();
+    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F5) {
+      if (liveReload_)
+        liveReload_->ReloadNow();
+      else
+        engine::Log::Info("F5: no --watch folder, nothing to reload");
     }
   }
   engine::Input::FeedMouse(mouse_, mouseDown_);

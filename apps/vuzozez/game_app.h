@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame_output.h"
+#include "live_reload.h"
 #include "run_options.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ class GameApp {
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
   FrameOutput output_;
+  std::unique_ptr<LiveReload> liveReload_;
   // The mouse as the window reported it; a release in the same frame as its press waits a
   // frame, so a quick click is still a press and then a release.
   engine::Vec2 mouse_;

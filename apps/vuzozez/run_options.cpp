@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include <CLI/CLI.hpp>
@@ -79,6 +80,14 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
     if (o.windowScale < 0.05f || o.windowScale > 4)
       throw UsageError("--window-scale", "expected a scale from 0.05 to 4, got " + raw.windowScale);
   }
+  if (given("--watch")) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(o.watch) / "lua", ec))
+      throw UsageError("--watch", "expected a content folder holding lua/, got " + o.watch);
+  }
+  if (given("--update-from") && o.updateFrom.rfind("http://", 0) != 0 &&
+      o.updateFrom.rfind("https://", 0) != 0)
+    throw UsageError("--update-from", "expected an http:// or https:// URL, got " + o.updateFrom);
   if (given("--screenshot") && o.screenshot.empty())
     throw UsageError("--screenshot", "expected a file name, got an empty text");
   if (given("--screenshot-every")) {
@@ -132,6 +141,12 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
   app.add_flag("!--no-vsync", o.vsync, "do not wait for the display's refresh");
   app.add_option("--screenshot", o.screenshot,
                  "write the last frame to this PNG file when the run ends");
+  app.add_option("--watch", o.watch,
+                 "content sources folder (holding lua/): an edited script is re-run in the "
+                 "running game; F5 re-runs them by hand");
+  app.add_option("--update-from", o.updateFrom,
+                 "update server base URL (sets WebUrl and turns UpdateMode on), for example "
+                 "http://127.0.0.1:8765/StreamingAssets/");
   app.add_option("--screenshot-every", raw.screenshotEvery,
                  "write DIR/shot-0001.png, ... every S seconds of game time")
       ->expected(2)

@@ -28,6 +28,10 @@ struct RunOptions {
   std::string screenshot;
   std::optional<double> screenshotEvery;
   std::string screenshotDir;
+  // Desktop conveniences: the content sources whose scripts reload live, and an update
+  // server for the boot's hot update (sets WebUrl and UpdateMode).
+  std::string watch;
+  std::string updateFrom;
 };
 
 struct ParsedRunOptions {
