@@ -29,10 +29,12 @@ const Camera* FirstCamera(const SceneObject& o, const Camera* best) {
   return best;
 }
 
-Color BackgroundColor() {
+// The camera with the lowest depth: its background fills the screen, effects are seen
+// through it.
+const Camera* FirstCameraOf(Scene& scene) {
   const Camera* best = nullptr;
-  for (auto& root : Engine::Current().GetScene().Roots()) best = FirstCamera(*root, best);
-  return best ? best->backgroundColor : Color{0, 0, 0, 1};
+  for (auto& root : scene.Roots()) best = FirstCamera(*root, best);
+  return best;
 }
 
 // The outermost canvas above `c`: its rectangle is the screen the batch is laid out in.
@@ -55,11 +57,18 @@ uint8_t Byte(float v) {
 void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
   ViewFit fit = ViewFit::Fit(gameWidth, gameHeight, p.OutputWidth(), p.OutputHeight());
   p.Clear({0, 0, 0, 1});
-  Color bg = BackgroundColor();
+  const Camera* first = FirstCameraOf(Engine::Current().GetScene());
+  Color bg = first ? first->backgroundColor : Color{0, 0, 0, 1};
   bg.a = 1;
   p.FillRect(fit.Area(), bg);
 
-  for (const DrawItem& item : UiDrawList::Collect(Engine::Current().GetScene())) {
+  Scene& scene = Engine::Current().GetScene();
+  const Camera* camera = FirstCameraOf(scene);
+  effects_.Collect(scene);
+  for (const DrawItem& item : UiDrawList::Collect(scene)) {
+    // World effects go among the canvases by sorting order: after the batches of their order.
+    effects_.DrawBelow(p, item.canvas ? item.canvas->SortingCanvas()->sortingOrder : 0, camera,
+                       fit);
     const Canvas* root = RootOf(item.canvas);
     CanvasSpace space(root ? root->GetGameObject().GetUiTransform() : nullptr, fit);
     float alpha = item.graphic->InheritedAlpha();
@@ -69,6 +78,7 @@ void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
     else if (auto* text = dynamic_cast<Text*>(item.graphic))
       DrawText(p, *text, space, alpha);
   }
+  effects_.DrawRest(p, camera, fit);
   DrawGui(p, fit);
 
   // Whatever overhangs the game's screen is covered by the bars.

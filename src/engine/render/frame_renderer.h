@@ -1,11 +1,13 @@
 #pragma once
 // Draws one frame of the current engine's scene with a painter: the camera's background, the
 // UI graphics in the draw list's order (their meshes, sprites, override sprites, colours and
-// canvas-group alpha; texts through the painter's fonts), then the debug GUI labels, all
+// canvas-group alpha; texts through the painter's fonts) with the particle systems and trails
+// among them by sorting order, then the debug GUI labels, all
 // fitted into the painter's output with bars where its aspect differs.
 #include <vector>
 
 #include "engine/render/canvas_space.h"
+#include "engine/render/effect_drawer.h"
 #include "engine/render/painter.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ class FrameRenderer {
   void DrawText(Painter& p, Text& text, const CanvasSpace& space, float alpha);
   void DrawGui(Painter& p, const ViewFit& fit);
 
+  EffectDrawer effects_;
   std::vector<PaintVertex> vertices_;
   std::vector<int> indices_;
 };

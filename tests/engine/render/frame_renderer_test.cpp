@@ -13,6 +13,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/draw/sdl_png.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -230,6 +233,53 @@ TEST_F(FrameRendererTest, SpritesComeFromBuiltInResourcesAndAMissingOneIsPlainCo
   EXPECT_EQ(At(300, 960).r + At(300, 960).g + At(300, 960).b, 0);  // blue tinted red: black
   EXPECT_EQ(log->Count("Nowhere/Gone"), 1);
   Resources::SetRoot("");
+}
+
+TEST_F(FrameRendererTest, ParticlesAndTrailsDrawAmongTheCanvasesByTheirSortingOrder) {
+  SceneObject* cam = SceneObject::Create("Camera");
+  cam->AddComponent<Camera>();
+  cam->GetTransform().SetPosition({0, 0, -10});
+  SceneObject* burst = SceneObject::Create("Burst");
+  burst->GetTransform().SetPosition({0, 600, 0});
+  auto* ps = burst->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->startSize = 200;
+  ps->startLifetime = 5;
+  ps->startColor = kRed;
+  ps->Stop(true);  // the burst on waking had the default settings
+  ps->Play();
+  // The trail moves from the left to the right through the lower half of the screen.
+  SceneObject* mover = SceneObject::Create("Mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->time = 10;
+  trail->startWidth = trail->endWidth = 100;
+  trail->color = kGreen;
+  for (int x = -400; x <= 400; x += 100) {
+    mover->GetTransform().SetPosition({float(x), -500, 0});
+    engine.RunFrame();
+  }
+  // A canvas of a higher order covers the top of the screen, over the effects below it.
+  SceneObject* panel = MakeCanvas("Panel", 10);
+  Fill(panel, "Top", {0, 700}, {1080, 520}, kBlue);
+  SceneObject* second = SceneObject::Create("Second");
+  second->GetTransform().SetPosition({300, 600, 0});
+  second->AddComponent<Renderer>()->sortingOrder = 20;  // above the panel
+  auto* over = second->AddComponent<ParticleSystem>();
+  over->startSpeed = 0;
+  over->startSize = 200;
+  over->startLifetime = 5;
+  over->startColor = kRed;
+  over->Stop(true);
+  over->Play();
+  engine.RunFrame();
+  ASSERT_GT(ps->ParticleCount(), 0);
+  ASSERT_GT(over->ParticleCount(), 0);
+
+  Draw();
+  EXPECT_EQ(At(540, 1560).b, 255);  // under the panel
+  EXPECT_GT(At(840, 1560).r, 200);  // over it
+  EXPECT_GT(At(540, 460).g, 100);   // the trail's middle, half faded
+  EXPECT_EQ(At(540, 1000).r + At(540, 1000).g, 0);
 }
 
 class GuiProbe : public Component {
