@@ -11,6 +11,7 @@
 
 #include "lua/class_info.h"
 #include "lua/converter.h"
+#include "lua/lua_type_name.h"
 #include "lua/object_box.h"
 
 namespace lua {
@@ -190,6 +191,8 @@ class BoundCallable : public Callable {
     return MatchArgs<Params>(L, first, Seq{});
   }
   int Arity() const override { return CountLuaArgs<Params>(Seq{}); }
+  std::vector<std::string> ParamTypes() const override { return TypesOf(Seq{}); }
+  std::string ResultType() const override { return TypeNameOf<typename Sig::Result>(); }
 
  private:
   template <class R, class Run, class Args>
@@ -200,6 +203,15 @@ class BoundCallable : public Callable {
     } else {
       return PushResult<R>(L, std::apply(run, std::forward<Args>(args)));
     }
+  }
+  template <size_t... I>
+  static std::vector<std::string> TypesOf(std::index_sequence<I...>) {
+    std::vector<std::string> out;
+    ((Arg<std::tuple_element_t<I, Params>>::kLua
+          ? void()
+          : out.push_back(TypeNameOf<std::tuple_element_t<I, Params>>())),
+     ...);
+    return out;
   }
   F f_;
 };

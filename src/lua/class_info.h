@@ -29,6 +29,9 @@ class Callable {
   // Whether the arguments from stack index `first` on fit this form (overload choice).
   virtual bool Matches(lua_State* L, int first, int count) const = 0;
   virtual int Arity() const = 0;
+  // For the generated reference: what a script passes ("..." for raw functions) and gets.
+  virtual std::vector<std::string> ParamTypes() const { return {"..."}; }
+  virtual std::string ResultType() const { return "any"; }
 };
 
 struct ClassInfo;

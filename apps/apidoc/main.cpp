@@ -1,0 +1,98 @@
+// vuzozez-apidoc --out DIR | --check DIR: writes the script API reference (DIR/script-api.md)
+// and the editor stubs (DIR/lua-stubs/*.lua) from the class registrations, or checks that the
+// copies in DIR are what the code registers.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "lua/api_reference.h"
+#include "lua/class_info.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::string> Generated() {
+  lua::ClassRegistry& registry = lua::ClassRegistry::Instance();
+  registry.Resolve();
+  std::map<std::string, std::string> files;
+  files["script-api.md"] = lua::ApiReferenceMarkdown(registry);
+  for (auto& [name, text] : lua::ApiLuaStubs(registry)) files["lua-stubs/" + name] = text;
+  return files;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::set<std::string> StubsOnDisk(const fs::path& dir) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir / "lua-stubs", ec))
+    if (e.path().extension() == ".lua") out.insert("lua-stubs/" + e.path().filename().string());
+  return out;
+}
+
+int Write(const fs::path& dir, const std::map<std::string, std::string>& files) {
+  fs::create_directories(dir / "lua-stubs");
+  for (const std::string& old : StubsOnDisk(dir))
+    if (!files.count(old)) fs::remove(dir / old);
+  for (const auto& [name, text] : files) {
+    fs::path p = dir / name;
+    if (fs::exists(p) && ReadFile(p) == text) continue;
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      std::cerr << "vuzozez-apidoc: cannot write " << p.string() << "\n";
+      return 1;
+    }
+  }
+  std::cout << "vuzozez-apidoc: wrote " << files.size() << " files under " << dir.string() << "\n";
+  return 0;
+}
+
+int Check(const fs::path& dir, const std::map<std::string, std::string>& files) {
+  std::vector<std::string> stale;
+  for (const auto& [name, text] : files)
+    if (!fs::exists(dir / name) || ReadFile(dir / name) != text) stale.push_back(name);
+  for (const std::string& old : StubsOnDisk(dir))
+    if (!files.count(old)) stale.push_back(old + " (no such class any more)");
+  if (stale.empty()) return 0;
+  for (const std::string& s : stale)
+    std::cerr << "vuzozez-apidoc: " << (dir / s).string() << " differs from the registrations\n";
+  std::cerr << "vuzozez-apidoc: the API reference is out of date; run `make api-docs` and commit "
+               "docs/\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Writes or checks the script API reference and the Lua editor stubs"};
+  std::string out, check;
+  auto* o = app.add_option("--out", out, "folder to write script-api.md and lua-stubs/ into");
+  auto* c = app.add_option("--check", check, "folder whose copies must match the registrations");
+  o->excludes(c);
+  c->excludes(o);
+  try {
+    app.parse(argc, argv);
+    if (out.empty() == check.empty()) throw CLI::ValidationError("give --out DIR or --check DIR");
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::Error& e) {
+    std::string line = e.what();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::cerr << "vuzozez-apidoc: " << line << "\n";
+    return 2;
+  }
+  auto files = Generated();
+  return out.empty() ? Check(check, files) : Write(out, files);
+}
