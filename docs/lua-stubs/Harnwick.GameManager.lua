@@ -5,13 +5,13 @@
 Harnwick = Harnwick or {}
 Harnwick.GameManager = {}
 
----@param a1 any
+---@param a1 table
 ---@return integer
 function Harnwick.GameManager.ConvertDateTimeInt(a1) end
 
 function Harnwick.GameManager:CheckExtractResource() end
 
----@param a1 any
+---@param a1 table
 ---@return integer
 function Harnwick.GameManager:ConvertDateTimeInt(a1) end
 

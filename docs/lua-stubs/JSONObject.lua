@@ -12,11 +12,11 @@ function JSONObject.New() end
 ---@return JSONObject
 function JSONObject.Parse(a1) end
 
----@param a1 any
+---@param a1 JSONObject|table
 function JSONObject:Add(a1) end
 
 ---@param a1 string
----@param a2 any
+---@param a2 JSONObject|table
 function JSONObject:AddField(a1, a2) end
 
 ---@param a1 string
@@ -27,7 +27,7 @@ function JSONObject:HasField(a1) end
 function JSONObject:RemoveField(a1) end
 
 ---@param a1 string
----@param a2 any
+---@param a2 JSONObject|table
 function JSONObject:SetField(a1, a2) end
 
 ---@return string

@@ -40,7 +40,7 @@ function MyGameAnalyticsMgr.New() end
 function MyGameAnalyticsMgr.UrlEncode(a1) end
 
 ---@param a1 integer
----@param a2 any?
+---@param a2 JSONObject|table?
 function MyGameAnalyticsMgr:Dot(a1, a2) end
 
 ---@param ... any

@@ -10,7 +10,7 @@
 ---@field instance RewardedVideoMgr
 RewardedVideoMgr = {}
 
----@param a1 any
+---@param a1 table
 ---@return integer
 function RewardedVideoMgr.ConvertDateTimeInt(a1) end
 

@@ -19,6 +19,7 @@ namespace lua {
 
 template <>
 struct Converter<vuz::JsonParam> {
+  static constexpr const char* kLuaType = "JSONObject|table";
   static bool Is(lua_State* L, int i);
   static vuz::JsonParam Check(lua_State* L, int i);
   static void Push(lua_State* L, const vuz::JsonParam& v);

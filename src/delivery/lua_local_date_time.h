@@ -8,6 +8,7 @@ namespace lua {
 
 template <>
 struct Converter<vuz::LocalDateTime> {
+  static constexpr const char* kLuaType = "table";
   static bool Is(lua_State* L, int i) { return lua_istable(L, i); }
   static vuz::LocalDateTime Check(lua_State* L, int i) {
     if (!lua_istable(L, i)) ThrowExpected(L, i, "date table");
