@@ -22,7 +22,13 @@ std::string Join(const std::vector<std::string>& parts, const std::string& sep) 
   return out;
 }
 
-std::string Code(const std::string& s) { return s.empty() ? "" : "`" + s + "`"; }
+// A code span in a table cell; a '|' of a union type must not end the cell.
+std::string Code(const std::string& s) {
+  if (s.empty()) return "";
+  std::string out = "`";
+  for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+  return out + "`";
+}
 
 // "GameObject (global)" and what its instances are.
 std::string KindText(const ClassInfo& c) {
