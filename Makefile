@@ -17,15 +17,18 @@ help:
 deps:
 	@scripts/setup-deps
 
-# Warnings are errors in the project's own builds. A build folder is configured again when this
-# file changed, so its options follow it.
+# Warnings are errors in the project's own builds. Debug information is line tables only
+# (-g1): enough for backtraces, gdb's line stepping and sanitizer reports, and it takes about
+# a third off the compile time of full information. A build folder is configured again when
+# this file changed, so its options follow it.
 $(BUILD)/build.ninja: Makefile
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZ_WERROR=ON
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZ_WERROR=ON \
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 	@touch $@
 
 $(ASAN_BUILD)/build.ninja: Makefile
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVUZ_SANITIZE=ON -DVUZ_BENCH=OFF \
-	  -DVUZ_WERROR=ON
+	  -DVUZ_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 	@touch $@
 
 configure: deps $(BUILD)/build.ninja
