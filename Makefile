@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # What `make run` needs: the game, the packer and the package it makes from content/.
-RUN_TARGETS := vuzozez vuzozez-pack vuz_package
+RUN_TARGETS := vuzozez vuzozez-pack vuzozez-artgen vuzozez-devserver vuz_package
 
 .PHONY: help deps configure build build-asan build-fuzz build-run run test test-normal test-asan test-fuzz fuzz bench format clean
 
@@ -47,13 +47,9 @@ build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 build-run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
-# Headless unless a display is there.
+# Headless unless a display is there; the devserver runs beside the game (scripts/run-game).
 run: build-run
-	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  $(BUILD)/apps/vuzozez/vuzozez $(ARGS); \
-	else \
-	  $(BUILD)/apps/vuzozez/vuzozez --headless $(ARGS); \
-	fi
+	@scripts/run-game $(BUILD) $(ARGS)
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -5,9 +5,11 @@
 #include <memory>
 #include <sstream>
 
+#include "analytics/my_game_analytics_mgr.h"
 #include "app/app_const.h"
 #include "app/main.h"
 #include "engine/core/json_text.h"
+#include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
 namespace {
@@ -105,10 +107,18 @@ bool AppSettings::Has(std::string_view key) const {
   return values_.contains(key);
 }
 
+const nlohmann::json* AppSettings::Section(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_object() ? &*it : nullptr;
+}
+
 void AppSettings::Install(AppSettings settings) {
   Slot() = std::make_unique<AppSettings>(std::move(settings));
   AppConst::ApplySettings(*Slot());
   Main::ApplySettings(*Slot());
+  MyGameAnalyticsMgr::ApplySettings(*Slot());
+  if (const nlohmann::json* ads = Slot()->Section("adSdk"))
+    AdSdk::Configure(AdSdkSettings::FromJson(*ads));
 }
 
 bool AppSettings::Installed() {

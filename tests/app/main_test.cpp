@@ -49,6 +49,29 @@ TEST_F(MainTest, WakeStartsSocialSdkThenStartStartsFacadeAndAdSdkWithAndroidKey)
       EXPECT_EQ(entry.text.find(secret), std::string::npos) << entry.text;
 }
 
+TEST_F(MainTest, AdSdkStartUpCallsInOrderWithTheUnitsTwice) {
+  AddMain();
+  engine.RunFrame();
+  EXPECT_EQ(AdSdk::Calls(),
+            (std::vector<std::string>{
+                "SetClientSideCallbacks(true)", "ShouldTrackNetworkState(true)", "GetAdvertiserId",
+                "ValidateIntegration", "EngineVersion", "Init(REWARDED_VIDEO,INTERSTITIAL,BANNER)",
+                "InitDemandOnly(REWARDED_VIDEO,INTERSTITIAL,BANNER)"}));
+}
+
+TEST_F(MainTest, SocialStartUpActivatesOnceInitialisedAndOnlyActivatesWhenAlreadyDone) {
+  AddMain();
+  EXPECT_EQ(SocialSdk::ActivationCount(), 0);  // the completion comes on a later frame
+  engine.RunFrame();
+  EXPECT_TRUE(SocialSdk::IsInitialized());
+  EXPECT_EQ(SocialSdk::ActivationCount(), 1);
+  EXPECT_TRUE(log->Contains("app id " + SocialSdk::AppId()));
+  AddMain();  // a second wake: no second initialisation
+  engine.RunFrame();
+  EXPECT_EQ(SocialSdk::InitCount(), 1);
+  EXPECT_EQ(SocialSdk::ActivationCount(), 2);
+}
+
 // Pause and resume reach the ad SDK with or without the ad manager in the scene; with it, its
 // "ad playing" flag follows and the log names the state.
 class MainPauseTest : public MainTest, public ::testing::WithParamInterface<bool> {};

@@ -1,6 +1,7 @@
 // Extraction that must lose nothing: a damaged shipped file list, a shipped file the phone's
 // package cannot give, and a process killed in the middle of copying.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -100,21 +101,27 @@ inline void StoreUnPackCode(const std::string& persistent, int code) {
   engine::StoredSettings::Close();
 }
 
-// The sample content packed with other scripts for "Version" and "Logic/Game".
-inline std::string PackVariant(const std::string& root, const std::string& versionBody,
-                               const std::string& initOkLog) {
+// The sample content packed with some of its files replaced (path under content/ -> text).
+inline std::string PackWith(const std::string& root,
+                            const std::map<std::string, std::string>& files) {
   fs::create_directories(root);
   fs::copy(VUZ_SOURCE_DIR "/content", root + "/content", fs::copy_options::recursive);
   fs::remove(root + "/content/CMakeLists.txt");
-  WriteFile(root + "/content/lua/Version.lua", "Version = {}\nfunction Version.GetVersion()\n  " +
-                                                   versionBody + "\nend\nreturn Version\n");
-  WriteFile(root + "/content/lua/Logic/Game.lua",
-            "Game = {}\nfunction Game.OnInitOK()\n  Harnwick.Util.Log(\"" + initOkLog +
-                "\")\nend\nreturn Game\n");
+  for (const auto& [path, text] : files) WriteFile(root + "/content/" + path, text);
   auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
                                      {root + "/content", root + "/out"});
   EXPECT_EQ(run.exitCode, 0);
   return root + "/out/StreamingAssets";
+}
+
+// The sample content packed with other scripts for "Version" and "Logic/Game".
+inline std::string PackVariant(const std::string& root, const std::string& versionBody,
+                               const std::string& initOkLog) {
+  return PackWith(
+      root, {{"lua/Version.lua", "Version = {}\nfunction Version.GetVersion()\n  " + versionBody +
+                                     "\nend\nreturn Version\n"},
+             {"lua/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK()\n  Harnwick.Util.Log(\"" +
+                                        initOkLog + "\")\nend\nreturn Game\n"}});
 }
 
 class DeliveryGame {

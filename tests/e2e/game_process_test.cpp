@@ -218,7 +218,7 @@ TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
     std::string inOutput;
   } cases[] = {
       {{"--help"}, 0, "--pause-at"},
-      {{"--help"}, 0, "no window renderer yet"},
+      {{"--help"}, 0, "--screenshot-every"},
       {{"--platform", "ios"}, 2, "--platform: expected android or desktop, got ios"},
       {{"--screen", "1080"}, 2, "--screen: expected WxH, for example 1080x1920, got 1080"},
       {{"--screen", "0x100"}, 2, "--screen: both sizes must be positive, got 0x100"},

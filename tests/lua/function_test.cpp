@@ -51,14 +51,43 @@ TEST_F(FunctionTest, DottedNamesLookedUpAndCalled) {
       EXPECT_EQ(Calls(), before);
     }
   }
-  // A strict-mode globals table that raises on unknown names is a miss, not a crash.
+  // A strict-mode globals table that raises on unknown names: its error is the script's, for
+  // the lookup and for the call by name alike.
   Run("setmetatable(_G, {__index = function(_, k) error('undefined ' .. k) end})");
-  EXPECT_FALSE(state.GetFunction("Undefined.f"));
-  EXPECT_TRUE(log->Contains("undefined Undefined"));
-  log->Clear();
-  EXPECT_FALSE(state.CallFunction("Undefined.f"));
-  EXPECT_TRUE(log->Contains("undefined Undefined"));
-  EXPECT_EQ(state.GetTop(), 0);
+  for (const char* name : {"Undefined", "Undefined.f"}) {
+    for (bool byCall : {false, true}) {
+      try {
+        byCall ? (void)state.CallFunction(name) : (void)state.GetFunction(name);
+        ADD_FAILURE() << name << " gave no error";
+      } catch (const lua::LuaError& e) {
+        EXPECT_NE(e.Message().find("undefined Undefined"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Traceback().find("stack traceback:"), std::string::npos);
+      }
+    }
+  }
+}
+
+TEST_F(FunctionTest, NameWithAnEmbeddedNulLeadsToNoFunction) {
+  const std::string name("Global\0suffix", 13);
+  EXPECT_FALSE(state.GetFunction(name));
+  EXPECT_FALSE(state.CallFunction(name, {1, 2}));
+  EXPECT_FALSE(state.CallFunction(std::string("Game\0.OnInitOK", 14)));
+  EXPECT_EQ(Calls(), 0);
+}
+
+// One-off names do not keep their interned parts for good: registry references are given
+// back, so the next reference taken is a low one again.
+TEST_F(FunctionTest, OneOffNamesKeepABoundedCache) {
+  Run("M = {} for i = 1, 20000 do M['f' .. i] = function() return i end end");
+  for (int i = 1; i <= 20000; ++i) {
+    auto r = state.CallFunction("M.f" + std::to_string(i));
+    ASSERT_TRUE(r && r->at(0).Number() == i) << i;
+  }
+  lua_State* L = state.L();
+  lua_pushboolean(L, 1);
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  EXPECT_LT(ref, 4000);
 }
 
 TEST_F(FunctionTest, ResultsNoneOrNil) {
