@@ -34,6 +34,18 @@ constexpr NativeModule kNativeModules[] = {
     {"luaopen_socket_core", "socket.core", true},
 };
 
+// Keeps the opener's result (on top of the stack) as _LOADED[name], unless the opener
+// registered itself there already or gave nothing.
+void StoreLoaded(lua_State* L, int loaded, const char* name) {
+  lua_getfield(L, loaded, name);
+  bool taken = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (taken || lua_isnil(L, -1))
+    lua_pop(L, 1);
+  else
+    lua_setfield(L, loaded, name);
+}
+
 void WarnMissing(const char* name) {
   engine::Log::Warning(std::string("native module ") + name + " is not available");
 }
@@ -89,10 +101,15 @@ void LuaManager::Awake() {
 }
 
 void LuaManager::OpenNativeModules() {
+  // Each module's table goes into the table of loaded modules under its name, as require
+  // would put it, so that require finds them without a loader search.
+  lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
+  int loaded = lua->GetTop();
   std::string unpackaged;
   for (const NativeModule& m : kNativeModules) {
-    if (lua->OpenLibrary(m.opener)) continue;
-    if (m.packaged) {
+    if (lua->OpenLibrary(m.opener)) {
+      StoreLoaded(lua->L(), loaded, m.name);
+    } else if (m.packaged) {
       WarnMissing(m.name);
     } else {
       unpackaged += std::string(unpackaged.empty() ? "" : ", ") + m.opener;
@@ -100,9 +117,6 @@ void LuaManager::OpenNativeModules() {
   }
   if (!unpackaged.empty())
     engine::Log::Info("native modules without a library in this build (not opened): " + unpackaged);
-  // Stored in the table of loaded modules, so require finds them without a loader search.
-  lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
-  int loaded = lua->GetTop();
   if (lua->OpenLibrary("luaopen_cjson"))
     lua->SetField(loaded, "cjson");
   else

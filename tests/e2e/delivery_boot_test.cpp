@@ -33,40 +33,6 @@ void ExpectInstalled(const std::string& dataPath) {
     EXPECT_EQ(vuz::Util::md5file(dataPath + f.path), f.md5) << f.path;
 }
 
-int StoredUnPackCode(const std::string& persistent) {
-  engine::StoredSettings::Open(persistent + "/settings.sqlite");
-  int code = engine::StoredSettings::GetInt("UnPackCode", 0);
-  engine::StoredSettings::Close();
-  return code;
-}
-
-void StoreUnPackCode(const std::string& persistent, int code) {
-  engine::StoredSettings::Open(persistent + "/settings.sqlite");
-  engine::StoredSettings::SetInt("UnPackCode", code);
-  engine::StoredSettings::Close();
-}
-
-// The sample content packed with some of its files replaced (path under content/ -> text).
-std::string PackWith(const std::string& root, const std::map<std::string, std::string>& files) {
-  fs::copy(VUZ_SOURCE_DIR "/content", root + "/content", fs::copy_options::recursive);
-  fs::remove(root + "/content/CMakeLists.txt");
-  for (const auto& [path, text] : files) WriteFile(root + "/content/" + path, text);
-  auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                     {root + "/content", root + "/out"});
-  EXPECT_EQ(run.exitCode, 0);
-  return root + "/out/StreamingAssets";
-}
-
-// The sample content packed with other scripts for "Version" and "Logic/Game".
-std::string PackVariant(const std::string& root, const std::string& versionBody,
-                        const std::string& initOkLog) {
-  return PackWith(
-      root, {{"lua/Version.lua", "Version = {}\nfunction Version.GetVersion()\n  " + versionBody +
-                                     "\nend\nreturn Version\n"},
-             {"lua/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK()\n  Harnwick.Util.Log(\"" +
-                                        initOkLog + "\")\nend\nreturn Game\n"}});
-}
-
 class DeliveryBootTest : public ::testing::Test {
  protected:
   void SetUp() override {

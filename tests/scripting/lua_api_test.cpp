@@ -48,7 +48,8 @@ TEST_F(LuaApiTest, Util) {
     assert(type(Util.GetTime()) == "string")
     local ok, err = pcall(Util.Int, "x")
     assert(not ok and err:find("Int"), err)
-    assert(Util.New() ~= nil and tostring(Util.New()) ~= nil)
+    local u = Util.New()
+    assert(tostring(u) == "Util" and u ~= Util.New(), tostring(u))
     Game = {Add = function(a, b) return a + b, "sum" end}
     local out = Util.CallMethod("Game", "Add", 2, 3)
     assert(out[1] == 5 and out[2] == "sum")

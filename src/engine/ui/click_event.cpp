@@ -20,9 +20,10 @@ void ClickEvent::RemoveAllListeners() {
 void ClickEvent::Invoke() {
   auto copy = listeners_;
   std::weak_ptr<char> alive = life_.token;
+  // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
   for (auto& entry : copy) {
     if (alive.expired()) return;
-    const int id = entry.first;
+    const auto id = entry.first;
     bool still =
         std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
     if (still && entry.second) entry.second();
