@@ -72,7 +72,12 @@ function Level.Start()
   state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
   local registry = LuaHelper.GetDefultObjectManager()
   local parent = registry and registry.MainGameParent
-  LuaHelper.GetResManager():LoadTemplate("playfield", "PlayField", function(objs)
+  local resources = LuaHelper.GetResManager()
+  if resources == nil then
+    Util.LogWarning("Level: no ResourceManager, the play field is not loaded")
+    return
+  end
+  resources:LoadTemplate("playfield", "PlayField", function(objs)
     local tmpl = objs and objs[1]
     if tmpl == nil then
       Util.LogError("Level: no PlayField template")
