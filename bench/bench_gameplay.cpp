@@ -143,7 +143,9 @@ void BareWorld(benchmark::State& state, const std::string& file) {
     for (b2Body* b : blocks) b->SetLinearVelocity({0, -1 / m / kStep});
     for (b2Body* b : bullets) {
       b2Vec2 v = b->GetLinearVelocity();
-      if (v.LengthSquared() > 1e-12f) b->SetTransform(b->GetPosition(), std::atan2(-v.x, v.y));
+      if (v.LengthSquared() < 1e-12f) continue;
+      float a = std::atan2(-v.x, v.y);
+      if (a != b->GetAngle()) b->SetTransform(b->GetPosition(), a);
     }
     world.Step(kStep, 8, 3);
   }
