@@ -1,12 +1,14 @@
 // The device identity reaches scripts as GameTools.GetUdid() and GameTools.GetIP(family),
 // with the family as ADDRESSFAM.IPv4 / ADDRESSFAM.IPv6 (0 / 1).
 #include "analytics/device_identity.h"
+#include "gameplay/game_tools.h"
 #include "lua/class_builder.h"
 
 VUZ_LUA_BINDING(DeviceIdentity) {
   using vuz::ADDRESSFAM;
   using vuz::DeviceIdentity;
-  lua::StaticClass("GameTools")
+  // On the one GameTools class, beside the number helpers.
+  lua::Class<vuz::GameTools>("GameTools")
       .Static("GetUdid", &DeviceIdentity::GetUdid)
       .Static("GetIP",
               [](int family) {

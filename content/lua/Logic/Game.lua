@@ -1,6 +1,7 @@
 -- The game's start: the boot calls Game.OnInitOK once the content and the scripts are ready.
 local Util = Harnwick.Util
 local LuaHelper = Harnwick.LuaHelper
+local Level = require("Logic/Level")
 
 Game = {}
 
@@ -32,6 +33,7 @@ end
 
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
+  Level.Start()  -- the play field, under the panels
   -- Reports are a side matter: a service that cannot be reached must not stop the game.
   local ok, err = pcall(StartServices)
   if not ok then Util.LogWarning("services: " .. tostring(err)) end

@@ -96,6 +96,7 @@ SceneObject* SceneCopier::Instantiate(const SceneObject& original, Transform* pa
 SceneObject* SceneCopier::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
                                       Transform* parent) {
   auto copy = CopyDetached(original);
+  copy->SetName(original.Name() + "(Clone)");
   copy->GetTransform().SetLocalPosition(position);
   copy->GetTransform().SetLocalRotation(rotation);
   return Place(std::move(copy), parent, true);

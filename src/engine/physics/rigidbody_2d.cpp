@@ -27,6 +27,9 @@ b2BodyType ToB2(BodyType2D t) {
 }
 
 constexpr float kRadToDeg = 57.29577951308232f;
+// A kinematic body moved further than this in one step is placed, not swept: a jump across
+// the field is a teleport, not a motion that should push everything on the way.
+constexpr float kMaxDrivenMetres = 0.5f;
 
 }  // namespace
 
@@ -185,16 +188,21 @@ void Rigidbody2D::SyncFromTransform(float dt) {
   if (moved || turned) {
     syncedPos_ = p.xy();
     syncedAngle_ = a;
-    if (bodyType == BodyType2D::Kinematic) {
+    b2Vec2 target = physics::ToMetres(p.xy());
+    b2Vec2 v = target - body_->GetPosition();
+    if (bodyType == BodyType2D::Kinematic && v.Length() <= kMaxDrivenMetres) {
       // Driven, so that contacts along the way are found: the change over one step.
-      b2Vec2 target = physics::ToMetres(p.xy());
-      b2Vec2 v = target - body_->GetPosition();
       body_->SetLinearVelocity({v.x / dt, v.y / dt});
       float da = std::remainder(a - body_->GetAngle(), 2 * b2_pi);
       body_->SetAngularVelocity(da / dt);
       driven_ = true;
     } else {
-      body_->SetTransform(physics::ToMetres(p.xy()), a);
+      body_->SetTransform(target, a);
+      if (driven_) {
+        driven_ = false;
+        body_->SetLinearVelocity(physics::ToMetres(codeVelocity_));
+        body_->SetAngularVelocity(0);
+      }
     }
   } else if (driven_) {
     driven_ = false;

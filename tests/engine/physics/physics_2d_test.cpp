@@ -107,6 +107,17 @@ TEST_F(PhysicsTest, KinematicBlockMovedByCodeEveryStepStillMeetsFastBullets) {
   EXPECT_EQ(Body(block).Velocity(), Vec2(0, 0));  // driven by code, not by a velocity of its own
 }
 
+TEST_F(PhysicsTest, AKinematicJumpAcrossTheFieldIsATeleportNotASweep) {
+  SceneObject* block = Box("Block", {0, 600}, {100, 40}, true);
+  SceneObject* b = Ball("Bullet", {0, 300});  // right in the way of a sweep
+  engine.RunFrames(2);
+  block->GetTransform().SetPosition({0, 0, 0});
+  engine.RunFrames(3);
+  EXPECT_TRUE(LogOf(b).hits.empty());
+  EXPECT_NEAR(Body(block).Body()->GetPosition().y, 0, 1e-4);
+  EXPECT_EQ(Body(b).Velocity(), Vec2(0, 0));
+}
+
 TEST_F(PhysicsTest, CodeThatMovesOrTurnsADynamicBodyMovesIt) {
   SceneObject* b = Ball("Bullet", {0, 0});
   engine.RunFrames(2);

@@ -1,0 +1,88 @@
+// The play field in the real executable, headless: a package whose game script launches the
+// turret and spawns blocks with known hit points; its callbacks tell what happened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/game_paths.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunProgram;
+
+const char* const kTestGame = R"(
+local Util = Harnwick.Util
+local Level = require("Logic/Level")
+Game = {}
+function Game.OnInitOK()
+  Util.Log("Game.OnInitOK")
+  Level.startY = -150        -- near the line: a block that lives reaches it in about 4 s
+  Level.shootRate = 0.05
+  Level.attack = 1
+  -- Block 1 gives coins and burst 1, block 2 stars; block 3 is too tough to die.
+  Level.TypeOf = function(row, i) if i == 2 then return 5 end return 1 end
+  Level.BloodOf = function(row, i) if i == 3 then return 1000000000 end return 2 end
+  Level.Start()
+end
+return Game
+)";
+
+int CountMatching(const std::vector<std::string>& lines, const std::string& pattern) {
+  std::regex re(pattern);
+  int n = 0;
+  for (const auto& l : lines) n += std::regex_search(l, re);
+  return n;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+class PlayFieldProcessTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Args(const std::string& package, const std::string& seconds) {
+    return {"--headless",       "--package", package, "--persistent-dir",
+            dir / "persistent", "--seconds", seconds};
+  }
+  testsupport::TempDir dir;
+};
+
+TEST_F(PlayFieldProcessTest, BlocksDieWithTheirEffectsAndTheToughOneReachesTheLine) {
+  fs::path content = dir / "content";
+  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  testsupport::WriteFile((content / "lua/Logic/Game.lua").string(), kTestGame);
+  std::string package = dir / "package";
+  auto pack = RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack", {content.string(), package});
+  ASSERT_EQ(pack.exitCode, 0) << Joined(pack.lines);
+
+  auto run = RunProgram(testsupport::GameExecutable(), Args(package, "8"));
+  std::string all = Joined(run.lines);
+  EXPECT_EQ(run.exitCode, 0) << all;
+  EXPECT_EQ(CountMatching(run.lines, "^E "), 0) << all;
+  EXPECT_EQ(CountMatching(run.lines, "Level: started"), 1) << all;
+  // Exactly used up: "0" left of the initial 2; the coins or stars are already flying.
+  EXPECT_GE(CountMatching(run.lines, "block died, 0 of 2, type 1, effects [1-9]"), 1) << all;
+  EXPECT_GE(CountMatching(run.lines, "block died, 0 of 2, type 5, effects [1-9]"), 1) << all;
+  EXPECT_GE(CountMatching(run.lines, "a block reached the line"), 1) << all;
+  EXPECT_EQ(CountMatching(run.lines, "of 1000000000"), 0) << all;
+}
+
+TEST_F(PlayFieldProcessTest, TheBuiltPackagePlaysTwentySecondsWithoutAnError) {
+  auto run = RunProgram(testsupport::GameExecutable(), Args(testsupport::BuiltPackage(), "20"));
+  std::string all = Joined(run.lines);
+  EXPECT_EQ(run.exitCode, 0) << all;
+  EXPECT_EQ(CountMatching(run.lines, "^E "), 0) << all;
+  EXPECT_EQ(CountMatching(run.lines, "Level: started"), 1) << all;
+  EXPECT_GE(CountMatching(run.lines, "Level: block died"), 1) << all;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The enemy field's timers, warning line and bursts; the main scene's gifts, UFO and targets;
+// the aim area.
+#include <gtest/gtest.h>
+
+#include "app/defult_object_manager.h"
+#include "engine/core/destruction.h"
+#include "engine/render/camera.h"
+#include "play_field_fixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+using gameplaytest::PlayFieldTest;
+
+TEST_F(PlayFieldTest, GenerationTickEvery2point6SecondsAndAFailingOneDoesNotRepeat) {
+  engine.RunSeconds(2.7);
+  EXPECT_NEAR(control->timer, 0.1f, 0.03f);  // reset with no callback installed
+  Run(R"(
+    ticks = 0
+    MainControl.Instance().EnemyContainer.gameObject:GetComponent("EnemyControl")
+      :SetGenerateLuaCall(function() ticks = ticks + 1; error("spawn broke") end)
+  )");
+  engine.RunSeconds(5.3);
+  EXPECT_EQ(Number("ticks"), 2);
+  EXPECT_EQ(log->Count("spawn broke"), 2);
+}
+
+TEST_F(PlayFieldTest, WarningLineFollowsTheFirstBlockFromTheFirstSecond) {
+  cordon->SetActive(true);
+  SceneObject* far = Block("Far", {0, 800, 0});  // first child: not near the line
+  EnemyOf(far).overflowY = -420;
+  engine.RunSeconds(0.9);
+  EXPECT_TRUE(cordon->ActiveSelf());  // untouched in the first second
+  engine.RunSeconds(0.2);
+  EXPECT_FALSE(cordon->ActiveSelf());
+  engine::DestroyImmediate(far);
+  cordon->SetActive(true);
+  engine.RunSeconds(0.2);
+  EXPECT_TRUE(cordon->ActiveSelf());  // an empty field leaves it as it was
+  // A first "Enemy" without an Enemy component changes nothing either.
+  SceneObject* odd = Child(&mc->EnemyContainer->GetGameObject(), "Odd");
+  odd->SetTag("Enemy");
+  engine.RunSeconds(0.2);
+  EXPECT_TRUE(cordon->ActiveSelf());
+}
+
+TEST_F(PlayFieldTest, PlayBoomTypesAndSelfRemovingBursts) {
+  for (int type : {0, 5, 7, 1}) control->PlayBoom({10, 20, 0}, type);
+  control->PlayBoom({0, 0, 0}, 3);
+  SceneObject* field = &mc->EnemyContainer->GetGameObject();
+  EXPECT_EQ(CountIn(field, "BoomEffect1"), 4);
+  EXPECT_EQ(CountIn(field, "BoomEffect3"), 1);
+  SceneObject* first = field->FindDirectChild("BoomEffect1(Clone)");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(engine::Near(first->GetTransform().LocalPosition(), {10, 20, 0}));
+  EXPECT_TRUE(first->GetComponent<engine::ParticleSystem>()->IsPlaying());
+  engine.RunSeconds(0.7);
+  EXPECT_EQ(CountIn(field, "BoomEffect"), 0);
+  // Without any particle system an effect goes on its first frame.
+  SceneObject* bare = Child(field, "Bare");
+  bare->AddComponent<vuz::ParticleAutoDestruction>();
+  engine.RunFrames(2);
+  EXPECT_FALSE(field->FindDirectChild("Bare"));
+}
+
+TEST_F(PlayFieldTest, GiftTimersTickOnTheirIntervalsAndFreezeWhilePaused) {
+  Run(R"(
+    gifts = {}
+    MainControl.Instance():SetGiftCallback(function(kind)
+      gifts[#gifts + 1] = kind .. "@" .. Time.time
+    end)
+  )");
+  engine.RunSeconds(19.9);
+  EXPECT_EQ(Number("#gifts"), 0);
+  engine.RunSeconds(0.2);
+  Run(R"(assert(#gifts == 1 and gifts[1]:sub(1, 2) == "3@", gifts[1]))");
+  mc->RsetGiftTime(3);
+  mc->IsSuspendGame = true;
+  engine.RunSeconds(40);
+  EXPECT_EQ(Number("#gifts"), 1);  // suspended: nothing advances
+  mc->IsSuspendGame = false;
+  engine.RunSeconds(30.1);
+  EXPECT_EQ(Number("#gifts"), 2);
+}
+
+TEST_F(PlayFieldTest, UfoFliesNineLegsThenTheTenthJumpsAndItCloses) {
+  engine::Screen::SetSize(1081, 1920);
+  mc->ShowUFO();
+  engine::Transform& ufo = *mc->TransUFO.Get();
+  EXPECT_TRUE(ufo.GetGameObject().ActiveSelf());
+  float start = ufo.LocalPosition().x;
+  EXPECT_EQ(std::fabs(start), 540);  // 1081 / 2 drops the half pixel
+  engine.RunSeconds(5);
+  EXPECT_EQ(ufo.LocalPosition().x, -start);  // the first leg crossed
+  engine.RunSeconds(5 * 8);                  // legs two to nine
+  EXPECT_EQ(mc->UFOFlyTime, 27);
+  engine.RunFrame();
+  EXPECT_TRUE(ufo.GetGameObject().ActiveSelf());
+  EXPECT_EQ(mc->UFOFlyTime, 30);  // the tenth has started
+  engine.RunFrame();
+  EXPECT_FALSE(ufo.GetGameObject().ActiveSelf());
+  EXPECT_FALSE(mc->isShowUFO);
+  EXPECT_EQ(engine::TweenManager::Current().Count(), 0);
+}
+
+TEST_F(PlayFieldTest, ShowingTheUfoAgainMidLegStartsAFreshFlight) {
+  mc->ShowUFO();
+  engine.RunSeconds(2);
+  mc->ShowUFO();  // the old leg's tweens go without completing
+  EXPECT_EQ(mc->UFOFlyTime, 0);
+  engine.RunSeconds(0.1);
+  int dir = mc->UFOFlyDirection;
+  engine.RunSeconds(4.0);
+  EXPECT_EQ(mc->UFOFlyDirection, dir);  // no stale completion flipped it mid-flight
+  mc->CloseUFO();
+  EXPECT_FALSE(mc->TransUFO->GetGameObject().ActiveSelf());
+  mc->CloseUFO();  // with no leg it only hides
+}
+
+TEST_F(PlayFieldTest, TargetsAndConversions) {
+  EXPECT_EQ(mc->GetCoinPos(), Vec3(0, 750, 1));
+  EXPECT_EQ(mc->GetAddStarPos(), Vec3(300, 900, 0));
+  auto* scene = SceneObject::Create("SceneCam")->AddComponent<engine::Camera>();
+  auto* ui = SceneObject::Create("UiCam")->AddComponent<engine::Camera>();
+  scene->orthographicSize = 5;
+  ui->orthographicSize = 960;
+  SceneObject* target = Child(main, "Target");
+  main->GetTransform().SetPosition({0, 100, 0});
+  Vec3 got =
+      vuz::MainControl::ScenePositionToUIPosition(scene, ui, {2.5f, 5, 0}, &target->GetTransform());
+  EXPECT_TRUE(engine::Near(got, {480, 860, 0}, 1e-2f));
+  EXPECT_EQ(vuz::MainControl::ScenePositionToUIPosition(nullptr, ui, {}, &target->GetTransform()),
+            Vec3());
+  engine::DestroyImmediate(main);
+  EXPECT_EQ(vuz::MainControl::Instance(), nullptr);
+}
+
+TEST_F(PlayFieldTest, AimPressAndDragScaleDifferentlyAndLeavingEndsAiming) {
+  engine::Screen::SetSize(1080, 1920);
+  SceneObject* reg = SceneObject::Create("Registry");
+  reg->AddComponent<vuz::DefultObjectManager>()->width = 720;
+  SceneObject* area = SceneObject::Create("AimArea");
+  SceneObject* marker = Child(area, "Marker");
+  marker->SetActive(false);
+  auto* aim = area->AddComponent<vuz::AimControl>();
+  aim->transAim = &marker->GetTransform();
+  aim->OnPointerDown({1000, 960});
+  EXPECT_TRUE(vuz::AimControl::IsAiming);
+  EXPECT_TRUE(marker->ActiveSelf());
+  EXPECT_TRUE(engine::Near(marker->GetTransform().LocalPosition(), {460, 0, 0}));
+  aim->OnDrag({1000, 960});
+  EXPECT_TRUE(engine::Near(marker->GetTransform().LocalPosition(), {306.6667f, 0, 1}, 1e-3f));
+  EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, marker->GetTransform().Position()));
+  aim->OnPointerExit();
+  EXPECT_FALSE(vuz::AimControl::IsAiming);
+  EXPECT_FALSE(marker->ActiveSelf());
+  EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, {306.6667f, 0, 1}, 1e-3f));  // kept
+  // Odd width: the centre press lands half a pixel right of the middle.
+  engine::Screen::SetSize(1081, 1920);
+  aim->OnPointerDown({540.5f, 960});
+  EXPECT_NEAR(marker->GetTransform().LocalPosition().x, 0.5f, 1e-4);
+  // Disabled while pressed: no release will come, aiming ends now.
+  area->SetActive(false);
+  EXPECT_FALSE(vuz::AimControl::IsAiming);
+}
+
+}  // namespace
