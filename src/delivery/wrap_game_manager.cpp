@@ -5,23 +5,8 @@
 #include "delivery/lua_local_date_time.h"
 #include "lua/class_builder.h"
 
-namespace {
-
 using vuz::GameManager;
-using vuz::LocalDateTime;
 
-// Both GameManager.ConvertDateTimeInt(t) and gm:ConvertDateTimeInt(t): the date table is the
-// last argument.
-int ConvertDateTimeInt(lua_State* L) {
-  int table = lua_gettop(L);
-  if (table < 1 || table > 2 || !lua_istable(L, table))
-    throw lua::ConversionError("GameManager.ConvertDateTimeInt expects a date table");
-  LocalDateTime t = lua::Converter<LocalDateTime>::Check(L, table);
-  lua_pushinteger(L, GameManager::ConvertDateTimeInt(t));
-  return 1;
-}
-
-}  // namespace
 
 VUZ_LUA_BINDING(GameManager) {
   lua::Class<GameManager>("GameManager")
@@ -33,6 +18,9 @@ VUZ_LUA_BINDING(GameManager) {
       .Method("GetVuzOzezVersion", &GameManager::GetVuzOzezVersion)
       .Method("CheckExtractResource", &GameManager::CheckExtractResource)
       .Method("OnResourceInited", &GameManager::OnResourceInited)
-      .RawStatic("ConvertDateTimeInt", ConvertDateTimeInt)
-      .RawMethod("ConvertDateTimeInt", ConvertDateTimeInt);
+      // Both GameManager.ConvertDateTimeInt(t) and gm:ConvertDateTimeInt(t).
+      .Static("ConvertDateTimeInt", &GameManager::ConvertDateTimeInt)
+      .Method("ConvertDateTimeInt", [](GameManager&, const vuz::LocalDateTime& t) {
+        return GameManager::ConvertDateTimeInt(t);
+      });
 }

@@ -72,31 +72,36 @@ TEST_F(MainTest, SocialStartUpActivatesOnceInitialisedAndOnlyActivatesWhenAlread
   EXPECT_EQ(SocialSdk::ActivationCount(), 2);
 }
 
-TEST_F(MainTest, PauseThenResumeNotifiesTheAdSdkAndClearsTheFlag) {
-  auto* ads = engine::SceneObject::Create("Ads")->AddComponent<RewardedVideoMgr>();
+// Pause and resume reach the ad SDK with or without the ad manager in the scene; with it, its
+// "ad playing" flag follows and the log names the state.
+class MainPauseTest : public MainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainPauseTest, PauseThenResumeNotifiesTheAdSdk) {
+  RewardedVideoMgr* ads =
+      GetParam() ? engine::SceneObject::Create("Ads")->AddComponent<RewardedVideoMgr>() : nullptr;
   AddMain();
   engine.RunFrame();
 
   engine.SetPaused(true);
-  EXPECT_TRUE(ads->isAdPlaying);
-  EXPECT_TRUE(log->Contains(" = True", engine::LogLevel::Info));
+  if (ads) {
+    EXPECT_TRUE(ads->isAdPlaying);
+    EXPECT_TRUE(log->Contains(" = True", engine::LogLevel::Info));
+  }
   engine.SetPaused(false);
-  EXPECT_FALSE(ads->isAdPlaying);
   EXPECT_EQ(AdSdk::PauseNotices(), (std::vector<bool>{true, false}));
-  auto entries = log->Entries();
-  auto last = std::find_if(entries.rbegin(), entries.rend(), [](auto& e) {
-    return e.text.find("OnApplicationPause") != std::string::npos;
-  });
-  ASSERT_NE(last, entries.rend());
-  EXPECT_TRUE(last->text.ends_with(" = False")) << last->text;
+  if (ads) {
+    EXPECT_FALSE(ads->isAdPlaying);
+    auto entries = log->Entries();
+    auto last = std::find_if(entries.rbegin(), entries.rend(), [](auto& e) {
+      return e.text.find("OnApplicationPause") != std::string::npos;
+    });
+    ASSERT_NE(last, entries.rend());
+    EXPECT_TRUE(last->text.ends_with(" = False")) << last->text;
+  }
 }
 
-TEST_F(MainTest, PauseWithoutAdManagerStillNotifiesTheSdk) {
-  AddMain();
-  engine.SetPaused(true);
-  engine.SetPaused(false);
-  EXPECT_EQ(AdSdk::PauseNotices(), (std::vector<bool>{true, false}));
-}
+INSTANTIATE_TEST_SUITE_P(AdManager, MainPauseTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InTheScene" : "Absent"; });
 
 }  // namespace
 }  // namespace vuz
