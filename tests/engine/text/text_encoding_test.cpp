@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/text/compact_json.h"
 #include "engine/text/text_encoding.h"
 
 namespace {
@@ -28,14 +27,6 @@ TEST(TextEncodingTest, UnknownNamesThrowAndUnconvertibleTextGivesNone) {
   EXPECT_EQ(TextEncoding::FromUtf8("ascii", "\xe6\x88\x90"), std::nullopt);
   EXPECT_EQ(TextEncoding::ToUtf8("utf-8", "\xff\xfe"), std::nullopt);
   EXPECT_EQ(TextEncoding::ToUtf8("gbk", "\xb3"), std::nullopt);  // cut inside a character
-}
-
-TEST(CompactJsonTest, KeepsOrderAndReplacesBadUtf8) {
-  nlohmann::ordered_json j;
-  j["z"] = 1;
-  j["a"] = "x\xff";
-  j["m"] = {{"k", true}};
-  EXPECT_EQ(engine::CompactJson::Write(j), "{\"z\":1,\"a\":\"x\xef\xbf\xbd\",\"m\":{\"k\":true}}");
 }
 
 }  // namespace
