@@ -60,8 +60,13 @@ void CUIShowCardsPanel::_createRoleCard(const std::shared_ptr<CLocalCharInfo>& r
       engine::DestroyImmediate(copy);
       return;
     }
-    if (engine::SceneObject* content = Obj_ScrollViewContent.Get())
+    if (engine::SceneObject* content = Obj_ScrollViewContent.Get()) {
       copy->GetTransform().SetParent(&content->GetTransform(), false);
+    } else if (!missingLogged_) {
+      missingLogged_ = true;
+      engine::Log::Warning("CUIShowCardsPanel on " + Name() +
+                           ": no Obj_ScrollViewContent; new cards stay at the scene root");
+    }
     copy->GetTransform().SetLocalScale({1, 1, 1});
     CardsList.push_back(widget);
   }

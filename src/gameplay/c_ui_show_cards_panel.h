@@ -34,6 +34,9 @@ class CUIShowCardsPanel : public engine::Component {
   engine::WeakRef<CFixGridRect> m_FixGrid;
   bool m_beginDrag = false;
   std::shared_ptr<CLocalCharInfo> m_currentDrapChar;
+
+ private:
+  bool missingLogged_ = false;  // a missing scene reference is reported once
 };
 
 }  // namespace vuz

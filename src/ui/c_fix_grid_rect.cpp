@@ -32,7 +32,9 @@ void CFixGridRect::OnEndDrag(const engine::PointerEventData&) {
   engine::ScrollRect* scroll = scorllRect.Get();
   engine::SceneObject* c = content.Get();
   if (!scroll || !c) {
-    engine::Log::Warning("CFixGridRect on " + Name() + ": no scroll view or content; no snap");
+    if (!missingLogged_)
+      engine::Log::Warning("CFixGridRect on " + Name() + ": no scroll view or content; no snap");
+    missingLogged_ = true;
     return;
   }
   scroll->StopMovement();

@@ -29,6 +29,9 @@ class CFixGridRect : public engine::Component, public engine::IEndDragHandler {
   float formalPosX = 0;
   float currentPosX = 0;
   float halfItemLength = 0;
+
+ private:
+  bool missingLogged_ = false;  // a missing scene reference is reported once
 };
 
 }  // namespace vuz

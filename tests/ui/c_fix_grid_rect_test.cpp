@@ -72,6 +72,15 @@ TEST_F(ListSnap, TheEndOfADragOnTheListSnapsItAndAPulledListIsLeftAlone) {
   EXPECT_FLOAT_EQ(fix->formalPosX, 123) << "no snap";
 }
 
+TEST_F(ListSnap, AMissingScrollViewIsReportedOnceAndNothingSnaps) {
+  fix->scorllRect = nullptr;
+  engine.RunFrame();
+  EndAt(-250);
+  EndAt(-250);
+  EXPECT_EQ(log->Count("no scroll view or content"), 1);
+  EXPECT_FLOAT_EQ(X(), -250);
+}
+
 TEST_F(ListSnap, AZeroItemWidthIsReportedAndNeverSnaps) {
   fix->itemWidth = 0;
   engine.RunFrame();
