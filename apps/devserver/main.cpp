@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "analytics_service.h"
 #include "redirect_service.h"
 #include "request_log.h"
 #include "socket_peer.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   services.push_back(std::make_unique<devserver::VersionService>());
   services.push_back(std::make_unique<devserver::UpdateService>());
   services.push_back(std::make_unique<devserver::RedirectService>());
+  services.push_back(std::make_unique<devserver::AnalyticsService>());
   services.push_back(std::make_unique<devserver::SocketPeer>());
   for (auto& s : services) s->AddOptions(app);
   try {

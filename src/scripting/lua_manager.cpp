@@ -87,9 +87,7 @@ const std::vector<std::string>& LuaManager::ScriptBundles() {
 LuaManager::LuaManager() = default;
 
 LuaManager::~LuaManager() {
-  // The state goes before the loader it may still read through.
-  lua.reset();
-  loader.reset();
+  ReleaseState();
 }
 
 void LuaManager::Awake() {
@@ -144,8 +142,11 @@ void LuaManager::InitStart() {
   DoFile("Main.lua");
   lua::LuaFunction main = state.GetFunction("Main");
   if (!main) throw lua::LuaError("Main.lua defines no global function Main");
+  engine::WeakRef<LuaManager> self(this);
   main.Invoke();
   main.Dispose();
+  // Main may have closed the runtime or destroyed this manager.
+  if (!self.Get() || !lua || lua->Disposed()) return;
   lua::ScriptLooper* looper = GetGameObject().AddComponent<lua::ScriptLooper>();
   looper->SetState(state);
   loop = looper;
@@ -167,8 +168,14 @@ void LuaManager::LuaGC() {
 void LuaManager::Close() {
   if (lua::ScriptLooper* looper = loop.Get()) engine::Destroy(looper);
   loop = nullptr;
+  ReleaseState();
+}
+
+// The state goes before the loader it may still read through.
+void LuaManager::ReleaseState() {
   if (lua && lua::RunningThread::Current() && engine::Engine::HasCurrent()) {
-    // A script asked: its call is still running on the state, which may only close after.
+    // A script asked (Close, or destroying this manager): its call is still running on the
+    // state, which may only close after.
     std::shared_ptr<lua::LuaState> closing(std::move(lua));
     std::shared_ptr<LuaLoader> reader(std::move(loader));
     engine::Engine::Current().Queue().Post([closing, reader] { closing->Dispose(); });
