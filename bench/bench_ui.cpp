@@ -1,13 +1,17 @@
-// The UI's pointer path against the least work it stands for: one pointer event (raycast over a
-// canvas of 1,000 graphics, then delivery) against a loop over the same screen rectangles.
+// The UI's two per-frame costs against the least work they stand for: one pointer event
+// (raycast over a canvas of 1,000 graphics, then delivery) against a loop over the same screen
+// rectangles, and one frame of 200 running tweens against 200 eased interpolations inline.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/ui_transform.h"
 #include "engine/input/input.h"
 #include "engine/loop/engine.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -111,6 +115,50 @@ void BM_Raycast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Raycast);
+}  // namespace
+
+namespace {
+
+// One frame of 200 running tweens against the same 200 eased interpolations written inline.
+constexpr int kTweens = 200;
+
+void BM_TweenFrame200(benchmark::State& state) {
+  engine::Engine e;
+  std::vector<engine::Transform*> targets;
+  for (int i = 0; i < kTweens; ++i) {
+    auto* go = SceneObject::Create("t");
+    targets.push_back(&go->GetTransform());
+  }
+  auto restart = [&] {
+    for (int i = 0; i < kTweens; ++i)
+      engine::Tweens::LocalMove(*targets[size_t(i)], {float(i), 400, 0}, 1e6f);
+  };
+  restart();
+  engine::TweenManager& tweens = engine::TweenManager::Current();
+  for (auto _ : state) tweens.Advance(1.0 / 60);
+  benchmark::DoNotOptimize(targets[0]->LocalPosition());
+}
+BENCHMARK(BM_TweenFrame200);
+
+void BM_RawEasedInterpolations200(benchmark::State& state) {
+  struct Raw {
+    engine::Vec3 from, to, value;
+    double elapsed = 0, duration = 1e6;
+  };
+  std::vector<Raw> raws(kTweens);
+  for (int i = 0; i < kTweens; ++i) raws[size_t(i)].to = {float(i), 400, 0};
+  for (auto _ : state) {
+    for (Raw& r : raws) {
+      r.elapsed += 1.0 / 60;
+      float t = float(r.elapsed / r.duration);
+      float k = t * (2 - t);  // out-quad
+      r.value = r.from + (r.to - r.from) * k;
+    }
+    benchmark::DoNotOptimize(raws.data());
+  }
+}
+BENCHMARK(BM_RawEasedInterpolations200);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
 // Extraction that must lose nothing: a damaged shipped file list, a shipped file the phone's
 // package cannot give, and a process killed in the middle of copying.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <algorithm>
 
@@ -114,7 +113,8 @@ TEST_F(DeliveryExtractionTest, UnreadableShippedFileOnThePhoneStopsTheExtraction
 TEST_F(DeliveryExtractionTest, KilledExtractionIsRepeatedInFullAtTheNextStart) {
   constexpr int kPadFiles = 3000;
   std::string list = ReadFile(Shipped() + "files.txt");
-  const int shippedFiles = int(std::count(list.begin(), list.end(), '\n'));
+  // The files the content ships besides the padding, however many that is.
+  const int kShipped = int(std::count(list.begin(), list.end(), '\n'));
   for (int i = 0; i < kPadFiles; ++i) {
     std::string rel = "pad/f" + std::to_string(i) + ".txt";
     std::string text = "pad " + std::to_string(i);
@@ -149,7 +149,7 @@ TEST_F(DeliveryExtractionTest, KilledExtractionIsRepeatedInFullAtTheNextStart) {
     if (l.rfind("I 正在解包文件outfile:>", 0) == 0) ++copies;
     if (l == "I Game.OnInitOK") ++started;
   }
-  EXPECT_EQ(copies, kPadFiles + shippedFiles);
+  EXPECT_EQ(copies, kPadFiles + kShipped);
   EXPECT_EQ(started, 1);
   EXPECT_EQ(ReadFile(DataPath() + "pad/f2999.txt"), "pad 2999");
   EXPECT_EQ(UnPackCode(), 1);

@@ -1,10 +1,72 @@
 -- The game's start: the boot calls Game.OnInitOK once the content and the scripts are ready.
+-- Loading screen with progress, then the main menu; the level and the game over are in
+-- Logic/Level, the menus in Logic/Menu. Tables are kept across a live reload.
 local Util = Harnwick.Util
 
-Game = {}
+Game = Game or {}
+Game.state = Game.state or "boot"
+
+require("Logic/Services")
+local Menu = require("Logic/Menu")
+local Level = require("Logic/Level")
+
+-- The loading phase: the panels' assets "load" over a fixed number of frames, so the
+-- progress bar moves the same way in every run.
+local kLoadFrames = 45
+local kDemoAfter = 5
+
+local function Loading()
+  local gm = Harnwick.GameManager
+  local ok, loading = pcall(function()
+    return GameObject.Find("Canvas/LoadingRoot"):GetComponent("LoadingComponent")
+  end)
+  return ok and loading or nil
+end
 
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
+  Game.state = "loading"
+  Game.loadFrame = 0
+  UpdateBeat:Add(function(dt) Game.Update(dt) end)
+end
+
+function Game.Update(dt)
+  if Game.state == "loading" then
+    Game.loadFrame = Game.loadFrame + 1
+    local loading = Loading()
+    local pct = math.floor(Game.loadFrame * 100 / kLoadFrames)
+    if loading then
+      loading:SetProgress("Loading " .. pct .. "%")
+      loading:SetProgressImg(Game.loadFrame, kLoadFrames)
+    end
+    if Game.loadFrame >= kLoadFrames then
+      if loading then loading:CloseLoading() end
+      Util.Log("Game: loaded, main menu")
+      Game.ShowMenu()
+    end
+  elseif Game.state == "menu" then
+    -- Left alone on the menu, the game plays a demo level by itself (as arcade machines do).
+    Game.menuTime = (Game.menuTime or 0) + dt
+    if Input.touchCount > 0 then Game.menuTime = 0 end
+    if Game.menuTime >= kDemoAfter then
+      Util.Log("Game: demo level")
+      Game.StartLevel()
+    end
+  elseif Game.state == "level" then
+    Level.Update(dt)
+  end
+end
+
+function Game.StartLevel()
+  Menu.Hide()
+  Game.state = "level"
+  Level.Start()
+end
+
+function Game.ShowMenu()
+  Game.state = "menu"
+  Game.menuTime = 0
+  Menu.Show()
 end
 
 return Game
