@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/controller.h"
 #include "app/noti_const.h"
 #include "engine/core/component_registry.h"
 #include "engine/gui/gui.h"
@@ -18,6 +19,10 @@ const std::vector<std::string>& Heard() {
 }
 
 }  // namespace
+
+AppView::~AppView() {
+  Controller::ForgetView(this);
+}
 
 void AppView::Awake() {
   RemoveMessage(this, Heard());

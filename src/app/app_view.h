@@ -9,6 +9,9 @@ namespace vuz {
 
 class AppView : public View {
  public:
+  // Leaves the controller before the text and its lock go: a late "UpdateProgress" from a
+  // download thread would otherwise lock a destroyed mutex.
+  ~AppView() override;
   void Awake() override;
   void OnMessage(IMessage& message) override;
   void OnGUI() override;

@@ -58,14 +58,37 @@ void Controller::ExecuteCommand(IMessage& message) {
     std::unique_ptr<ICommand> instance = command->create ? command->create() : nullptr;
     if (instance) instance->Execute(message);
   }
-  for (IView* view : views)
-    if (StillRegistered(view)) view->OnMessage(message);
+  // A view handler may destroy another view of the same message before its turn.
+  for (IView* view : views) {
+    if (!BeginDelivery(view)) continue;
+    struct End {
+      Controller* self;
+      IView* view;
+      ~End() { self->EndDelivery(view); }
+    } end{this, view};
+    view->OnMessage(message);
+  }
 }
 
-// A view handler may destroy another view of the same message before its turn.
-bool Controller::StillRegistered(const IView* view) {
+namespace {
+// The views this thread is delivering to: a view destroyed from inside its own OnMessage
+// must not wait for itself.
+thread_local std::vector<const IView*> t_delivering;
+}  // namespace
+
+bool Controller::BeginDelivery(IView* view) {
   std::lock_guard lock(m_syncRoot);
-  return FindView(view) != nullptr;
+  if (!FindView(view)) return false;
+  ++m_delivering[view];
+  t_delivering.push_back(view);
+  return true;
+}
+
+void Controller::EndDelivery(IView* view) {
+  t_delivering.erase(std::find(t_delivering.rbegin(), t_delivering.rend(), view).base() - 1);
+  std::lock_guard lock(m_syncRoot);
+  if (--m_delivering[view] == 0) m_delivering.erase(view);
+  m_delivered.notify_all();
 }
 
 void Controller::RegisterCommand(const std::string& messageName, CommandType commandType) {
@@ -114,11 +137,17 @@ std::vector<std::string> Controller::ViewCommands(const IView* view) {
 void Controller::ForgetView(const IView* view) {
   Controller* c = m_instance.load(std::memory_order_acquire);
   if (!c) return;
-  std::lock_guard lock(c->m_syncRoot);
+  std::unique_lock lock(c->m_syncRoot);
   auto& v = c->m_viewCmdMap;
   v.erase(
       std::remove_if(v.begin(), v.end(), [view](const ViewEntry& e) { return e.first == view; }),
       v.end());
+  // Deliveries of this thread are further up its own stack; only other threads are waited for.
+  int own = int(std::count(t_delivering.begin(), t_delivering.end(), view));
+  c->m_delivered.wait(lock, [&] {
+    auto it = c->m_delivering.find(view);
+    return it == c->m_delivering.end() || it->second <= own;
+  });
 }
 
 }  // namespace vuz

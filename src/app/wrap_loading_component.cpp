@@ -1,5 +1,8 @@
 // Script face of the loading screen.
+#include <memory>
+
 #include "app/loading_component.h"
+#include "engine/routine/pending_routine.h"
 #include "lua/class_builder.h"
 
 VUZ_LUA_BINDING(LoadingComponent) {
@@ -9,9 +12,12 @@ VUZ_LUA_BINDING(LoadingComponent) {
       .Method("SetProgress", &LoadingComponent::SetProgress)
       .Method("SetProgressImg", &LoadingComponent::SetProgressImg)
       .Method("PlayAnimation", &LoadingComponent::PlayAnimation)
-      // A routine cannot cross to scripts: the script's call runs it on the component.
+      // Returned without starting it, as to host code; the script starts it
+      // (loading:StartCoroutine(loading:ExcPlayAnimation(2))).
       .Method("ExcPlayAnimation",
-              [](LoadingComponent& c, int idx) { c.StartRoutine(c.ExcPlayAnimation(idx)); })
+              [](LoadingComponent& c, int idx) {
+                return std::make_shared<engine::PendingRoutine>(c.ExcPlayAnimation(idx));
+              })
       .Method("CloseLoading", &LoadingComponent::CloseLoading)
       .Method("ShowLoading", &LoadingComponent::ShowLoading)
       .Method("StopAnimation", &LoadingComponent::StopAnimation);

@@ -75,12 +75,15 @@ std::vector<FileListEntry> FileList::Parse(std::string_view text, Mode mode) {
       md5 = Trim(md5);
     }
     if (auto why = PathProblem(path)) throw LineError(number, *why + " (" + Quoted(path) + ")");
-    if (mode == Mode::Update || !md5.empty()) {
-      if (!IsDigest(md5))
-        throw LineError(number,
-                        "no MD5 digest of 32 lowercase hexadecimal digits (" + Quoted(md5) + ")");
+    FileListEntry entry{std::string(path), "", number, ""};
+    if (IsDigest(md5)) {
+      entry.md5 = md5;
+    } else if (mode == Mode::Update) {
+      entry.problem = LineError(number, "no MD5 digest of 32 lowercase hexadecimal digits (" +
+                                            Quoted(md5) + ")")
+                          .what();
     }
-    out.push_back({std::string(path), std::string(md5), number});
+    out.push_back(std::move(entry));
   }
   return out;
 }

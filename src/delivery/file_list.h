@@ -1,7 +1,8 @@
 #pragma once
 // The file list "files.txt": one "relative/path|md5" line per file of the content. Every path
 // must stay inside the data directory; a list that breaks this is refused as a whole, with the
-// number of the offending line, before anything is written.
+// number of the offending line, before anything is written. A malformed digest concerns only
+// its own line.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,18 +18,22 @@ class FileListError : public std::runtime_error {
 
 struct FileListEntry {
   std::string path;  // relative, "/" between folders
-  std::string md5;   // 32 lowercase hexadecimal digits; may be empty in a shipped list
+  std::string md5;   // 32 lowercase hexadecimal digits, or empty
   int line = 0;      // 1-based, for messages
+  // Update lists: why this line's file cannot be updated ("files.txt line N: ..."); empty
+  // when it can.
+  std::string problem;
 };
 
 class FileList {
  public:
-  // Shipped: every line names a file (a blank line is an error), the digest is optional and a
-  // "\r" before the line end is dropped. Update: blank lines are skipped, fields are trimmed of
-  // white space and every line needs a well-formed digest.
+  // Shipped: every line names a file (a blank line is an error) and a "\r" before the line end
+  // is dropped; the digest is never read (extraction copies without it), so only a
+  // well-formed one is kept. Update: blank lines are skipped, fields are trimmed of white space,
+  // and a line without a well-formed digest gets a `problem` instead of refusing the list.
   enum class Mode { Shipped, Update };
 
-  // Throws FileListError "files.txt line N: ..." for the first bad line.
+  // Throws FileListError "files.txt line N: ..." for the first line with a bad path.
   static std::vector<FileListEntry> Parse(std::string_view text, Mode mode);
 
   // Why `path` may not be used as a relative path inside the data directory; none when it may.

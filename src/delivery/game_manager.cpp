@@ -98,6 +98,26 @@ void GameManager::OnResourceInited() {
   });
 }
 
+bool GameManager::ReceiveMessage(std::string_view name) {
+  if (name == "ExcCheckVersion") {
+    ExcCheckVersion();
+  } else if (name == "CheckVersion") {
+    CheckVersion();
+  } else if (name == "CheckIsUnpacking") {
+    CheckIsUnpacking();
+  } else if (name == "ExcOnResourceInited") {
+    ExcOnResourceInited();
+  } else {
+    return Manager::ReceiveMessage(name);
+  }
+  return true;
+}
+
+engine::Routine GameManager::MakeNamedRoutine(std::string_view name) {
+  if (name == "OnUpdateResource") return OnUpdateResource();
+  return Manager::MakeNamedRoutine(name);
+}
+
 void GameManager::ExcOnResourceInited() {
   IsExcUnpacking = true;
   OnResourceInited();

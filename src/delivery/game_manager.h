@@ -67,6 +67,13 @@ class GameManager : public Manager {
   void OnPoolGetElement(engine::SceneObject* obj);
   void OnPoolPushElement(engine::SceneObject* obj);
 
+ protected:
+  // By name through the engine's message sending, which scripts use: ExcCheckVersion,
+  // CheckVersion, CheckIsUnpacking, ExcOnResourceInited, and the routine OnUpdateResource.
+  bool ReceiveMessage(std::string_view name) override;
+  engine::Routine MakeNamedRoutine(std::string_view name) override;
+
+ public:
   engine::WeakRef<LoadingComponent> loadingComponent;
   int gameVersion = 3;
   std::string gameVersionName = "1.0.2";

@@ -206,10 +206,15 @@ engine::Routine ResourceManager::OnLoadAssetBundle(std::string abName, engine::A
     if (!dependencies.empty()) {
       m_Dependencies[abName] = dependencies;
       for (const std::string& dep : dependencies) {
-        if (AssetBundleInfo* loaded = GetLoadedAssetBundle(dep)) {
-          ++loaded->m_ReferencedCount;
-          continue;
-        }
+        // Every dependant holds one reference on each dependency, also on one that it loads
+        // itself or that is still loading: otherwise unloading one of two dependants would
+        // unload what the other still needs.
+        auto recorded = m_LoadedAssetBundles.find(dep);
+        if (recorded != m_LoadedAssetBundles.end())
+          ++recorded->second.m_ReferencedCount;
+        else
+          ++m_PendingHolds[dep];
+        if (GetLoadedAssetBundle(dep)) continue;
         if (m_LoadRequests.count(dep) || m_LoadingBundles.count(dep)) continue;
         co_await OnLoadAssetBundle(dep, engine::AssetClass::Template);
       }
@@ -231,6 +236,13 @@ engine::Routine ResourceManager::OnLoadAssetBundle(std::string abName, engine::A
     if (bundle && !m_LoadedAssetBundles.count(abName))
       m_LoadedAssetBundles.emplace(abName, AssetBundleInfo(std::move(bundle)));
   }
+  // Holds taken while it loaded join its count; a bundle that never came has nothing to hold.
+  auto holds = m_PendingHolds.find(abName);
+  if (holds != m_PendingHolds.end()) {
+    auto recorded = m_LoadedAssetBundles.find(abName);
+    if (recorded != m_LoadedAssetBundles.end()) recorded->second.m_ReferencedCount += holds->second;
+    m_PendingHolds.erase(holds);
+  }
   m_LoadingBundles.erase(abName);
 }
 
@@ -240,24 +252,27 @@ void ResourceManager::UnloadAssetBundle(const std::string& abName, bool isThorou
   engine::Log::Info(std::to_string(m_LoadedAssetBundles.size()) +
                     " assetbundle(s) in memory before unloading " + *path);
   ReleaseBundle(*path, isThorough);
-  auto deps = m_Dependencies.find(*path);
+  engine::Log::Info(std::to_string(m_LoadedAssetBundles.size()) +
+                    " assetbundle(s) in memory after unloading " + *path);
+}
+
+bool ResourceManager::ReleaseBundle(const std::string& abName, bool isThorough) {
+  AssetBundleInfo* info = GetLoadedAssetBundle(abName);
+  if (!info) return false;
+  if (--info->m_ReferencedCount > 0) return false;
+  if (m_LoadRequests.count(abName)) return false;
+  info->m_AssetBundle->Unload(isThorough);
+  m_LoadedAssetBundles.erase(abName);
+  engine::Log::Info(abName + " has been unloaded successfully");
+  // Its holds on its dependencies go with it, once: its own count stood for its served
+  // requests, not for those holds. A dependency unloaded this way gives back its own too.
+  auto deps = m_Dependencies.find(abName);
   if (deps != m_Dependencies.end()) {
     std::vector<std::string> released = std::move(deps->second);
     m_Dependencies.erase(deps);
     for (const std::string& dep : released) ReleaseBundle(dep, isThorough);
   }
-  engine::Log::Info(std::to_string(m_LoadedAssetBundles.size()) +
-                    " assetbundle(s) in memory after unloading " + *path);
-}
-
-void ResourceManager::ReleaseBundle(const std::string& abName, bool isThorough) {
-  AssetBundleInfo* info = GetLoadedAssetBundle(abName);
-  if (!info) return;
-  if (--info->m_ReferencedCount > 0) return;
-  if (m_LoadRequests.count(abName)) return;
-  info->m_AssetBundle->Unload(isThorough);
-  m_LoadedAssetBundles.erase(abName);
-  engine::Log::Info(abName + " has been unloaded successfully");
+  return true;
 }
 
 VUZ_REGISTER_COMPONENT(ResourceManager, Manager) {}

@@ -73,7 +73,9 @@ class ResourceManager : public Manager {
   engine::Routine OnLoadAsset(std::string abName);
   engine::Routine OnLoadAssetBundle(std::string abName, engine::AssetClass type);
   bool DependencyStillLoading(const std::string& abName) const;
-  void ReleaseBundle(const std::string& abName, bool isThorough);
+  // True when the bundle was unloaded (its count reached 0 with no request waiting); it then
+  // releases its dependencies in turn.
+  bool ReleaseBundle(const std::string& abName, bool isThorough);
   static void Deliver(LoadAssetRequest& request, const AssetList& results);
 
   std::string m_BaseDownloadingURL;
@@ -85,6 +87,9 @@ class ResourceManager : public Manager {
   // Bundles whose loader runs right now. A dependency found here is not loaded a second
   // time, which also ends the walk through a damaged manifest's dependency cycle.
   std::set<std::string> m_LoadingBundles;
+  // References that dependants took on a dependency before its record existed (it was still
+  // loading); they join its count when it lands.
+  std::unordered_map<std::string, int32_t> m_PendingHolds;
 };
 
 }  // namespace vuz

@@ -28,14 +28,15 @@ std::string Param(const std::vector<MessageBody>& params, size_t i) {
 }  // namespace
 
 std::recursive_mutex ThreadManager::m_lockObject;
-std::deque<ThreadEvent> ThreadManager::events;
+std::deque<ThreadManager::Queued> ThreadManager::events;
 
 struct ThreadManager::Transfer {
   std::string url;
   std::string file;
   std::string staging;
   std::string md5;
-  Clock::time_point started;  // the download's stopwatch
+  ThreadManager::Callback func;  // of the event that started it
+  Clock::time_point started;     // the download's stopwatch
   std::shared_ptr<engine::Download> download;
 };
 
@@ -57,7 +58,6 @@ ThreadManager::~ThreadManager() {
 }
 
 void ThreadManager::Awake() {
-  m_SyncEvent = [this](const NotiData& data) { OnSyncEvent(data); };
   // The engine's client must first be taken on the main thread; the worker uses it later.
   client = &engine::WebClient::Current();
 }
@@ -94,9 +94,9 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback f) {
   std::lock_guard lock(m_lockObject);
   {
     std::lock_guard fl(funcLock);
-    func = std::move(f);
+    func = f;
   }
-  events.push_back(std::move(ev));
+  events.push_back(Queued{std::move(ev), std::move(f)});
 }
 
 void ThreadManager::OnSyncEvent(const NotiData& data) {
@@ -105,6 +105,10 @@ void ThreadManager::OnSyncEvent(const NotiData& data) {
     std::lock_guard fl(funcLock);
     f = func;
   }
+  Notify(f, data);
+}
+
+void ThreadManager::Notify(const Callback& f, const NotiData& data) {
   if (f) f(data);
   AppFacade::Instance().SendMessageCommand(data.evName, data.evParam);
 }
@@ -114,10 +118,10 @@ void ThreadManager::Run() {
     {
       std::lock_guard lock(m_lockObject);
       if (!events.empty()) {
-        ThreadEvent ev = std::move(events.front());
+        Queued q = std::move(events.front());
         events.pop_front();
         try {
-          Handle(ev);
+          Handle(q);
         } catch (const std::exception& e) {
           engine::Log::Error(e.what());
         }
@@ -127,17 +131,19 @@ void ThreadManager::Run() {
   }
 }
 
-void ThreadManager::Handle(const ThreadEvent& ev) {
+void ThreadManager::Handle(const Queued& q) {
+  const ThreadEvent& ev = q.ev;
   if (ev.Key == NotiConst::UPDATE_EXTRACT) {
     engine::Log::Warning("Thread evParams: >>" + std::to_string(ev.evParams.size()));
-    m_SyncEvent(NotiData(NotiConst::UPDATE_EXTRACT, MessageBody()));
+    Notify(q.func, NotiData(NotiConst::UPDATE_EXTRACT, MessageBody()));
   } else if (ev.Key == NotiConst::UPDATE_DOWNLOAD) {
-    OnDownloadFile(ev.evParams);
+    OnDownloadFile(ev.evParams, q.func);
   }
 }
 
-void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams) {
+void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams, const Callback& func) {
   auto t = std::make_shared<Transfer>();
+  t->func = func;
   t->url = Param(evParams, 0);
   t->file = Param(evParams, 1);
   t->md5 = Param(evParams, 2);
@@ -146,19 +152,19 @@ void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams) {
   currDownFile = t->file;
   if (t->url.empty() || t->file.empty()) {
     engine::Log::Error("UpdateDownload needs a URL and a local path");
-    m_SyncEvent(NotiData(kDownloadFailed, t->file));
+    Notify(t->func, NotiData(kDownloadFailed, t->file));
     return;
   }
   {
     std::lock_guard lock(transfersLock);
     transfers.push_back(t);
   }
-  auto onProgress = [this, t](const engine::DownloadProgress& p) {
+  auto onProgress = [t](const engine::DownloadProgress& p) {
     double seconds = std::chrono::duration<double>(Clock::now() - t->started).count();
     double speed = static_cast<double>(p.received) * 0.0009765625 / std::max(seconds, 1e-3);
     char text[64];
     std::snprintf(text, sizeof text, "%.2f kb/s", speed);
-    m_SyncEvent(NotiData(NotiConst::UPDATE_PROGRESS, std::string(text)));
+    Notify(t->func, NotiData(NotiConst::UPDATE_PROGRESS, std::string(text)));
   };
   auto onComplete = [this, t](const engine::DownloadResult& r) { OnDownloadEnded(t, r); };
   try {
@@ -202,10 +208,10 @@ void ThreadManager::OnDownloadEnded(const std::shared_ptr<Transfer>& t,
   if (!failure.empty()) {
     fs::remove(t->staging, ec);
     engine::Log::Error("download of " + t->url + " to " + t->file + " failed: " + failure);
-    m_SyncEvent(NotiData(kDownloadFailed, t->file));
+    Notify(t->func, NotiData(kDownloadFailed, t->file));
     return;
   }
-  m_SyncEvent(NotiData(NotiConst::UPDATE_DOWNLOAD, t->file));
+  Notify(t->func, NotiData(NotiConst::UPDATE_DOWNLOAD, t->file));
 }
 
 VUZ_REGISTER_COMPONENT(ThreadManager, Manager) {}

@@ -36,9 +36,11 @@ class ThreadManager : public Manager {
   void Start() override;
   void OnDestroy() override;
 
-  // Any thread. `func` replaces the callback for every later notice.
+  // Any thread. `func` hears every notice of this event, its download's end included, even
+  // when later events bring callbacks of their own; it also becomes the callback of
+  // OnSyncEvent.
   void AddEvent(ThreadEvent ev, Callback func);
-  // The callback, then the facade message named evName with body evParam.
+  // The newest callback, then the facade message named evName with body evParam.
   void OnSyncEvent(const NotiData& data);
 
   // Limits of every download, so that a stalled or endless one ends as a failure.
@@ -50,10 +52,17 @@ class ThreadManager : public Manager {
 
  private:
   struct Transfer;
+  // An event with the callback it was queued with.
+  struct Queued {
+    ThreadEvent ev;
+    Callback func;
+  };
 
   void Run();
-  void Handle(const ThreadEvent& ev);
-  void OnDownloadFile(const std::vector<MessageBody>& evParams);
+  void Handle(const Queued& q);
+  // The event's own callback, then the facade message.
+  static void Notify(const Callback& func, const NotiData& data);
+  void OnDownloadFile(const std::vector<MessageBody>& evParams, const Callback& func);
   void OnDownloadEnded(const std::shared_ptr<Transfer>& t, const engine::DownloadResult& result);
   void StopWorker();
   void CancelDownloads();
@@ -62,7 +71,6 @@ class ThreadManager : public Manager {
   std::atomic<bool> stopping{false};
   std::mutex funcLock;  // guards func; notices come from several threads
   Callback func;
-  Callback m_SyncEvent;
   std::string currDownFile;
   engine::WebClient* client = nullptr;
   std::mutex transfersLock;
@@ -70,7 +78,7 @@ class ThreadManager : public Manager {
 
   // Recursive: a callback run by the worker may queue the next event.
   static std::recursive_mutex m_lockObject;
-  static std::deque<ThreadEvent> events;
+  static std::deque<Queued> events;
 };
 
 }  // namespace vuz

@@ -2,12 +2,12 @@
 // downloads, one at a time through the file worker, every file whose digest differs.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "app/app_const.h"
 #include "app/app_facade.h"
 #include "app/noti_const.h"
+#include "delivery/durable_file.h"
 #include "delivery/file_list.h"
 #include "delivery/game_manager.h"
 #include "delivery/thread_manager.h"
@@ -29,19 +29,6 @@ std::string VersionToken(const LocalDateTime& t) {
   std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.year, t.minute, t.day, hour12,
                 t.minute, t.second);
   return text;
-}
-
-// Replaced in one step, so that the list never names files that are not in place yet.
-bool WriteList(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  return !ec;
 }
 
 }  // namespace
@@ -108,8 +95,16 @@ engine::Routine GameManager::OnUpdateResource() {
     co_return;
   }
 
+  // A line without a usable digest refuses its own file only; the others are still fetched,
+  // and the update then ends as failed, naming it.
+  std::vector<std::string> unusable;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& localfile = targets[i];
+    if (!files[i].problem.empty()) {
+      engine::Log::Error("update list " + listUrl + ": " + files[i].problem);
+      unusable.push_back(localfile);
+      continue;
+    }
     const std::string fileUrl = url + files[i].path + "?v=" + random;
     std::error_code ec;
     fs::create_directories(fs::path(localfile).parent_path(), ec);
@@ -144,8 +139,16 @@ engine::Routine GameManager::OnUpdateResource() {
     }
   }
 
-  if (!WriteList(dataPath + "files.txt", filesText)) {
-    engine::Log::Error("cannot write " + dataPath + "files.txt");
+  if (!unusable.empty()) {
+    for (const std::string& file : unusable) OnUpdateFailed(file);
+    co_return;
+  }
+
+  // Replaced in one durable step, so that the list never names files that are not in place
+  // yet and a power cut cannot leave it empty.
+  std::string why;
+  if (!ReplaceFileDurably(dataPath + "files.txt", filesText, &why)) {
+    engine::Log::Error("cannot write " + dataPath + "files.txt: " + why);
     OnUpdateFailed(dataPath + "files.txt");
     co_return;
   }

@@ -16,16 +16,19 @@ int Field(lua_State* L, int table, const char* name, int fallback) {
   return v;
 }
 
+// Both GameManager.ConvertDateTimeInt(t) and gm:ConvertDateTimeInt(t): the date table is the
+// last argument.
 int ConvertDateTimeInt(lua_State* L) {
-  if (!lua_istable(L, 1))
+  int table = lua_gettop(L);
+  if (table < 1 || table > 2 || !lua_istable(L, table))
     throw lua::ConversionError("GameManager.ConvertDateTimeInt expects a date table");
   LocalDateTime t;
-  t.year = Field(L, 1, "year", t.year);
-  t.month = Field(L, 1, "month", t.month);
-  t.day = Field(L, 1, "day", t.day);
-  t.hour = Field(L, 1, "hour", t.hour);
-  t.minute = Field(L, 1, "min", t.minute);
-  t.second = Field(L, 1, "sec", t.second);
+  t.year = Field(L, table, "year", t.year);
+  t.month = Field(L, table, "month", t.month);
+  t.day = Field(L, table, "day", t.day);
+  t.hour = Field(L, table, "hour", t.hour);
+  t.minute = Field(L, table, "min", t.minute);
+  t.second = Field(L, table, "sec", t.second);
   lua_pushinteger(L, GameManager::ConvertDateTimeInt(t));
   return 1;
 }
@@ -42,5 +45,6 @@ VUZ_LUA_BINDING(GameManager) {
       .Method("GetVuzOzezVersion", &GameManager::GetVuzOzezVersion)
       .Method("CheckExtractResource", &GameManager::CheckExtractResource)
       .Method("OnResourceInited", &GameManager::OnResourceInited)
-      .RawStatic("ConvertDateTimeInt", ConvertDateTimeInt);
+      .RawStatic("ConvertDateTimeInt", ConvertDateTimeInt)
+      .RawMethod("ConvertDateTimeInt", ConvertDateTimeInt);
 }

@@ -18,11 +18,12 @@ void TimerManager::Start() {
 }
 
 void TimerManager::StartTimer(float value) {
-  interval = value;
+  // A refused value is not stored: Interval keeps naming the repetition that runs.
   if (!(value > 0)) {
     engine::Log::Error("StartTimer: the interval must be above 0 seconds");
     return;
   }
+  interval = value;
   StartRoutine(Repeat(value), kRunRoutine);
 }
 

@@ -9,6 +9,9 @@
 #include "engine/core/ui_transform.h"
 #include "engine/loop/time.h"
 #include "engine/ui/text.h"
+#include "lua/lua_error.h"
+#include "lua/lua_state.h"
+#include "lua/object_box.h"
 #include "support/engine_fixture.h"
 
 namespace vuz {
@@ -47,6 +50,24 @@ TEST_F(LoadingComponentTest, AnimationStepsEveryThreeTenthsWithOneFrameShown) {
     engine.RunSeconds(start + s.until - engine::Time::GameTime());
     EXPECT_EQ(Frames(), s.frames) << "at " << s.until;
   }
+}
+
+// From a script the routine used to start on the call, a second chain beside the running one.
+TEST_F(LoadingComponentTest, ScriptsGetTheAnimationRoutineUnstartedAndStartItOnce) {
+  lua::LuaState state;
+  state.BindClasses();
+  state.Start();
+  lua::Push(state.L(), loading);
+  lua_setglobal(state.L(), "loading");
+  const std::string before = Frames();
+  state.DoString("r = loading:ExcPlayAnimation(3); assert(not r.started)", "test");
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(Frames(), before);  // nothing ran
+
+  state.DoString("loading:StartCoroutine(r); assert(r.started)", "test");
+  engine.RunSeconds(0.32);
+  EXPECT_EQ(Frames(), "3");
+  EXPECT_THROW(state.DoString("loading:StartCoroutine(r)", "test"), lua::LuaError);
 }
 
 TEST_F(LoadingComponentTest, StopAnimationFreezesTheCurrentFrame) {

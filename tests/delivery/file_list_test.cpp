@@ -76,15 +76,36 @@ TEST(FileListTest, RefusesBadLinesNamingTheLine) {
       {"dot", Mode::Shipped, "./a\n", "files.txt line 1: a \".\" step"},
       {"no path", Mode::Update, "|" + kA, "files.txt line 1: no path"},
       {"NUL", Mode::Shipped, std::string("a\0b\n", 4), "files.txt line 1: a NUL byte"},
-      {"update needs a digest", Mode::Update, ok + ok + "b\n", "files.txt line 3: no MD5 digest"},
-      {"upper-case digest", Mode::Update, "a|" + std::string(32, 'A'), "line 1: no MD5 digest"},
-      {"short shipped digest", Mode::Shipped, "a|abc\n", "files.txt line 1: no MD5 digest"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error = Error(c.text, c.mode);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+}
+
+// The extraction never reads a shipped digest, and an update's bad digest concerns one file.
+TEST(FileListTest, AMalformedDigestConcernsItsOwnLineOnly) {
+  auto shipped =
+      FileList::Parse("a|abc\nb|" + std::string(32, 'A') + "\nc|" + kA + "\n", Mode::Shipped);
+  ASSERT_EQ(shipped.size(), 3u);
+  EXPECT_EQ(shipped[0].md5, "");
+  EXPECT_EQ(shipped[1].md5, "");
+  EXPECT_EQ(shipped[2].md5, kA);
+  for (const auto& e : shipped) EXPECT_EQ(e.problem, "") << e.path;
+
+  auto update =
+      FileList::Parse("a|" + kA + "\nb\nc|" + std::string(32, 'A') + "\nd|" + kB, Mode::Update);
+  ASSERT_EQ(update.size(), 4u);
+  EXPECT_EQ(update[0].problem, "");
+  EXPECT_EQ(update[1].problem,
+            "files.txt line 2: no MD5 digest of 32 lowercase hexadecimal digits (\"\")");
+  EXPECT_EQ(update[2].problem,
+            "files.txt line 3: no MD5 digest of 32 lowercase hexadecimal "
+            "digits (\"" +
+                std::string(32, 'A') + "\")");
+  EXPECT_EQ(update[3].problem, "");
+  EXPECT_EQ(update[3].md5, kB);
 }
 
 TEST(FileListTest, TargetsStayInsideTheDataDirectory) {

@@ -55,6 +55,7 @@ const std::vector<BundleSpec> kBundles = {
     {"root.zbund", {"Root"}, {}},
     {"common/atlas.zbund", {"Atlas"}, {}},
     {"ui/bag.zbund", {"BagPanel"}, {"common/atlas.zbund"}},
+    {"ui/chest.zbund", {"ChestPanel"}, {"common/atlas.zbund"}},
     {"common/base.zbund", {"Base"}, {}},
     {"common/mid.zbund", {"Mid"}, {"common/base.zbund"}},
     {"ui/late.zbund", {"LatePanel"}, {"common/mid.zbund"}},
@@ -285,7 +286,7 @@ TEST_F(ResourceManagerTest, DependenciesAreLoadedFirstAndCounted) {
   EXPECT_EQ(got, Names{"BagPanel"});
   EXPECT_FALSE(bagBeforeAtlas);
   EXPECT_EQ(Count("ui/bag.zbund"), 1);
-  EXPECT_EQ(Count("common/atlas.zbund"), 0);  // loaded for the dependant, not counted
+  EXPECT_EQ(Count("common/atlas.zbund"), 1);  // the dependant's hold
 
   res->UnloadAssetBundle("bag", false);
   EXPECT_TRUE(HasLine("ui/bag.zbund has been unloaded successfully"));
@@ -298,6 +299,43 @@ TEST_F(ResourceManagerTest, DependenciesAreLoadedFirstAndCounted) {
   EXPECT_EQ(Count("common/atlas.zbund"), 2);
   res->UnloadAssetBundle("bag", false);
   EXPECT_EQ(Count("common/atlas.zbund"), 1);
+}
+
+// Unloading the first of two dependants used to unload the dependency they share.
+TEST_F(ResourceManagerTest, ASharedDependencyStaysUntilItsLastDependantGoes) {
+  ASSERT_TRUE(Initialize());
+  for (bool sameFrame : {false, true}) {
+    SCOPED_TRACE(sameFrame ? "both requested in one frame" : "one after the other");
+    std::optional<Names> bag, chest;
+    res->LoadTemplate("bag", "BagPanel", [&](const AssetList& o) { bag = NamesOf(o); });
+    if (!sameFrame) {
+      ASSERT_TRUE(RunUntil([&] { return bag.has_value(); }));
+    }
+    res->LoadTemplate("chest", "ChestPanel", [&](const AssetList& o) { chest = NamesOf(o); });
+    ASSERT_TRUE(RunUntil([&] { return bag && chest; }));
+    EXPECT_EQ(Count("common/atlas.zbund"), 2);
+
+    res->UnloadAssetBundle("bag", false);
+    EXPECT_EQ(Count("common/atlas.zbund"), 1);
+    ASSERT_NE(res->GetLoadedAssetBundle("ui/chest.zbund"), nullptr);
+    EXPECT_EQ(Load("chest", {"ChestPanel"}), Names{"ChestPanel"});
+
+    res->UnloadAssetBundle("chest", false);  // the second served request
+    EXPECT_EQ(Count("common/atlas.zbund"), 1);
+    res->UnloadAssetBundle("chest", false);
+    EXPECT_EQ(res->LoadedBundleCount(), 1u);  // the manifest only
+  }
+}
+
+TEST_F(ResourceManagerTest, AChainOfDependenciesGoesWithItsLastUser) {
+  ASSERT_TRUE(Initialize());
+  ASSERT_EQ(Load("late", {"LatePanel"}), Names{"LatePanel"});
+  ASSERT_EQ(Load("mid", {"Mid"}), Names{"Mid"});
+  res->UnloadAssetBundle("late", false);
+  EXPECT_NE(res->GetLoadedAssetBundle("common/mid.zbund"), nullptr);
+  EXPECT_NE(res->GetLoadedAssetBundle("common/base.zbund"), nullptr);
+  res->UnloadAssetBundle("mid", false);
+  EXPECT_EQ(res->LoadedBundleCount(), 1u);
 }
 
 TEST_F(ResourceManagerTest, ADependencyStillLoadingElsewhereIsWaitedFor) {

@@ -13,9 +13,9 @@
 #include "delivery/util.h"
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
-#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vuz {
 namespace {
@@ -81,23 +81,39 @@ class ThreadManagerTest : public testsupport::EngineTest {
   ThreadManager* worker = nullptr;
 };
 
-TEST_F(ThreadManagerTest, ExtractEventIsHandledOnTheWorkerAndTheNewestCallbackHears) {
+TEST_F(ThreadManagerTest, ExtractEventIsHandledOnTheWorkerAndItsOwnCallbackHears) {
   Heard first, second;
   worker->AddEvent(ThreadEvent{NotiConst::UPDATE_EXTRACT, {"a", "b"}}, first.Callback());
   worker->AddEvent(ThreadEvent{"SomethingElse", {}}, second.Callback());
   worker->AddEvent(ThreadEvent{NotiConst::UPDATE_EXTRACT, {}}, second.Callback());
-  // The worker may take the first event before the second callback is queued; the last one
-  // is handled after it in any case.
   ASSERT_TRUE(Until([&] {
     return first.Named("UpdateExtract").size() + second.Named("UpdateExtract").size() == 2;
   }));
-  EXPECT_LE(first.Named("UpdateExtract").size(), 1u);
-  EXPECT_GE(second.Named("UpdateExtract").size(), 1u);
-  for (const auto& p : second.Named("UpdateExtract")) EXPECT_EQ(p, "");
+  EXPECT_EQ(first.Named("UpdateExtract"), std::vector<std::string>{""});
+  EXPECT_EQ(second.Named("UpdateExtract"), std::vector<std::string>{""});
   EXPECT_FALSE(second.onMainThread);
   EXPECT_TRUE(log->Contains("Thread evParams: >>2", engine::LogLevel::Warning));
   EXPECT_TRUE(log->Contains("Thread evParams: >>0", engine::LogLevel::Warning));
   EXPECT_EQ(ThreadManager::PendingEvents(), 0u);
+}
+
+// A later event (from a script or the host) used to take over the callback, so the running
+// download's end went to the newer one and the update routine waited for ever.
+TEST_F(ThreadManagerTest, ADownloadsEndReachesTheCallbackOfItsOwnEvent) {
+  Put(served + "/slow.bin", std::string(8 * 1024, 's'));
+  Put(target, "old");
+  webtest::DevServerProcess server(
+      {"--content", served, "--delay-ms", "100", "--chunk-bytes", "2048"});
+  Heard started, later;
+  worker->AddEvent(Download(server.Url("/StreamingAssets/slow.bin"), target, ""),
+                   started.Callback());
+  ASSERT_TRUE(Until([&] { return ThreadManager::PendingEvents() == 0; }));
+  worker->AddEvent(ThreadEvent{NotiConst::UPDATE_EXTRACT, {}}, later.Callback());
+  ASSERT_TRUE(Until([&] { return !started.Named("UpdateDownload").empty(); }));
+  EXPECT_EQ(started.Named("UpdateDownload"), std::vector<std::string>{target});
+  EXPECT_TRUE(later.Named("UpdateDownload").empty());
+  EXPECT_TRUE(later.Named("UpdateProgress").empty());
+  EXPECT_EQ(later.Named("UpdateExtract"), std::vector<std::string>{""});
 }
 
 TEST_F(ThreadManagerTest, DownloadIsCheckedThenMovedIntoPlace) {

@@ -55,7 +55,6 @@ TEST_F(DeliveryExtractionTest, DamagedShippedListIsRefusedBeforeAnythingIsRemove
       {"deeper step out", "lua/../../outside.txt" + digest, "a \"..\" step"},
       {"absolute", dir / "outside.txt" + digest, "an absolute path"},
       {"blank line", "", "a blank line"},
-      {"broken digest", "lua/x.zbund|xyz", "no MD5 digest"},
   };
   InstallUnfinished();
   for (const Case& c : cases) {
@@ -74,6 +73,20 @@ TEST_F(DeliveryExtractionTest, DamagedShippedListIsRefusedBeforeAnythingIsRemove
     EXPECT_FALSE(fs::exists(dir / "outside.txt"));
     EXPECT_FALSE(fs::exists(Persistent() + "/outside.txt"));
   }
+}
+
+// The extraction copies without reading digests, so a malformed one stops nothing.
+TEST_F(DeliveryExtractionTest, AMalformedShippedDigestDoesNotStopTheExtraction) {
+  std::string list = ReadFile(Shipped() + "files.txt");
+  size_t bar = list.find('|');
+  ASSERT_NE(bar, std::string::npos);
+  list.replace(bar + 1, 32, "xyz");
+  WriteFile(Shipped() + "files.txt", list);
+  DeliveryGame game(Persistent(), engine::RuntimePlatform::LinuxPlayer, package);
+  ASSERT_TRUE(game.started) << game.LogText();
+  game.RunUntil([&] { return game.Count("Game.OnInitOK") == 1; });
+  EXPECT_EQ(game.Count("Game.OnInitOK"), 1) << game.LogText();
+  EXPECT_EQ(ReadFile(DataPath() + "files.txt"), list);
 }
 
 // On the phone the shipped files come out of the package archive by web requests; one that

@@ -28,6 +28,7 @@
 #include "engine/platform/stored_settings.h"
 #include "engine/ui/text.h"
 #include "game_app.h"
+#include "scripting/lua_manager.h"
 #include "support/files.h"
 #include "support/game_paths.h"
 
@@ -124,6 +125,18 @@ class DeliveryGame {
 
   vuz::GameManager* Manager() {
     return vuz::AppFacade::Instance().GetManager<vuz::GameManager>(vuz::ManagerName::Game);
+  }
+  // Runs a chunk in the game's script runtime, as a game script would; false when it fails.
+  bool RunScript(const std::string& chunk) {
+    auto* lua = vuz::AppFacade::Instance().GetManager<vuz::LuaManager>(vuz::ManagerName::Lua);
+    if (!lua || !lua->State()) return false;
+    try {
+      lua->State()->DoString(chunk, "test");
+      return true;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      return false;
+    }
   }
   int Count(const std::string& text) const {
     int n = 0;

@@ -184,6 +184,52 @@ TEST_F(DeliveryUpdateTest, FailedDownloadsLeaveTheLocalFile) {
   }
 }
 
+TEST_F(DeliveryUpdateTest, ABadDigestRefusesOnlyItsOwnFile) {
+  const std::string bad = "lua/lua.zbund";
+  const std::string before = ReadFile(data + bad);
+  const std::string listBefore = ReadFile(data + "files.txt");
+  Serve("lua/lua_logic.zbund", "newer bytes");
+  std::string list = ReadFile(served + "/files.txt");
+  size_t at = list.find(bad + "|");
+  ASSERT_NE(at, std::string::npos);
+  list.replace(at + bad.size() + 1, 32, "not-a-digest");
+  WriteFile(served + "/files.txt", list);
+  WriteFile(served + "/" + bad, "would replace it");
+  Update();
+  EXPECT_EQ(Downloads(), std::vector<std::string>{Url("lua/lua_logic.zbund")});
+  EXPECT_EQ(ReadFile(data + "lua/lua_logic.zbund"), "newer bytes");
+  EXPECT_EQ(ReadFile(data + bad), before);
+  EXPECT_EQ(messages.Bodies("UpdateMessage").back(), "更新失败!>" + data + bad);
+  EXPECT_TRUE(game->log->Contains("files.txt line ", engine::LogLevel::Error));
+  EXPECT_EQ(ReadFile(data + "files.txt"), listBefore);
+  EXPECT_EQ(game->Count("Game.OnInitOK"), 1);
+}
+
+// Scripts reach the update only through the engine's message sending by name; what they set
+// in AppConst before is what the update uses.
+TEST_F(DeliveryUpdateTest, AScriptStartsTheUpdateByNameWithItsOwnSettings) {
+  Serve("lua/lua_logic.zbund", "newer bytes");
+  server =
+      std::make_unique<webtest::DevServerProcess>(std::vector<std::string>{"--content", served});
+  vuz::AppConst::UpdateMode = false;
+  ASSERT_TRUE(game->RunScript(R"(
+    Harnwick.AppConst.UpdateMode = true
+    Harnwick.AppConst.WebUrl = ")" +
+                              server->Url("/StreamingAssets/") + R"("
+    local n = GameObject.Find("GameManager"):SendMessage("OnUpdateResource")
+    assert(n == 1, "receivers: " .. tostring(n))
+  )"));
+  ASSERT_TRUE(game->RunUntil(
+      [&] {
+        return !messages.Bodies("UpdateMessage").empty() &&
+               messages.Bodies("UpdateMessage").back() == "更新完成!!";
+      },
+      20000, true))
+      << game->LogText();
+  EXPECT_EQ(Downloads(), std::vector<std::string>{Url("lua/lua_logic.zbund")});
+  EXPECT_EQ(ReadFile(data + "lua/lua_logic.zbund"), "newer bytes");
+}
+
 TEST_F(DeliveryUpdateTest, ListLeavingTheDataDirectoryIsRefused) {
   std::string list = ReadFile(served + "/files.txt");
   WriteFile(served + "/files.txt", list + "../../evil.txt|" + vuz::Util::md5("evil") + "\n");

@@ -9,8 +9,8 @@
 #include "delivery_game.h"
 #include "engine/loop/time.h"
 #include "engine/platform/application.h"
-#include "support/temp_dir.h"
 #include "engine/web/dev_server_process.h"
+#include "support/temp_dir.h"
 
 namespace deliverytest {
 namespace {
@@ -24,7 +24,8 @@ class DeliveryVersionTest : public ::testing::Test {
 
   // Boots, points the version endpoint at `endpoint` and starts the check.
   void Check(const std::string& endpoint,
-             engine::RuntimePlatform platform = engine::RuntimePlatform::Android) {
+             engine::RuntimePlatform platform = engine::RuntimePlatform::Android,
+             bool startCheck = true) {
     game.reset();
     game = std::make_unique<DeliveryGame>(dir / "persistent", platform);
     ASSERT_TRUE(game->Boot()) << game->LogText();
@@ -32,7 +33,7 @@ class DeliveryVersionTest : public ::testing::Test {
     settings["versionUrl"] = endpoint;
     vuz::AppSettings::Install(vuz::AppSettings::Parse(settings.dump(), "settings.json"));
     start = engine::Time::GameTime();
-    game->Manager()->ExcCheckVersion();
+    if (startCheck) game->Manager()->ExcCheckVersion();
   }
   void Serve(std::vector<std::string> flags) {
     flags.insert(flags.end(), {"--request-log", requests});
@@ -70,6 +71,21 @@ TEST_F(DeliveryVersionTest, GoOnAnswersProceedAtOnce) {
     EXPECT_EQ(Proceeded(), 1);
     EXPECT_EQ(game->Count("Game.OnInitOK"), 2);
   }
+}
+
+TEST_F(DeliveryVersionTest, AScriptStartsTheCheckByName) {
+  Serve({"--update-type", "9000"});
+  Check(Endpoint(), engine::RuntimePlatform::Android, /*start=*/false);
+  ASSERT_TRUE(game->RunScript(R"(
+    local gm = GameObject.Find("GameManager")
+    assert(gm:SendMessage("ExcCheckVersion") == 1)
+    assert(gm:SendMessage("NoSuchOperation") == 0)
+  )"));
+  ASSERT_TRUE(Wait([&] { return Proceeded() > 0; })) << game->LogText();
+  EXPECT_TRUE(ProceededAtOnce()) << Elapsed();
+  EXPECT_NE(ReadFile(requests).find("GET /version/info?"), std::string::npos);
+  EXPECT_TRUE(game->log->Contains("SendMessage NoSuchOperation has no receiver on GameManager",
+                                  engine::LogLevel::Warning));
 }
 
 TEST_F(DeliveryVersionTest, RequestCarriesTheSixKeysAndThePlatform) {

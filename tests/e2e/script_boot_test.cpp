@@ -10,11 +10,11 @@
 #include "delivery/util.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/application.h"
-#include "support/temp_dir.h"
 #include "scripting/lua_loader.h"
 #include "scripting/lua_manager.h"
 #include "support/child_process.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace vuz {
 namespace {

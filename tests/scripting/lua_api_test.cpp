@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_const.h"
+#include "delivery/game_manager.h"
+#include "engine/core/scene_object.h"
 #include "lua_host_fixture.h"
 #include "scripting/timer_manager.h"
 
@@ -90,6 +92,21 @@ TEST_F(LuaApiTest, ManagersAndRegistry) {
   )");
   EXPECT_FLOAT_EQ(AppFacade::Instance().GetManager<TimerManager>(ManagerName::Timer)->Interval(),
                   0.5f);
+}
+
+TEST_F(LuaApiTest, ConvertDateTimeIntIsBothStaticAndMethod) {
+  // Switched off, so the boot manager never wakes and starts a boot.
+  engine::SceneObject* host = engine::SceneObject::Create("Boot");
+  host->SetActive(false);
+  lua::Push(mgr->State()->L(), host->AddComponent<GameManager>());
+  lua_setglobal(mgr->State()->L(), "gm");
+  Check(R"(
+    local t = {year = 2024, month = 1, day = 15, hour = 10, min = 20, sec = 30}
+    assert(Harnwick.GameManager.ConvertDateTimeInt(t) == os.time(t))
+    assert(gm:ConvertDateTimeInt(t) == os.time(t))
+    local ok, err = pcall(gm.ConvertDateTimeInt, gm, "today")
+    assert(not ok and err:find("date table"), err)
+  )");
 }
 
 }  // namespace

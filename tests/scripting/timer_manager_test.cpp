@@ -1,6 +1,8 @@
 // The timer manager's ticks and its entry marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
 #include "engine/loop/time.h"
 #include "scripting/i_timer_behaviour.h"
@@ -45,6 +47,19 @@ TEST_F(TimerManagerTest, StartsAtOneSecondOnStart) {
   engine.RunSeconds(2.5);
   ASSERT_EQ(Target(e)->times.size(), 3u);
   EXPECT_NEAR(Target(e)->times[2] - Target(e)->times[0], 2.0, 1e-6);
+}
+
+TEST_F(TimerManagerTest, RefusedIntervalsLeaveTheRunningOneAsItWas) {
+  auto e = Entry("a");
+  timer->AddTimerEvent(e);
+  engine.RunFrame();
+  for (float refused : {0.f, -1.f, std::nanf("")}) {
+    timer->StartTimer(refused);
+    EXPECT_FLOAT_EQ(timer->Interval(), 1.f) << refused;
+  }
+  EXPECT_EQ(log->Count("StartTimer: the interval must be above 0 seconds"), 3);
+  engine.RunSeconds(2.5);
+  EXPECT_EQ(Target(e)->times.size(), 3u);  // still once a second
 }
 
 TEST_F(TimerManagerTest, HalfSecondTimerTicksNextFrameThenEveryHalfSecond) {

@@ -54,6 +54,15 @@ RoutineHandle Component::StartRoutine(std::string_view name) {
   return StartRoutine(std::move(r), std::string(name));
 }
 
+bool Component::SendMessage(std::string_view name) {
+  if (destroying_) return false;
+  if (ReceiveMessage(name)) return true;
+  Routine r = MakeNamedRoutine(name);
+  if (!r.Valid()) return false;
+  StartRoutine(std::move(r), std::string(name));
+  return true;
+}
+
 void Component::StopRoutine(RoutineHandle handle) {
   Engine::Current().Routines().Stop(handle);
 }

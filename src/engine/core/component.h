@@ -42,6 +42,11 @@ class Component : public Object {
   void StopRoutine(std::string_view name);
   void StopAllRoutines();
 
+  // The engine's message sending by name: runs the operation `name` that this class answers
+  // by name (ReceiveMessage), or else starts its routine of that name (MakeNamedRoutine).
+  // False when it has neither.
+  bool SendMessage(std::string_view name);
+
   // Lifecycle callbacks.
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -59,6 +64,8 @@ class Component : public Object {
  protected:
   // The routine that StartRoutine(name) starts; an invalid Routine for unknown names.
   virtual Routine MakeNamedRoutine(std::string_view /*name*/) { return {}; }
+  // Runs the operation of that name and answers true, or answers false for unknown names.
+  virtual bool ReceiveMessage(std::string_view /*name*/) { return false; }
 
  private:
   friend class SceneObject;

@@ -105,6 +105,26 @@ Component* SceneObject::AddComponent(std::string_view className) {
   return AddComponent(*cls);
 }
 
+int SceneObject::SendMessage(std::string_view name) {
+  if (!activeInHierarchy_ || destroying_) {
+    Log::Warning("SendMessage " + std::string(name) + ": " + name_ + " is not active");
+    return 0;
+  }
+  const ObjectId self = Id();
+  std::vector<ObjectId> ids;
+  for (auto& c : components_) ids.push_back(c->Id());
+  int received = 0;
+  for (ObjectId id : ids) {
+    auto* c = static_cast<Component*>(Object::Resolve(id));
+    if (c && c->SendMessage(name)) ++received;
+    // The operation may have destroyed the object, at once or at the end of the frame.
+    if (Object::Resolve(self) != this || destroying_) return received;
+  }
+  if (received == 0)
+    Log::Warning("SendMessage " + std::string(name) + " has no receiver on " + name_);
+  return received;
+}
+
 Component* SceneObject::GetComponent(std::string_view className) const {
   for (auto& c : components_)
     if (c->Class() && c->Class()->IsA(className)) return c.get();

@@ -96,6 +96,11 @@ class SceneObject : public Object {
   // By registered class name; a class also matches the names of its registered bases.
   Component* GetComponent(std::string_view className) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Sends the message `name` to every component of this object (Component::SendMessage), in
+  // order; an operation may destroy components, so each is looked up again before its turn.
+  // An inactive object receives nothing. The number of components that had the operation; a
+  // message that none has is logged as a warning.
+  int SendMessage(std::string_view name);
 
   // The object at "A/B" below this one, or nullptr.
   SceneObject* FindChild(std::string_view path) const;

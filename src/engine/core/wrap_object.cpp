@@ -5,8 +5,10 @@
 #include "engine/core/scene_copier.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/routine/pending_routine.h"
 #include "lua/class_binder.h"
 #include "lua/class_builder.h"
+#include "lua/lua_error.h"
 #include "lua/math_converters.h"
 
 namespace {
@@ -20,6 +22,14 @@ using engine::Transform;
 int IsNull(lua_State* L) {
   lua_pushboolean(L, lua::ClassBinder::IsNull(L, 1));
   return 1;
+}
+
+// Starts a routine a host method returned; each one runs once.
+void StartPending(Component& c, const std::shared_ptr<engine::PendingRoutine>& r) {
+  if (!r) throw lua::ConversionError("Component.StartCoroutine expects a Routine");
+  if (!r->routine.Valid())
+    throw lua::ConversionError("Component.StartCoroutine: the routine was started already");
+  c.StartRoutine(std::move(r->routine));
 }
 
 SceneObject* CopyOf(SceneObject& original, Transform* parent, bool worldPositionStays) {
@@ -53,6 +63,7 @@ VUZ_LUA_BINDING(Object) {
       .Property("enabled", &Component::Enabled, &Component::SetEnabled)
       .ReadOnly("isActiveAndEnabled", &Component::IsActiveAndEnabled)
       .ReadOnly("tag", [](Component& c) { return c.GetGameObject().Tag(); })
+      .Method("StartCoroutine", StartPending)
       .Method("GetComponent", [](Component& c, const std::string& cls) {
         return c.GetGameObject().GetComponent(cls);
       });

@@ -29,6 +29,8 @@ VUZ_LUA_BINDING(GameObject) {
       .Method("SetActive", &SceneObject::SetActive)
       .Method("CompareTag", [](SceneObject& go, const std::string& t) { return go.CompareTag(t); })
       .Method("AddComponent", AddByName)
+      .Method("SendMessage",
+              [](SceneObject& go, const std::string& name) { return go.SendMessage(name); })
       .Method("GetComponent",
               [](SceneObject& go, const std::string& cls) { return go.GetComponent(cls); })
       .Method("FindDirectChild",

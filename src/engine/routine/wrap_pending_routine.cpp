@@ -1,0 +1,9 @@
+// Script face of a routine that is not started yet: scripts start it with
+// component:StartCoroutine(routine).
+#include "engine/routine/pending_routine.h"
+#include "lua/class_builder.h"
+
+VUZ_LUA_BINDING(PendingRoutine) {
+  lua::Class<engine::PendingRoutine>("Routine").ReadOnly(
+      "started", [](engine::PendingRoutine& r) { return !r.routine.Valid(); });
+}
