@@ -18,8 +18,11 @@ FileListError LineError(int line, const std::string& why) {
   return FileListError("files.txt line " + std::to_string(line) + ": " + why);
 }
 
+// Appended, not "\"" + std::string(s): GCC 12 at -O3 wrongly warns (-Wrestrict) on that form.
 std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  std::string quoted = "\"";
+  quoted.append(s).append("\"");
+  return quoted;
 }
 
 }  // namespace

@@ -33,7 +33,10 @@ int Print(lua_State* L) {
     lua_pushvalue(L, -1);
     lua_pushvalue(L, i);
     lua_call(L, 1, 1);
-    if (const char* s = lua_tostring(L, -1)) line += (i > 1 ? "\t" : "") + std::string(s);
+    if (const char* s = lua_tostring(L, -1)) {
+      if (i > 1) line += '\t';
+      line += s;
+    }
     lua_pop(L, 1);
   }
   lua_pop(L, 1);
@@ -222,7 +225,10 @@ void LuaState::AddSearchPath(const std::string& fullPath) {
 void LuaState::RunSupportScript(std::string_view name) {
   auto text = SupportScript(name);
   if (!text) throw LuaError("no support script named " + std::string(name));
-  DoString(*text, "@" + std::string(name) + ".lua");
+  // Appended, not "@" + std::string(...): GCC 12 at -O3 wrongly warns (-Wrestrict) on that.
+  std::string chunkName = "@";
+  chunkName.append(name).append(".lua");
+  DoString(*text, chunkName);
 }
 
 void LuaState::Start() {

@@ -48,7 +48,10 @@ void PackTest::PutFullContent() {
 
 PackRun PackTest::Pack(const fs::path& out) {
   PackRun run;
-  run.exitCode = RunPacker("'" + content.string() + "' '" + out.string() + "'", &run.output);
+  // Appended, not "'" + ...: GCC 12 at -O3 wrongly warns (-Wrestrict) on that form.
+  std::string args = "'";
+  args.append(content.string()).append("' '").append(out.string()).append("'");
+  run.exitCode = RunPacker(args, &run.output);
   return run;
 }
 
