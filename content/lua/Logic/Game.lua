@@ -23,8 +23,27 @@ local function Loading()
   return ok and loading or nil
 end
 
+-- Reports the start, shows a welcome rewarded video and submits its score through the
+-- host's services.
+local function StartServices()
+  local analytics = MyGameAnalyticsMgr.GetInstance()
+  local start = JSONObject.New()
+  start:AddField("event", "game_start")
+  start:AddField("launch", 1)
+  analytics:Dot(1, start)
+  local ads = RewardedVideoMgr.getInstance()
+  if not ads then return end
+  ads:ShowRewardedVideo(function(rewarded)
+    Util.Log("rewarded video over, rewarded: " .. tostring(rewarded))
+    analytics:SetRank(rewarded and "100" or "0", "1")
+  end)
+end
+
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
+  -- Reports are a side matter: a service that cannot be reached must not stop the game.
+  local ok, err = pcall(StartServices)
+  if not ok then Util.LogWarning("services: " .. tostring(err)) end
   Game.state = "loading"
   Game.loadFrame = 0
   UpdateBeat:Add(function(dt) Game.Update(dt) end)

@@ -84,7 +84,7 @@ end
 function Services.SubmitScore(score)
   local mgr = MyGameAnalyticsMgr and MyGameAnalyticsMgr.GetInstance and MyGameAnalyticsMgr.GetInstance()
   if mgr and mgr.SetRank then
-    Try("score", function() mgr:SetRank(score) end)
+    Try("score", function() mgr:SetRank(tostring(score), "1") end)
   end
   Util.Log("Services: score " .. score)
 end
