@@ -12,6 +12,7 @@
 
 #include "app/app_const.h"
 #include "app/app_settings.h"
+#include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
@@ -139,6 +140,14 @@ void GameApp::Boot() {
   PreparePersistentFolder(persistent);
   auto paths = package_->Resolve(options_.platform, persistent, &error);
   if (!paths) throw StartFailure(package_->Path(), "package", error);
+  // Built-in resources (sprites, sounds, templates) come from the package's resources folder;
+  // an archive is read through the folder it was extracted to, when it was.
+  std::string folder = package_->IsArchive() ? package_->ExtractedFolder() : package_->Path();
+  if (!folder.empty())
+    engine::Resources::SetRoot(folder + "/resources");
+  else
+    engine::Log::Warning("built-in resources are not read from a package archive on the phone "
+                         "platform; sprites and sounds of resources/ are missing");
   config.dataPath = paths->dataPath;
   config.streamingAssetsPath = paths->streamingAssetsPath;
   engine::Application::Configure(config);

@@ -19,7 +19,7 @@ using testsupport::RunProgram;
 
 const char* const kTestGame = R"(
 local Util = Harnwick.Util
-local Level = require("Logic/Level")
+local Level = require("Logic/PlayField")
 Game = {}
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")

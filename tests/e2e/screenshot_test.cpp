@@ -46,7 +46,9 @@ struct Shot {
   const char* name;
   const char* frames;
 } const kShots[] = {
-    {"loading", "12"},
+    {"loading", "30"},  // the game's loading phase, bar half way
+    {"menu", "150"},    // the main panel, its open effect done
+    {"level", "600"},   // 10 s: the demo level the idle menu starts
 };
 
 TEST_F(ScreenshotTest, HeadlessScreensMatchTheStoredImages) {

@@ -1,91 +1,291 @@
--- One level of the play field: the field is loaded from its bundle, the turret launched, and
--- the field's generation tick brings rows of blocks whose hit points grow row by row.
+-- A level: rows of blocks with hit points descend, the turret aims at the nearest one (or at
+-- the finger while it is down) and fires; a hit flashes the block, a destroyed block bursts
+-- into coins and stars that fly to their counters; the warning line shows when a block comes
+-- close, and a block reaching the bottom ends the level. Drawn with UI images moved here.
 local Util = Harnwick.Util
-local LuaHelper = Harnwick.LuaHelper
 
-local Level = {}
+Level = Level or {}
 
--- Tunables; a test package or a menu may change them before Start.
-Level.rowSize = 3
-Level.startY = 700
-Level.baseBlood = 3
-Level.bloodStep = 2
-Level.attack = 1
-Level.shootRate = 0.2
+local kTop, kWarnY, kOverflowY = 760, -420, -560
+local kBlockSize, kCols = 130, 7
+local kTurret = Vector3.New(0, -820, 0)
 
--- The block type of block i of a row (1-4 give coins and that burst, 5 gives stars).
-function Level.TypeOf(row, i)
-  return Random.Range(1, 6)
+-- Transform.Find reaches inactive objects too (the level before it starts, the templates).
+local function Find(path) return GameObject.Find("Canvas/MainGameParent").transform:Find(path).gameObject end
+local function Ui(path) return GameObject.Find("Canvas/UIRoot").transform:Find(path).gameObject end
+local function Template(name) return Find("Templates/" .. name) end
+local function Text(path) return Find(path):GetComponent("Text") end
+
+local function Short(n)
+  if n >= 1000000 then return string.format("%.1fM", n / 1000000) end
+  if n >= 1000 then return string.format("%.1fK", n / 1000) end
+  return tostring(n)
 end
 
--- The hit points of block i of a row: they grow row by row.
-function Level.BloodOf(row, i)
-  return Level.baseBlood + Level.bloodStep * (row - 1)
-end
-
-local state = {}
-
-function Level.Stats()
-  return state
-end
-
-local function SpawnRow(field, template)
-  state.rows = state.rows + 1
-  local container = field.EnemyContainer
-  for i = 1, Level.rowSize do
-    local block = Object.Instantiate(template, container)
-    -- Placed before it wakes, so its body starts there.
-    block.transform.localPosition = Vector3.New(-360 + (i - 1) * 360, Level.startY, 0)
-    block:SetActive(true)
-    local enemy = block:GetComponent("Enemy")
-    enemy:SetEnemyType(Level.TypeOf(state.rows, i))
-    enemy:SetBlood(Level.BloodOf(state.rows, i))
-    enemy:SetBeAttackedLuaCall(function(left, init, kind)
-      state.deaths = state.deaths + 1
-      Util.Log("Level: block died, " .. left .. " of " .. init .. ", type " .. kind ..
-               ", effects " .. field.EffectContainer.childCount)
-      Object.Destroy(block)
-    end)
-    enemy:SetOverflowLuaCall(function()
-      state.overflows = state.overflows + 1
-      Util.Log("Level: a block reached the line")
-      Object.Destroy(block)
-    end)
-  end
-end
-
-local function Begin(field)
-  local mc = field:GetComponent("MainControl")
-  local tank = field.transform:Find("Tank").gameObject:GetComponent("TankController")
-  local template = field.transform:Find("Templates/EnemyBlock").gameObject
-  tank:SetAttack(Level.attack)
-  tank:SetShootRate(Level.shootRate)
-  tank:SetShootLuaCall(function() state.shots = state.shots + 1 end)
-  tank.isLaunch = true
-  local control = mc.EnemyContainer.gameObject:GetComponent("EnemyControl")
-  control:SetGenerateLuaCall(function() SpawnRow(mc, template) end)
-  SpawnRow(mc, template)
-  Util.Log("Level: started")
+local function Make(template, parent, x, y)
+  local go = Object.Instantiate(Template(template), Find(parent).transform)
+  go:SetActive(true)
+  go.transform.localPosition = Vector3.New(x, y, 0)
+  return go
 end
 
 function Level.Start()
-  state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
-  local registry = LuaHelper.GetDefultObjectManager()
-  local parent = registry and registry.MainGameParent
-  local resources = LuaHelper.GetResManager()
-  if resources == nil then
-    Util.LogWarning("Level: no ResourceManager, the play field is not loaded")
-    return
+  local s = {}
+  Level.s = s
+  math.randomseed(7)
+  s.blocks, s.bullets, s.flyers, s.effects = {}, {}, {}, {}
+  s.score, s.coins, s.stars, s.level, s.killed = 0, StoredSettings.GetInt("VuzOzez_Coins", 0), 0, 1, 0
+  s.fireTimer, s.spawnTimer, s.giftTimer, s.time = 0, 0, 0, 0
+  s.over = false
+  s.fireInterval = math.max(0.08, 0.22 - 0.03 * StoredSettings.GetInt("VuzOzez_FireLevel", 0))
+  Find("Level"):SetActive(true)
+  Find("Level/WarningLine"):SetActive(false)
+  Level.SpawnRow()
+  Level.Hud()
+  Util.Log("Level: start")
+end
+
+function Level.Hud()
+  local s = Level.s
+  Text("Level/Score").text = Short(s.score)
+  Text("Level/Coins").text = tostring(s.coins)
+  Text("Level/Stars").text = tostring(s.stars)
+  Text("Level/LevelNo").text = "Level " .. s.level
+end
+
+function Level.SpawnRow()
+  local s = Level.s
+  for col = 0, kCols - 1 do
+    if math.random() < 0.55 then
+      local x = (col - (kCols - 1) / 2) * (kBlockSize + 16)
+      local hp = math.random(1, 4 + s.level * 3)
+      local go = Make("Block", "Level/Blocks", x, kTop)
+      local b = {go = go, img = go:GetComponent("Image"), hp = hp, max = hp, x = x, y = kTop}
+      b.txt = go.transform:Find("Hp").gameObject:GetComponent("Text")
+      b.txt.text = Short(hp)
+      b.colour = Color.New(0.4 + 0.12 * (hp % 5), 0.9 - 0.1 * (hp % 6), 1 - 0.15 * (hp % 4), 1)
+      b.img.color = b.colour
+      table.insert(s.blocks, b)
+    end
   end
-  resources:LoadTemplate("playfield", "PlayField", function(objs)
-    local tmpl = objs and objs[1]
-    if tmpl == nil then
-      Util.LogError("Level: no PlayField template")
+end
+
+-- The aim: the finger while it is down, else the nearest block.
+function Level.Target()
+  local s = Level.s
+  if Input.touchCount > 0 then
+    local p = Input.GetTouch(0).position
+    return p.x - 540, p.y - 960
+  end
+  local best, bd
+  for _, b in ipairs(s.blocks) do
+    local d = (b.x - kTurret.x) ^ 2 + (b.y - kTurret.y) ^ 2
+    if not bd or d < bd then best, bd = b, d end
+  end
+  if best then return best.x, best.y end
+  return 0, 0
+end
+
+function Level.Update(dt)
+  local s = Level.s
+  if not s or s.over or s.paused then return end
+  s.time = s.time + dt
+  local tx, ty = Level.Target()
+  local dx, dy = tx - kTurret.x, math.max(ty - kTurret.y, 1)
+  local len = math.sqrt(dx * dx + dy * dy)
+  local ux, uy = dx / len, dy / len
+  Find("Level/Turret/Barrel").transform.localEulerAngles = Vector3.New(0, 0, -math.deg(math.atan2(ux, uy)))
+
+  s.fireTimer = s.fireTimer + dt
+  if s.fireTimer >= s.fireInterval then
+    s.fireTimer = s.fireTimer - s.fireInterval
+    local bx, by = kTurret.x + ux * 150, kTurret.y + uy * 150
+    local go = Make("Bullet", "Level/Bullets", bx, by)
+    table.insert(s.bullets, {go = go, x = bx, y = by, vx = ux * 1500, vy = uy * 1500, life = 2})
+    Audio.Play("shoot")
+  end
+
+  -- Blocks descend, faster on later levels; a new row when the top row has moved on.
+  local speed = 40 + 12 * s.level
+  s.spawnTimer = s.spawnTimer + dt
+  if s.spawnTimer >= (kBlockSize + 16) / speed then
+    s.spawnTimer = 0
+    Level.SpawnRow()
+  end
+  local warn = false
+  for _, b in ipairs(s.blocks) do
+    b.y = b.y - speed * dt
+    b.go.transform.localPosition = Vector3.New(b.x, b.y, 0)
+    if b.y < kWarnY then warn = true end
+    if b.y < kOverflowY then
+      Level.GameOver()
       return
     end
-    local field = Object.Instantiate(tmpl, parent and parent.transform)
-    Begin(field)
+  end
+  Find("Level/WarningLine"):SetActive(warn)
+
+  Level.MoveBullets(dt)
+  Level.Gift(dt)
+  Level.Sweep(dt)
+end
+
+function Level.MoveBullets(dt)
+  local s = Level.s
+  local keep = {}
+  for _, q in ipairs(s.bullets) do
+    q.x, q.y = q.x + q.vx * dt, q.y + q.vy * dt
+    q.life = q.life - dt
+    if q.x < -525 or q.x > 525 then q.vx = -q.vx end
+    local hit = nil
+    for _, b in ipairs(s.blocks) do
+      if math.abs(b.x - q.x) < kBlockSize / 2 + 12 and math.abs(b.y - q.y) < kBlockSize / 2 + 12 then
+        hit = b
+        break
+      end
+    end
+    if hit then
+      Object.Destroy(q.go)
+      Level.Hit(hit)
+    elseif q.y > 980 or q.y < -980 or q.life <= 0 then
+      Object.Destroy(q.go)
+    else
+      q.go.transform.localPosition = Vector3.New(q.x, q.y, 0)
+      table.insert(keep, q)
+    end
+  end
+  s.bullets = keep
+end
+
+function Level.Hit(b)
+  local s = Level.s
+  b.hp = b.hp - 1
+  if b.hp > 0 then
+    b.txt.text = Short(b.hp)
+    b.img:DOKill()
+    b.img.color = Color.New(1, 1, 1, 1)
+    b.img:DOColor(b.colour, 0.12)
+    Audio.Play("hit")
+    return
+  end
+  for i, x in ipairs(s.blocks) do
+    if x == b then table.remove(s.blocks, i) break end
+  end
+  s.score = s.score + b.max * 10
+  s.killed = s.killed + 1
+  if s.killed % 15 == 0 then
+    s.level = s.level + 1
+    Util.Log("Level: up to " .. s.level)
+  end
+  Level.Burst(b.x, b.y, b.max >= 6 and "Star" or "Coin")
+  b.img:DOKill()
+  Object.Destroy(b.go)
+  Audio.Play("boom")
+  Level.Hud()
+end
+
+-- A burst of particles where the block was, and a coin or a star flying to its counter.
+function Level.Burst(x, y, kind)
+  local s = Level.s
+  local spark = Make(kind, "Level/Effects", x, y)
+  pcall(function()
+    spark:AddComponent("ParticleSystem")
   end)
+  local counter = kind == "Star" and "Level/StarIcon" or "Level/CoinIcon"
+  local target = Find(counter).transform.position
+  spark.transform:DOMove(target, 0.6):SetEase(Ease.InQuad):OnComplete(function()
+    Level.Collect(spark, kind)
+  end)
+  table.insert(s.flyers, spark)
+end
+
+function Level.Collect(spark, kind)
+  local s = Level.s
+  if kind == "Star" then s.stars = s.stars + 1 else s.coins = s.coins + 1 end
+  Audio.Play("coin")
+  Object.Destroy(spark)
+  Level.Hud()
+end
+
+-- The gift timer: every 20 seconds the UFO crosses the top; a tap on it gives coins.
+function Level.Gift(dt)
+  local s = Level.s
+  s.giftTimer = s.giftTimer + dt
+  if s.giftTimer < 20 then return end
+  s.giftTimer = 0
+  local ufo = Find("Level/Ufo")
+  if not Level.ufoWired then
+    Level.ufoWired = true
+    ufo:GetComponent("Button"):AddListener(function() Level.OnUfo() end)
+  end
+  ufo:SetActive(true)
+  ufo.transform.localPosition = Vector3.New(-700, 600, 0)
+  ufo.transform:DOLocalMoveX(700, 6):SetEase(Ease.Linear):OnComplete(function() ufo:SetActive(false) end)
+end
+
+function Level.OnUfo()
+  local s = Level.s
+  Find("Level/Ufo"):SetActive(false)
+  s.coins = s.coins + 20
+  Audio.Play("reward")
+  Tips.Show("UFO gift: +20 coins")
+  Level.Hud()
+end
+
+function Level.Sweep() end
+
+function Level.Clear()
+  local s = Level.s
+  if not s then return end
+  for _, b in ipairs(s.blocks) do b.img:DOKill() Object.Destroy(b.go) end
+  for _, q in ipairs(s.bullets) do Object.Destroy(q.go) end
+  s.blocks, s.bullets = {}, {}
+end
+
+function Level.GameOver()
+  local s = Level.s
+  s.over = true
+  Util.Log("Level: game over, score " .. s.score .. ", coins " .. s.coins)
+  StoredSettings.SetInt("VuzOzez_Coins", s.coins)
+  if s.score > StoredSettings.GetInt("VuzOzez_Best", 0) then StoredSettings.SetInt("VuzOzez_Best", s.score) end
+  StoredSettings.Save()
+  Audio.Play("gameover")
+  Services.SubmitScore(s.score)
+  local p = Ui("GameOver")
+  if not Level.overWired then
+    Level.overWired = true
+    p.transform:Find("Continue").gameObject:GetComponent("Button"):AddListener(function() Level.OnContinue() end)
+    p.transform:Find("Restart").gameObject:GetComponent("Button"):AddListener(function() Level.OnRestart() end)
+  end
+  p.transform:Find("Score").gameObject:GetComponent("Text").text = "Score " .. s.score
+  p.transform:Find("Coins").gameObject:GetComponent("Text").text = "Coins " .. s.coins
+  p.transform:Find("Note").gameObject:GetComponent("Text").text = s.continued and "one continue per level" or ""
+  p.transform:Find("Continue").gameObject:SetActive(not s.continued)
+  p:SetActive(true)
+end
+
+-- Continue: a rewarded video; with the reward, the lower half of the field is cleared.
+function Level.OnContinue()
+  local s = Level.s
+  Ads.ShowRewarded(function(rewarded)
+    Util.Log("Level: rewarded video " .. (rewarded and "rewarded" or "not rewarded"))
+    if not rewarded then return end
+    Ui("GameOver"):SetActive(false)
+    local keep = {}
+    for _, b in ipairs(s.blocks) do
+      if b.y < 200 then b.img:DOKill() Object.Destroy(b.go) else table.insert(keep, b) end
+    end
+    s.blocks = keep
+    s.continued = true
+    s.over = false
+    Util.Log("Level: continued")
+  end)
+end
+
+function Level.OnRestart()
+  Ui("GameOver"):SetActive(false)
+  Level.Clear()
+  Util.Log("Level: restart")
+  Level.Start()
 end
 
 return Level
