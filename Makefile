@@ -1,16 +1,18 @@
-# Two entry points: `make run` starts the game, `make test` runs every test in both builds.
+# Two entry points: `make run` starts the game, `make test` runs every test in both builds and
+# each fuzz target for a few seconds.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # What `make run` needs: the game, the packer and the package it makes from content/.
-RUN_TARGETS := vuzozez vuzozez-pack vuz_package
+RUN_TARGETS := vuzozez vuzozez-pack vuzozez-artgen vuzozez-devserver vuz_package
 
-.PHONY: help deps configure build build-asan build-run run test test-normal test-asan bench format clean
+.PHONY: help deps configure build build-asan build-fuzz build-run run test test-normal test-asan test-fuzz fuzz bench format clean
 
 help:
 	@echo "make run    # builds, packs content/ and runs the game (headless when there is no display)"
-	@echo "make test   # builds the normal and the ASan+UBSan build and runs every test in both"
+	@echo "make test   # builds the normal and the ASan+UBSan build, runs every test in both, then fuzzes briefly"
 
 deps:
 	@scripts/setup-deps
@@ -34,17 +36,20 @@ build: configure
 build-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The fuzz targets: clang with libFuzzer, ASan and UBSan (fuzz/).
+$(FUZZ_BUILD)/build.ninja:
+	CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) $(CMAKE_GEN)
+
+build-fuzz: deps $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
 # Only what the game needs, so a first run is as short as it can be.
 build-run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 
-# Headless unless a display is there.
+# Headless unless a display is there; the devserver runs beside the game (scripts/run-game).
 run: build-run
-	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  $(BUILD)/apps/vuzozez/vuzozez $(ARGS); \
-	else \
-	  $(BUILD)/apps/vuzozez/vuzozez --headless $(ARGS); \
-	fi
+	@scripts/run-game $(BUILD) $(ARGS)
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -53,13 +58,31 @@ test-asan: build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-asan
+# Every target for a few seconds from its seeds in fuzz/corpus/.
+test-fuzz: build-fuzz
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: test-normal test-asan test-fuzz
+
+# Fuzzing by hand: `make fuzz [FUZZ="file_list scene_file"] [FUZZ_SECONDS=600]`, one target
+# after the other; FUZZ_SECONDS=0 runs until Ctrl-C. What a run learns is kept in
+# $(FUZZ_BUILD)/grown/NAME for the next run; findings go to $(FUZZ_BUILD)/artifacts/.
+FUZZ_SECONDS ?= 60
+FUZZ ?= $(patsubst fuzz/corpus/%,%,$(wildcard fuzz/corpus/*))
+fuzz: build-fuzz
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@for t in $(FUZZ); do \
+	  mkdir -p $(FUZZ_BUILD)/grown/$$t; \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/grown/$$t fuzz/corpus/$$t || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 format:
-	find src apps tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
 #include "engine/loop/engine.h"
 #include "engine/loop/time.h"
@@ -112,6 +113,50 @@ void BM_RawCoroutineResumes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_RawCoroutineResumes);
+
+// Destroying N root objects in one frame (each with one component), against freeing N heap
+// objects of a vector in the same order. Equal times per object at 10,000 and 100,000 show
+// that the end-of-frame destruction is linear.
+void BM_DestroyInOneFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  engine::Engine eng;
+  engine::Time::SetFixedDeltaTime(1000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<engine::SceneObject*> objects;
+    for (int i = 0; i < n; ++i) {
+      objects.push_back(engine::SceneObject::Create("o"));
+      objects.back()->AddComponent<QuietComponent>();
+    }
+    eng.RunFrame();
+    state.ResumeTiming();
+    for (engine::SceneObject* go : objects) engine::Destroy(go);
+    eng.RunFrame();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DestroyInOneFrame)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+struct RawObject {
+  virtual ~RawObject() = default;
+  std::vector<std::unique_ptr<RawBase>> parts;
+};
+
+void BM_RawFreeObjects(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<RawObject>> objects;
+    for (int i = 0; i < n; ++i) {
+      objects.push_back(std::make_unique<RawObject>());
+      objects.back()->parts.push_back(std::make_unique<RawCounter>());
+    }
+    state.ResumeTiming();
+    objects.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RawFreeObjects)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

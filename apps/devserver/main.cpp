@@ -10,8 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "analytics_service.h"
 #include "redirect_service.h"
 #include "request_log.h"
+#include "socket_peer.h"
 #include "tls_identity.h"
 #include "update_service.h"
 #include "version_service.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   services.push_back(std::make_unique<devserver::VersionService>());
   services.push_back(std::make_unique<devserver::UpdateService>());
   services.push_back(std::make_unique<devserver::RedirectService>());
+  services.push_back(std::make_unique<devserver::AnalyticsService>());
+  services.push_back(std::make_unique<devserver::SocketPeer>());
   for (auto& s : services) s->AddOptions(app);
   try {
     app.parse(argc, argv);

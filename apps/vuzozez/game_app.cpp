@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/app_const.h"
 #include "app/app_settings.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/application.h"
@@ -67,15 +69,35 @@ void PreparePersistentFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
+  FrameOutputOptions f;
+  f.window = !o.headless;
+  f.windowScale = o.windowScale;
+  f.vsync = o.vsync;
+  f.gameWidth = o.screenWidth;
+  f.gameHeight = o.screenHeight;
+  f.screenshot = o.screenshot;
+  f.screenshotEvery = o.screenshotEvery;
+  f.screenshotDir = o.screenshotDir;
+  return f;
+}
+
+}  // namespace
+
 GameApp::GameApp(RunOptions options)
     : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{options_.headless})) {}
+      engine_(std::make_unique<engine::Engine>(
+          engine::EngineOptions{options_.headless || options_.fixedTime})),
+      output_(OutputOptionsOf(options_)) {}
 
 GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
   try {
     Boot();
+    output_.Open();
     return true;
   } catch (const StartFailure& e) {
     engine::Log::Error(e.what());
@@ -126,6 +148,12 @@ void GameApp::Boot() {
                     persistent);
 
   AppSettings::Install(std::move(settings));
+  if (!options_.updateFrom.empty()) {
+    AppConst::WebUrl = options_.updateFrom;
+    AppConst::UpdateMode = true;
+    engine::Log::Info("updates from " + options_.updateFrom);
+  }
+  if (!options_.watch.empty()) liveReload_ = std::make_unique<LiveReload>(options_.watch);
   engine_->GetScene().SetName("first_scene");
   engine::SceneFile::AddToScene(std::move(roots));
 }
@@ -140,10 +168,47 @@ void GameApp::Frame() {
     resumedByOptions_ = true;
     engine_->SetPaused(false);
   }
+  HandleWindowInput();
+  if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   ++frames_;
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
+  output_.AfterFrame(clock_);
+}
+
+void GameApp::HandleWindowInput() {
+  if (!output_.HasWindow()) return;
+  if (releasePending_) {
+    releasePending_ = false;
+    mouseDown_ = false;
+  }
+  bool pressedNow = false;
+  for (const engine::DisplayEvent& e : output_.PollEvents()) {
+    using Kind = engine::DisplayEvent::Kind;
+    if (e.kind == Kind::PointerDown || e.kind == Kind::PointerMove || e.kind == Kind::PointerUp)
+      mouse_ = e.position;
+    if (e.kind == Kind::PointerDown) {
+      mouseDown_ = true;
+      pressedNow = true;
+    } else if (e.kind == Kind::PointerUp) {
+      if (pressedNow)
+        releasePending_ = true;
+      else
+        mouseDown_ = false;
+    } else if (e.kind == Kind::Quit) {
+      engine::Log::Info("window closed: quitting");
+      engine_->Quit();
+    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F12) {
+      output_.RequestScreenshot();
+    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F5) {
+      if (liveReload_)
+        liveReload_->ReloadNow();
+      else
+        engine::Log::Info("F5: no --watch folder, nothing to reload");
+    }
+  }
+  engine::Input::FeedMouse(mouse_, mouseDown_);
 }
 
 bool GameApp::Done() const {
@@ -169,7 +234,7 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  return 0;
+  return output_.Finish() ? 0 : 1;
 }
 
 void GameApp::Pace() {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "frame_output.h"
+#include "live_reload.h"
 #include "run_options.h"
 
 namespace engine {
@@ -43,10 +45,18 @@ class GameApp {
   void Boot();
   bool Done() const;
   void Pace();
+  void HandleWindowInput();
 
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
+  FrameOutput output_;
+  std::unique_ptr<LiveReload> liveReload_;
+  // The mouse as the window reported it; a release in the same frame as its press waits a
+  // frame, so a quick click is still a press and then a release.
+  engine::Vec2 mouse_;
+  bool mouseDown_ = false;
+  bool releasePending_ = false;
   double clock_ = 0;
   long frames_ = 0;
   bool pausedByOptions_ = false;

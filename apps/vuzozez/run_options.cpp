@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include <CLI/CLI.hpp>
@@ -16,8 +17,10 @@ constexpr const char* kDescription =
     "Headless (no window; also chosen when there is no display) every frame advances game time\n"
     "by exactly 1/60 s; with --seconds or --frames as fast as the machine goes, without them\n"
     "paced in real time. Otherwise frames are paced in real time at the target frame rate (60\n"
-    "until the game sets one); there is no window renderer yet, so nothing is drawn. SIGINT and "
-    "SIGTERM pause the application and then quit cleanly.\n"
+    "until the game sets one) in a window of the game's portrait screen, letterboxed when\n"
+    "resized. In the window the mouse is the finger; Escape is the phone's back button, F12\n"
+    "writes a screenshot into the current folder. SIGINT and SIGTERM pause the application and\n"
+    "then quit cleanly.\n"
     "Times given to --seconds, --pause-at and --resume-at count game time, and while game time\n"
     "stands still (paused) the frames' own time: 1/60 s a frame headless, real time in a\n"
     "window. Exit codes: 0 done, 1 engine failure, 2 bad input.";
@@ -47,7 +50,8 @@ std::string ParseScreen(const std::string& text, int& width, int& height) {
 
 // Flags taken as text and converted here, so every refusal reads the same way.
 struct RawValues {
-  std::string platform, seconds, frames, logLevel, pauseAt, resumeAt;
+  std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale;
+  std::vector<std::string> screenshotEvery;
 };
 
 void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
@@ -71,6 +75,28 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
   if (given("--resume-at")) o.resumeAt = ParseSeconds("--resume-at", raw.resumeAt);
   if (o.resumeAt && *o.resumeAt <= *o.pauseAt)
     throw UsageError("--resume-at", "must come after --pause-at");
+  if (given("--window-scale")) {
+    o.windowScale = float(ParseSeconds("--window-scale", raw.windowScale));
+    if (o.windowScale < 0.05f || o.windowScale > 4)
+      throw UsageError("--window-scale", "expected a scale from 0.05 to 4, got " + raw.windowScale);
+  }
+  if (given("--watch")) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(o.watch) / "lua", ec))
+      throw UsageError("--watch", "expected a content folder holding lua/, got " + o.watch);
+  }
+  if (given("--update-from") && o.updateFrom.rfind("http://", 0) != 0 &&
+      o.updateFrom.rfind("https://", 0) != 0)
+    throw UsageError("--update-from", "expected an http:// or https:// URL, got " + o.updateFrom);
+  if (given("--screenshot") && o.screenshot.empty())
+    throw UsageError("--screenshot", "expected a file name, got an empty text");
+  if (given("--screenshot-every")) {
+    o.screenshotEvery = ParseSeconds("--screenshot-every", raw.screenshotEvery.at(0));
+    if (*o.screenshotEvery <= 0)
+      throw UsageError("--screenshot-every",
+                       "expected a positive number of seconds, got " + raw.screenshotEvery.at(0));
+    o.screenshotDir = raw.screenshotEvery.at(1);
+  }
 }
 
 }  // namespace
@@ -107,6 +133,24 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
                                  "game goes to the background (the pause callbacks run)");
   app.add_option("--resume-at", raw.resumeAt, "resume the paused application at this time")
       ->needs(pauseAt);
+  app.add_flag("--fixed-time", o.fixedTime,
+               "every frame is exactly 1/60 s of game time in a window too (recordings, tests)");
+  app.add_option("--window-scale", raw.windowScale,
+                 "window size against the game's screen, for example 0.5 for 540x960 "
+                 "(default: fit the desktop, at most 0.5); headless screenshots use it too");
+  app.add_flag("!--no-vsync", o.vsync, "do not wait for the display's refresh");
+  app.add_option("--screenshot", o.screenshot,
+                 "write the last frame to this PNG file when the run ends");
+  app.add_option("--watch", o.watch,
+                 "content sources folder (holding lua/): an edited script is re-run in the "
+                 "running game; F5 re-runs them by hand");
+  app.add_option("--update-from", o.updateFrom,
+                 "update server base URL (sets WebUrl and turns UpdateMode on), for example "
+                 "http://127.0.0.1:8765/StreamingAssets/");
+  app.add_option("--screenshot-every", raw.screenshotEvery,
+                 "write DIR/shot-0001.png, ... every S seconds of game time")
+      ->expected(2)
+      ->type_name("S DIR");
 
   try {
     app.parse(argc, argv);

@@ -15,11 +15,23 @@ struct RunOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool headless = false;
+  bool fixedTime = false;  // 1/60 s of game time per frame in a window too
   std::optional<double> seconds;
   std::optional<long> frames;
   engine::LogLevel logLevel = engine::LogLevel::Info;
   std::optional<double> pauseAt;
   std::optional<double> resumeAt;
+  // Drawing: the window's size against the game's screen (0: fit the desktop), vsync, and
+  // screenshots of the last frame or of every S seconds of game time.
+  float windowScale = 0;
+  bool vsync = true;
+  std::string screenshot;
+  std::optional<double> screenshotEvery;
+  std::string screenshotDir;
+  // Desktop conveniences: the content sources whose scripts reload live, and an update
+  // server for the boot's hot update (sets WebUrl and UpdateMode).
+  std::string watch;
+  std::string updateFrom;
 };
 
 struct ParsedRunOptions {

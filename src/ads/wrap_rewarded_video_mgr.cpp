@@ -1,5 +1,8 @@
-// Script face of the ad manager: its single instance and the pause flag.
+// Script face of the ad manager: rewarded videos, interstitials, banners, its single
+// instance and the flags.
 #include "ads/rewarded_video_mgr.h"
+#include "delivery/game_manager.h"
+#include "delivery/lua_local_date_time.h"
 #include "lua/class_builder.h"
 
 VUZ_LUA_BINDING(RewardedVideoMgr) {
@@ -10,5 +13,26 @@ VUZ_LUA_BINDING(RewardedVideoMgr) {
       .StaticProperty(
           "instance", [] { return RewardedVideoMgr::instance.Get(); },
           [](RewardedVideoMgr* m) { RewardedVideoMgr::instance = m; })
-      .Field("isAdPlaying", &RewardedVideoMgr::isAdPlaying);
+      .StaticProperty(
+          "REWARDED_INSTANCE_ID", [] { return RewardedVideoMgr::REWARDED_INSTANCE_ID; },
+          [](const std::string& v) { RewardedVideoMgr::REWARDED_INSTANCE_ID = v; })
+      .StaticProperty(
+          "INTERSTITIAL_INSTANCE_ID", [] { return RewardedVideoMgr::INTERSTITIAL_INSTANCE_ID; },
+          [](const std::string& v) { RewardedVideoMgr::INTERSTITIAL_INSTANCE_ID = v; })
+      .Static("ConvertDateTimeInt", &vuz::GameManager::ConvertDateTimeInt)
+      .Method("SetLuaCallback", &RewardedVideoMgr::SetLuaCallback)
+      .Method("IsCanLookRewardedVideo", &RewardedVideoMgr::IsCanLookRewardedVideo)
+      .Method("ShowRewardedVideo", &RewardedVideoMgr::ShowRewardedVideo)
+      .Method("ShowRewardedVideo", [](RewardedVideoMgr& m) { m.ShowRewardedVideo({}); })
+      .Method("SetUserId", &RewardedVideoMgr::SetUserId)
+      .Method("LoadBanner", &RewardedVideoMgr::LoadBanner)
+      .Method("ShowBanner", &RewardedVideoMgr::ShowBanner)
+      .Method("HideBanner", &RewardedVideoMgr::HideBanner)
+      .Method("DestroyBanner", &RewardedVideoMgr::DestroyBanner)
+      .Method("LoadInterstitial", &RewardedVideoMgr::LoadInterstitial)
+      .Method("ShowInterstitial", &RewardedVideoMgr::ShowInterstitial)
+      .Method("ShowInterstitial", [](RewardedVideoMgr& m) { m.ShowInterstitial({}); })
+      .Field("isAdPlaying", &RewardedVideoMgr::isAdPlaying)
+      .Field("isApplicationPauseing", &RewardedVideoMgr::isApplicationPauseing)
+      .Field("IsAdRewarded", &RewardedVideoMgr::IsAdRewarded);
 }

@@ -5,8 +5,11 @@
 #include <memory>
 #include <sstream>
 
+#include "analytics/my_game_analytics_mgr.h"
 #include "app/app_const.h"
 #include "app/main.h"
+#include "engine/core/json_text.h"
+#include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
 namespace {
@@ -16,9 +19,8 @@ std::unique_ptr<AppSettings>& Slot() {
   return current;
 }
 
-std::string LineAndColumn(std::string_view text, size_t byte) {
-  // nlohmann counts bytes from 1 and may point one past the end.
-  size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+std::string LineAndColumn(std::string_view text, size_t offset) {
+  size_t end = std::min(offset, text.size());
   size_t line = 1, column = 1;
   for (size_t i = 0; i < end; ++i) {
     if (text[i] == '\n') {
@@ -29,16 +31,6 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
     }
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// The reason part of a parse error, without the library's prefix and its own position.
-std::string ParseReason(const std::string& what) {
-  size_t at = what.find("column ");
-  if (at != std::string::npos) {
-    size_t colon = what.find(": ", at);
-    if (colon != std::string::npos) return what.substr(colon + 2);
-  }
-  return what;
 }
 
 const char* JsonKind(const nlohmann::json& j) {
@@ -72,12 +64,10 @@ const std::vector<std::string>& AppSettings::RequiredKeys() {
 }
 
 AppSettings AppSettings::Parse(std::string_view text, const std::string& fileName) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AppSettingsError(fileName, LineAndColumn(text, e.byte), ParseReason(e.what()));
-  }
+  engine::JsonTextError bad;
+  std::optional<nlohmann::json> parsed = engine::ParseJsonText(text, &bad);
+  if (!parsed) throw AppSettingsError(fileName, LineAndColumn(text, bad.offset), bad.reason);
+  nlohmann::json& j = *parsed;
   if (!j.is_object())
     throw AppSettingsError(fileName, "top level",
                            std::string("expected an object, found ") + JsonKind(j));
@@ -117,10 +107,18 @@ bool AppSettings::Has(std::string_view key) const {
   return values_.contains(key);
 }
 
+const nlohmann::json* AppSettings::Section(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_object() ? &*it : nullptr;
+}
+
 void AppSettings::Install(AppSettings settings) {
   Slot() = std::make_unique<AppSettings>(std::move(settings));
   AppConst::ApplySettings(*Slot());
   Main::ApplySettings(*Slot());
+  MyGameAnalyticsMgr::ApplySettings(*Slot());
+  if (const nlohmann::json* ads = Slot()->Section("adSdk"))
+    AdSdk::Configure(AdSdkSettings::FromJson(*ads));
 }
 
 bool AppSettings::Installed() {

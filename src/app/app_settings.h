@@ -20,6 +20,10 @@ class AppSettings {
   static constexpr const char* kVersionApiKey = "versionApiKey";
   static constexpr const char* kVersionClientId = "versionClientId";
   static constexpr const char* kVersionTime = "versionTime";
+  // Optional: the analytics service's base address, cipher IV and key texts.
+  static constexpr const char* kAnalyticsUrl = "analyticsUrl";
+  static constexpr const char* kAnalyticsIv = "analyticsIv";
+  static constexpr const char* kAnalyticsAesKey = "analyticsAesKey";
   static const std::vector<std::string>& RequiredKeys();
 
   // Both throw AppSettingsError.
@@ -29,10 +33,12 @@ class AppSettings {
   // The text under `key`; throws AppSettingsError when it is missing or not a text.
   const std::string& Get(std::string_view key) const;
   bool Has(std::string_view key) const;
+  // The object under `key` (such as "adSdk"), or nullptr when there is none.
+  const nlohmann::json* Section(std::string_view key) const;
   const std::string& FileName() const { return fileName_; }
 
   // Makes `settings` the ones in force and hands them to the classes that keep copies
-  // (AppConst, Main).
+  // (AppConst, Main, MyGameAnalyticsMgr).
   static void Install(AppSettings settings);
   static bool Installed();
   // The settings in force; throws std::logic_error before Install.

@@ -41,21 +41,24 @@ Controller::ViewEntry* Controller::FindView(const IView* view) {
 }
 
 void Controller::ExecuteCommand(IMessage& message) {
-  std::optional<CommandType> command;
+  // Only the factory is copied out: a command runs for every socket message.
+  std::function<std::unique_ptr<ICommand>()> create;
+  bool isCommand = false;
   std::vector<IView*> views;
   {
     std::lock_guard lock(m_syncRoot);
     auto it = m_commandMap.find(message.Name());
     if (it != m_commandMap.end()) {
-      command = it->second;
+      isCommand = true;
+      create = it->second.create;
     } else {
       for (auto& [view, names] : m_viewCmdMap)
         if (std::find(names.begin(), names.end(), message.Name()) != names.end())
           views.push_back(view);
     }
   }
-  if (command) {
-    std::unique_ptr<ICommand> instance = command->create ? command->create() : nullptr;
+  if (isCommand) {
+    std::unique_ptr<ICommand> instance = create ? create() : nullptr;
     if (instance) instance->Execute(message);
   }
   // A view handler may destroy another view of the same message before its turn.

@@ -1,5 +1,7 @@
 #include "app/main.h"
 
+#include <functional>
+
 #include "ads/rewarded_video_mgr.h"
 #include "app/app_facade.h"
 #include "app/app_settings.h"
@@ -32,12 +34,30 @@ void Main::OnApplicationPause(bool isPaused) {
 }
 
 void Main::InitSocialSdk() {
-  SocialSdk::Init();
+  if (SocialSdk::IsInitialized()) {
+    SocialSdk::ActivateApp();
+    return;
+  }
+  // Made once and reused by later start-ups.
+  static const std::function<void()> onInitComplete = [] {
+    SocialSdk::ActivateApp();
+    engine::Log::Info("social SDK initialised, app id " + SocialSdk::AppId());
+  };
+  SocialSdk::Init(onInitComplete);
 }
 
 void Main::InitAdSdk() {
   appKey = appKeyAndroid;
-  AdSdk::Init(appKey);
+  engine::Log::Info("ad SDK start-up");
+  AdSdk::SetClientSideCallbacks(true);
+  AdSdk::ShouldTrackNetworkState(true);
+  engine::Log::Info("ad SDK advertiser id: " + AdSdk::GetAdvertiserId());
+  engine::Log::Info("ad SDK: validating the integration");
+  AdSdk::ValidateIntegration();
+  engine::Log::Info("ad SDK engine version: " + AdSdk::EngineVersion());
+  engine::Log::Info("ad SDK: initialising mediation");
+  AdSdk::Init(appKey, {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner});
+  AdSdk::InitDemandOnly(appKey, {AdUnit::RewardedVideo, AdUnit::Interstitial, AdUnit::Banner});
 }
 
 VUZ_REGISTER_COMPONENT(Main, engine::Component) {}

@@ -16,11 +16,12 @@ class MessageBody {
   template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
   MessageBody(T number) : value_(number), text_(&NumberText<T>) {}
 
-  // A value of any copyable type, shown by `text` in ToString.
-  template <class T>
-  static MessageBody Of(T value, std::function<std::string(const T&)> text) {
+  // A value of any copyable type, shown by `text` (called with a const T&) in ToString.
+  template <class T, class F>
+  static MessageBody Of(T value, F text) {
     MessageBody b;
     b.value_ = std::move(value);
+    // Held as it is: a text function without captures costs no allocation per message.
     b.text_ = [text = std::move(text)](const std::any& v) { return text(*std::any_cast<T>(&v)); };
     return b;
   }

@@ -1,7 +1,20 @@
-// Script face of the sound manager; its members arrive with its own work.
+// Script face of the sound manager (Add and Get stay host-only).
 #include "audio/sound_manager.h"
 #include "lua/class_builder.h"
+#include "lua/math_converters.h"
 
 VUZ_LUA_BINDING(SoundManager) {
-  lua::Class<vuz::SoundManager>("SoundManager").Module("Harnwick").Base<vuz::Manager>();
+  using vuz::SoundManager;
+  lua::Class<SoundManager>("SoundManager")
+      .Module("Harnwick")
+      .Base<vuz::Manager>()
+      .Method("PlaySound", &SoundManager::PlaySound)
+      .Method("LoadAudioClip", &SoundManager::LoadAudioClip)
+      .Method("AsyLoadAudioClip", &SoundManager::AsyLoadAudioClip)
+      .Method("CanPlayBackSound", &SoundManager::CanPlayBackSound)
+      .Method("PlayBacksound", &SoundManager::PlayBacksound)
+      .Method("PauseBacksound", &SoundManager::PauseBacksound)
+      .Method("UnPauseBacksound", &SoundManager::UnPauseBacksound)
+      .Method("CanPlaySoundEffect", &SoundManager::CanPlaySoundEffect)
+      .Method("Play", &SoundManager::Play);
 }

@@ -19,6 +19,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/stored_settings.h"
+#include "lua/lua_error.h"
 #include "net/network_manager.h"
 #include "scripting/lua_manager.h"
 
@@ -60,24 +61,34 @@ bool GameManager::HasInstalledData() const {
 
 void GameManager::StartScripts() {
   if (IsInitLua) return;
+  engine::WeakRef<GameManager> self(this);
   Scripts(*this).InitStart();
-  IsInitLua = true;
+  if (self.Get()) IsInitLua = true;
 }
 
 int GameManager::GetVuzOzezVersion() {
   if (!HasInstalledData() || engine::StoredSettings::GetInt(kUnPackCode, 0) != 1) return 0;
+  engine::WeakRef<GameManager> self(this);
   StartScripts();
+  if (!self.Get()) return 0;
   Scripts(*this).DoFile("Version");
   lua::LuaResults results = Util::CallMethod("Version", "GetVersion");
-  if (!results || results->empty())
-    throw std::runtime_error("Version.GetVersion returned no value");
+  // A broken version script must not brick the game: no answer counts as version 0.
+  if (!results || results->empty()) {
+    engine::Log::Warning(
+        "Version.GetVersion returned no value; the installed content counts as version 0");
+    return 0;
+  }
   std::optional<int64_t> version = results->front().Int64();
   if (!version || *version < 1 || *version > std::numeric_limits<int>::max()) return 0;
   return static_cast<int>(*version);
 }
 
 void GameManager::CheckExtractResource() {
-  if (HasInstalledData() && GetVuzOzezVersion() >= gameVersion) {
+  engine::WeakRef<GameManager> self(this);
+  bool current = HasInstalledData() && GetVuzOzezVersion() >= gameVersion;
+  if (!self.Get()) return;  // the version script destroyed this manager
+  if (current) {
     OnResourceInited();
     return;
   }
@@ -126,10 +137,20 @@ void GameManager::ExcOnResourceInited() {
 void GameManager::OnInitialize() {
   engine::StoredSettings::SetInt(kUnPackCode, 1);
   if (LoadingComponent* loading = loadingComponent.Get()) loading->StopAllRoutines();
-  StartScripts();
-  Scripts(*this).DoFile("Logic/Game");
-  Util::CallMethod("Game", "OnInitOK");
-  initialize = true;
+  // The scripts may destroy this manager at any point. Their error stops the boot here and
+  // is logged as theirs, with its traceback.
+  engine::WeakRef<GameManager> self(this);
+  try {
+    StartScripts();
+    if (!self.Get()) return;
+    Scripts(*this).DoFile("Logic/Game");
+    if (!self.Get()) return;
+    Util::CallMethod("Game", "OnInitOK");
+  } catch (const lua::LuaError& e) {
+    engine::Log::Error(e.what());
+    return;
+  }
+  if (GameManager* gm = self.Get()) gm->initialize = true;
 }
 
 void GameManager::OnPoolGetElement(engine::SceneObject* obj) {

@@ -163,7 +163,10 @@ engine::Routine ResourceManager::OnLoadAsset(std::string abName) {
     }
     AssetList results;
     for (const auto& asset : loaded) results.push_back(asset.Get());
+    engine::WeakRef<ResourceManager> self(this);
     Deliver(request, results);
+    // A callback may destroy this manager (its object, say): nothing of it is touched then.
+    if (!self.Get()) co_return;
     auto info = m_LoadedAssetBundles.find(abName);
     if (info != m_LoadedAssetBundles.end()) ++info->second.m_ReferencedCount;
   }

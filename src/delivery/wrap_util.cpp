@@ -1,7 +1,9 @@
 // Script face of Util. Loose values (Int, Long, Float) come as any script value; CallMethod
 // takes its arguments after the two names and answers an array table, or nil for none.
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "delivery/util.h"
 #include "engine/core/scene_object.h"
@@ -32,6 +34,21 @@ bool Whole(double d) {
   return d == std::trunc(d);
 }
 
+// Casting a bound that the drawn type cannot hold is undefined: such bounds are refused.
+void CheckBounds(double min, double max) {
+  if (!std::isfinite(min) || !std::isfinite(max))
+    throw std::invalid_argument("the bounds must be finite numbers");
+  if (Whole(min) && Whole(max)) {
+    constexpr double kLow = std::numeric_limits<int>::min();
+    constexpr double kHigh = std::numeric_limits<int>::max();
+    if (min < kLow || min > kHigh || max < kLow || max > kHigh)
+      throw std::invalid_argument("whole bounds must lie within the 32-bit integer range");
+  } else if (std::fabs(min) > std::numeric_limits<float>::max() ||
+             std::fabs(max) > std::numeric_limits<float>::max()) {
+    throw std::invalid_argument("the bounds must lie within the float range");
+  }
+}
+
 int CallMethod(lua_State* L) {
   std::string module = lua::Converter<std::string>::Check(L, 1);
   std::string func = lua::Converter<std::string>::Check(L, 2);
@@ -53,6 +70,7 @@ VUZ_LUA_BINDING(Util) {
       // Two whole numbers draw an integer in [min, max); otherwise a float in [min, max].
       .Static("Random",
               [](double min, double max) -> double {
+                CheckBounds(min, max);
                 if (Whole(min) && Whole(max))
                   return Util::Random(static_cast<int>(min), static_cast<int>(max));
                 return Util::Random(static_cast<float>(min), static_cast<float>(max));

@@ -1,11 +1,13 @@
 #include "lua/class_binder.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "lua/class_info.h"
+#include "lua/lua_error.h"
 #include "lua/object_box.h"
 #include "lua/registry_keys.h"
 #include "lua/stack_guard.h"
@@ -18,10 +20,18 @@ constexpr const char* kEq = "vuz.eq";
 constexpr const char* kToString = "vuz.tostring";
 constexpr const char* kGc = "vuz.gc";
 
+// "Class.member: ", naming the object's own class when it has the member, else the member's.
 std::string Prefix(lua_State* L, const Member& m, bool hasSelf) {
   const ClassInfo* cls = hasSelf ? BoxClass(L, 1) : nullptr;
-  if (!cls) cls = m.owner;
+  if (!cls || (m.owner && !cls->IsA(m.owner))) cls = m.owner;
   return (cls ? cls->name + "." : std::string()) + m.name + ": ";
+}
+
+// A message that already names the member is not named again.
+void PushPrefixed(lua_State* L, const Member& m, bool hasSelf, const char* what) {
+  std::string prefix = Prefix(L, m, hasSelf);
+  std::string text = std::strncmp(what, prefix.c_str(), prefix.size()) == 0 ? what : prefix + what;
+  lua_pushlstring(L, text.data(), text.size());
 }
 
 // Runs one callable; a host exception becomes a Lua error naming the class and member.
@@ -34,15 +44,24 @@ int RaiseWithWhere(lua_State* L) {
 }
 
 int Run(lua_State* L, const Member& m, const Callable& c, bool hasSelf) {
+  bool asItIs = false;
   {
     RunningThread running(L);
     try {
       return c.Call(L, m);
+    } catch (const LuaError& e) {
+      // A script's error leaving a nested call goes on as it is: its position and traceback
+      // were taken where it was raised, and no level adds a prefix or a second traceback.
+      asItIs = !e.Traceback().empty();
+      if (asItIs)
+        lua_pushstring(L, e.what());
+      else
+        PushPrefixed(L, m, hasSelf, e.what());
     } catch (const std::exception& e) {
-      lua_pushstring(L, (Prefix(L, m, hasSelf) + e.what()).c_str());
+      PushPrefixed(L, m, hasSelf, e.what());
     }
   }
-  return RaiseWithWhere(L);
+  return asItIs ? lua_error(L) : RaiseWithWhere(L);
 }
 
 std::string ArgTypes(lua_State* L, int first) {

@@ -1,5 +1,6 @@
 #include "lua/lua_routines.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/component.h"
@@ -34,6 +35,12 @@ void ResumeScript(const LuaRef& co) {
     return;
   }
   const char* msg = lua_tostring(T, -1);
+  // An error that left a nested host call has its traceback already.
+  if (msg && std::strstr(msg, "\nstack traceback:")) {
+    engine::Log::Error(std::string("Lua coroutine error: ") + msg);
+    lua_settop(T, 0);
+    return;
+  }
   luaL_traceback(L, T, msg ? msg : "(error object is not a string)", 0);
   engine::Log::Error(std::string("Lua coroutine error: ") + lua_tostring(L, -1));
   lua_pop(L, 1);

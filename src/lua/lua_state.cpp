@@ -246,15 +246,30 @@ LuaResults LuaState::DoFile(const std::string& name) {
   return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), "@" + name);
 }
 
+namespace {
+// A name as it can appear in a log line.
+std::string Printable(const std::string& name) {
+  std::string out;
+  for (char c : name) out += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return out;
+}
+}  // namespace
+
 LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   StackGuard guard(L_);
+  // Lua names hold no NUL: the lookup would read only the part before it.
+  if (name.find('\0') != std::string::npos) {
+    if (logMiss) engine::Log::Warning("Lua function " + Printable(name) + " does not exist");
+    return {};
+  }
   int base = lua_gettop(L_);
-  // Global access may run script metamethods (a strict mode, say): resolve protected.
+  // Global access may run script metamethods (a strict mode, say): resolve protected. Their
+  // error is the script's and reaches the caller like any other.
   lua_pushcfunction(L_, ResolveDotted);
   lua_pushlstring(L_, name.data(), name.size());
-  bool ok = lua_pcall(L_, 1, 1, 0) == 0;
+  ProtectedCall(L_, 1, 1, life_->traceback);
   LuaFunction out;
-  if (ok && lua_isfunction(L_, -1)) {
+  if (lua_isfunction(L_, -1)) {
     LuaRef cached;
     auto it = functionCache_.find(name);
     if (it != functionCache_.end()) cached = LuaRef::Lock(it->second.handle);
@@ -265,20 +280,45 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
     }
     if (!out) {
       out = LuaFunction::FromStack(L_, -1);
-      functionCache_[name].handle = out.Ref().WeakHandle();
+      Touch(name).handle = out.Ref().WeakHandle();
     }
   } else if (logMiss) {
-    std::string why =
-        ok ? "" : std::string(": ") + (lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "");
-    engine::Log::Warning("Lua function " + name + " does not exist" + why);
+    engine::Log::Warning("Lua function " + name + " does not exist");
   }
   lua_settop(L_, base);
   guard.Check();
   return out;
 }
 
-LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
+LuaState::NameEntry& LuaState::Touch(const std::string& name) {
+  auto it = functionCache_.find(name);
+  if (it != functionCache_.end()) {
+    if (it->second.age != cacheAge_.begin())
+      cacheAge_.splice(cacheAge_.begin(), cacheAge_, it->second.age);
+    return it->second;
+  }
+  cacheAge_.push_front(name);
   NameEntry& entry = functionCache_[name];
+  entry.age = cacheAge_.begin();
+  // The least recently used names go, so one-off names keep nothing for good.
+  while (functionCache_.size() > kMaxCachedNames) {
+    std::string oldest = cacheAge_.back();
+    Forget(oldest);
+  }
+  return entry;
+}
+
+void LuaState::Forget(const std::string& name) {
+  auto it = functionCache_.find(name);
+  if (it == functionCache_.end()) return;
+  if (L_)
+    for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+  cacheAge_.erase(it->second.age);
+  functionCache_.erase(it);
+}
+
+LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
+  NameEntry& entry = Touch(name);
   if (entry.split) return entry;
   entry.split = true;
   // A NUL would end a part early in the protected lookup: such names stay with it.
@@ -298,11 +338,13 @@ LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
 void LuaState::ForgetParts(const std::string& name) {
   auto it = functionCache_.find(name);
   if (it == functionCache_.end()) return;
+  if (it->second.handle.expired()) {
+    Forget(name);
+    return;
+  }
   for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
-  if (it->second.handle.expired())
-    functionCache_.erase(it);
-  else
-    it->second = NameEntry{it->second.handle, {}, false};
+  it->second.parts.clear();
+  it->second.split = false;
 }
 
 // The same call as GetFunction(name).Call(args) without making a handle for it: the value
@@ -319,8 +361,9 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
   // Looked up in the main thread's globals, as GetFunction does.
   if (entry.parts.empty() || !PushFoundFunction(L_, entry.parts)) {
     lua_settop(L, handler - 1);
-    LuaFunction f = GetFunction(name);
-    if (!f) ForgetParts(name);
+    std::string held = name;  // the lookup may run scripts that drop the caller's string
+    LuaFunction f = GetFunction(held);
+    if (!f) ForgetParts(held);
     return f ? f.Call(args) : std::nullopt;
   }
   if (L != L_) lua_xmove(L_, L, 1);
@@ -342,6 +385,7 @@ void LuaState::Dispose() {
   life_->owner = nullptr;
   L_ = nullptr;
   functionCache_.clear();
+  cacheAge_.clear();
   lua_close(L);
   functions_.clear();
 }

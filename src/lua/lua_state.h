@@ -2,6 +2,7 @@
 // The Lua runtime: one LuaJIT state with the standard libraries, the host class bindings,
 // scripts read through the current script loader, and the calls the runtime manager needs.
 // Main thread only.
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,8 @@ class LuaState {
   void RunSupportScript(std::string_view name);
 
   // The function named "f", "A.f" or "A.B.f"; none (and a log line when logMiss) if the
-  // name leads to no function. Lookups of one name share a handle while it is held.
+  // name leads to no function. Lookups of one name share a handle while it is held. An error
+  // raised by a metamethod on the way throws LuaError.
   LuaFunction GetFunction(const std::string& dottedName, bool logMiss = true);
   // Looks the function up and calls it; none when it is missing or returns nothing.
   LuaResults CallFunction(const std::string& dottedName, const std::vector<LuaValue>& args = {});
@@ -81,17 +83,23 @@ class LuaState {
     LuaRef::Weak handle;
     std::vector<int> parts;
     bool split = false;
+    std::list<std::string>::iterator age;  // its place in cacheAge_
   };
+  // Names kept at most; the least recently used go first.
+  static constexpr size_t kMaxCachedNames = 512;
   void AddFunction(const std::string& name, std::unique_ptr<Callable> c);
   void InstallRequire();
+  NameEntry& Touch(const std::string& name);
   NameEntry& EntryFor(const std::string& name);
   void ForgetParts(const std::string& name);
+  void Forget(const std::string& name);
 
   lua_State* L_ = nullptr;
   std::shared_ptr<StateLife> life_;
   std::unique_ptr<ScriptLoader> ownLoader_;  // used while no loader is current
   std::vector<std::unique_ptr<Member>> functions_;
   std::unordered_map<std::string, NameEntry> functionCache_;
+  std::list<std::string> cacheAge_;  // most recently used first
 };
 
 }  // namespace lua

@@ -1,5 +1,6 @@
 #include "lua/protected_call.h"
 
+#include <cstring>
 #include <string>
 
 #include "lua/lua_error.h"
@@ -9,8 +10,29 @@ namespace {
 
 constexpr const char* kTracebackMark = "\nstack traceback:";
 
+// Nested host->script calls on this thread. Each level holds C stack (host frames and a
+// protected call), so deep recursion through the host is refused before it can overflow.
+__attribute__((tls_model("initial-exec"))) thread_local int t_depth = 0;
+
+class Depth {
+ public:
+  Depth() { ++t_depth; }
+  ~Depth() { --t_depth; }
+  Depth(const Depth&) = delete;
+  Depth& operator=(const Depth&) = delete;
+};
+
+[[noreturn]] void RefuseTooDeep(lua_State* L, int top) {
+  lua_settop(L, top);
+  throw LuaError("too many nested calls from the host into scripts (more than " +
+                 std::to_string(kMaxCallDepth) + ")");
+}
+
 // Message handler: the message followed by the traceback of where the error was raised.
+// An error that already carries one (raised again by a host function on its way out of a
+// nested call) keeps it: the innermost traceback already shows the whole stack.
 int Traceback(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING && std::strstr(lua_tostring(L, 1), kTracebackMark)) return 1;
   const char* msg = lua_tostring(L, 1);
   if (!msg) {
     if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
@@ -54,6 +76,9 @@ namespace {
 
 int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
   int base = lua_gettop(L) - nargs;  // the function's index
+  if (t_depth >= kMaxCallDepth) [[unlikely]]
+    RefuseTooDeep(L, base - 1);
+  Depth depth;
   if (handler != LUA_NOREF)
     lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
   else
@@ -66,9 +91,16 @@ int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
 }
 
 int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults) {
+  if (t_depth >= kMaxCallDepth) [[unlikely]]
+    RefuseTooDeep(L, handler - 1);
+  Depth depth;
   if (lua_pcall(L, nargs, nresults, handler) != 0) [[unlikely]]
     ThrowFromTop(L, handler - 1);
   return lua_gettop(L) - handler;
+}
+
+int CallDepth() {
+  return t_depth;
 }
 
 void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {

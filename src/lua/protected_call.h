@@ -6,6 +6,12 @@
 
 namespace lua {
 
+// How many host->script calls may be nested on one thread; a call beyond it throws LuaError
+// without running anything.
+inline constexpr int kMaxCallDepth = 200;
+// The host->script calls running on this thread now.
+int CallDepth();
+
 // Returns the number of results left on the stack (all of them for LUA_MULTRET).
 // `handler` is the registry reference of the state's error handler, when the caller has it.
 int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET, int handler = LUA_NOREF);

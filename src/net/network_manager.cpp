@@ -1,8 +1,129 @@
 #include "net/network_manager.h"
 
+#include <algorithm>
+
+#include "app/app_const.h"
+#include "app/app_facade.h"
+#include "app/noti_const.h"
+#include "delivery/util.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/weak_ref.h"
+#include "engine/log/log.h"
+#include "net/message_framer.h"
+#include "net/socket_client.h"
+#include "net/socket_message.h"
 
 namespace vuz {
+
+std::mutex NetworkManager::m_lockObject;
+std::deque<NetEvent> NetworkManager::mEvents;
+uint64_t NetworkManager::liveFrom_ = 0;
+
+NetworkManager::NetworkManager() = default;
+
+// The io thread is joined here at the latest, before anything it could reach goes.
+NetworkManager::~NetworkManager() {
+  socket.reset();
+}
+
+void NetworkManager::Awake() {
+  socket = std::make_unique<SocketClient>(&NetworkManager::QueueEvents);
+}
+
+void NetworkManager::Update() {
+  DrainEvents();
+}
+
+void NetworkManager::OnDestroy() {
+  if (socket) {
+    socket.reset();
+    // Whatever the closed connections left behind has no one to go to.
+    std::lock_guard lock(m_lockObject);
+    std::erase_if(mEvents, [](const NetEvent& e) { return e.source != 0; });
+  }
+  engine::Log::Info("~NetworkManager was destroy");
+}
+
+void NetworkManager::OnInit() {
+  CallMethod("Start", {});
+}
+
+void NetworkManager::Unload() {
+  CallMethod("Unload", {});
+}
+
+lua::LuaResults NetworkManager::CallMethod(const std::string& func,
+                                           const std::vector<lua::LuaValue>& args) {
+  return Util::CallMethod("Network", func, args);
+}
+
+void NetworkManager::AddEvent(int id, std::shared_ptr<ByteBuffer> data) {
+  std::lock_guard lock(m_lockObject);
+  mEvents.push_back({id, std::move(data), 0});
+}
+
+void NetworkManager::QueueEvents(std::vector<NetEvent>&& events) {
+  std::lock_guard lock(m_lockObject);
+  for (NetEvent& e : events) mEvents.push_back(std::move(e));
+}
+
+size_t NetworkManager::PendingEvents() {
+  std::lock_guard lock(m_lockObject);
+  return mEvents.size();
+}
+
+void NetworkManager::DropBefore(uint64_t serial) {
+  std::lock_guard lock(m_lockObject);
+  liveFrom_ = serial;
+  std::erase_if(mEvents,
+                [serial](const NetEvent& e) { return e.source != 0 && e.source < serial; });
+}
+
+bool NetworkManager::Deliverable(const NetEvent& e) {
+  return e.source == 0 || e.source >= liveFrom_;
+}
+
+void NetworkManager::SendConnect() {
+  if (!socket) return;
+  uint64_t serial = socket->SendConnect(AppConst::SocketAddress, AppConst::SocketPort);
+  DropBefore(serial);
+}
+
+void NetworkManager::SendMessage(const std::shared_ptr<ByteBuffer>& buffer) {
+  if (!buffer) return;
+  std::vector<uint8_t> bytes = buffer->ToBytes();
+  std::vector<uint8_t> frame;
+  if (!MessageFramer::Frame(bytes.data(), bytes.size(), &frame)) {
+    engine::Log::Warning("SendMessage refused a message of " + std::to_string(bytes.size()) +
+                         " bytes: a message holds 2 to 65535 bytes");
+  } else if (!socket || !socket->SendMessage(frame)) {
+    engine::Log::Warning("client.connected----->>false");
+  }
+  buffer->Close();
+}
+
+void NetworkManager::DrainEvents() {
+  std::deque<NetEvent> batch;
+  {
+    std::lock_guard lock(m_lockObject);
+    batch.swap(mEvents);
+  }
+  engine::WeakRef<NetworkManager> self = this;
+  AppFacade& f = facade();
+  while (!batch.empty()) {
+    NetEvent e = std::move(batch.front());
+    batch.pop_front();
+    // A script may have connected again, or destroyed us, in an earlier event of this batch.
+    if (!Deliverable(e)) continue;
+    f.SendMessageCommand(NotiConst::DISPATCH_MESSAGE, SocketMessage::Body(e.id, std::move(e.data)));
+    if (!self) break;
+  }
+  if (batch.empty()) return;
+  // Events the scripts queued themselves wait for the next drain, ahead of newer ones.
+  std::lock_guard lock(m_lockObject);
+  for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+    if (it->source == 0) mEvents.push_front(std::move(*it));
+}
 
 VUZ_REGISTER_COMPONENT(NetworkManager, Manager) {}
 

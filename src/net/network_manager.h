@@ -1,13 +1,63 @@
 #pragma once
-// The socket client manager; the start-up does not register it.
+// The socket manager: owns the socket client, keeps the events that its io thread queues
+// under a lock and hands them to the scripts every frame through "DispatchMessage". The
+// start-up does not register it; scripts or the host add it when they want a socket.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "app/manager.h"
+#include "lua/lua_value.h"
+#include "net/byte_buffer.h"
+#include "net/net_event.h"
 
 namespace vuz {
 
+class SocketClient;
+
 class NetworkManager : public Manager {
  public:
-  // Closes the connection; there is none until the socket client is built.
-  void Unload() {}
+  NetworkManager();
+  ~NetworkManager() override;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // "Network"."Start" and "Network"."Unload" of the scripts.
+  void OnInit();
+  void Unload();
+  // "Network".func with the arguments; its results.
+  lua::LuaResults CallMethod(const std::string& func, const std::vector<lua::LuaValue>& args);
+
+  // Queues an event for the next drain; any thread.
+  static void AddEvent(int id, std::shared_ptr<ByteBuffer> data);
+  // Connects to AppConst.SocketAddress and AppConst.SocketPort; the previous connection is
+  // closed first and its undelivered events are dropped.
+  void SendConnect();
+  // Sends the buffer's bytes as one message, then closes the buffer (also when it is not
+  // sent). A payload must hold 2 to 65,535 bytes.
+  void SendMessage(const std::shared_ptr<ByteBuffer>& buffer);
+
+  // Hands the queued events to the scripts, as many as were waiting when it began.
+  void DrainEvents();
+  // Events waiting in the queue.
+  static size_t PendingEvents();
+
+ private:
+  static void QueueEvents(std::vector<NetEvent>&& events);
+  // Events of connections before `serial` are not delivered any more.
+  static void DropBefore(uint64_t serial);
+  static bool Deliverable(const NetEvent& e);
+
+  std::unique_ptr<SocketClient> socket;
+  static std::mutex m_lockObject;
+  static std::deque<NetEvent> mEvents;
+  // Connections with a lower serial are closed: their events are stale.
+  static uint64_t liveFrom_;
 };
 
 }  // namespace vuz

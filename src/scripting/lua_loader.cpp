@@ -29,7 +29,8 @@ void RemoveAll(std::string& s, const std::string& part) {
 }  // namespace
 
 LuaLoader::LuaLoader() {
-  MakeCurrent();
+  // The first runtime's loader stays current: a second runtime must not take its scripts.
+  if (!Current()) MakeCurrent();
   SetBundleMode(true);
 }
 

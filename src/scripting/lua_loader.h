@@ -12,7 +12,7 @@ class ResourceManager;
 
 class LuaLoader : public lua::ScriptLoader {
  public:
-  // Becomes the loader every runtime reads through, in bundle mode.
+  // Becomes the loader every runtime reads through, in bundle mode, unless another is current.
   LuaLoader();
 
   // A missing file, or one that is no bundle, is skipped: its scripts are then not found.

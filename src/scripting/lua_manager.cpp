@@ -34,6 +34,18 @@ constexpr NativeModule kNativeModules[] = {
     {"luaopen_socket_core", "socket.core", true},
 };
 
+// Keeps the opener's result (on top of the stack) as _LOADED[name], unless the opener
+// registered itself there already or gave nothing.
+void StoreLoaded(lua_State* L, int loaded, const char* name) {
+  lua_getfield(L, loaded, name);
+  bool taken = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (taken || lua_isnil(L, -1))
+    lua_pop(L, 1);
+  else
+    lua_setfield(L, loaded, name);
+}
+
 void WarnMissing(const char* name) {
   engine::Log::Warning(std::string("native module ") + name + " is not available");
 }
@@ -75,9 +87,7 @@ const std::vector<std::string>& LuaManager::ScriptBundles() {
 LuaManager::LuaManager() = default;
 
 LuaManager::~LuaManager() {
-  // The state goes before the loader it may still read through.
-  lua.reset();
-  loader.reset();
+  ReleaseState();
 }
 
 void LuaManager::Awake() {
@@ -91,10 +101,15 @@ void LuaManager::Awake() {
 }
 
 void LuaManager::OpenNativeModules() {
+  // Each module's table goes into the table of loaded modules under its name, as require
+  // would put it, so that require finds them without a loader search.
+  lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
+  int loaded = lua->GetTop();
   std::string unpackaged;
   for (const NativeModule& m : kNativeModules) {
-    if (lua->OpenLibrary(m.opener)) continue;
-    if (m.packaged) {
+    if (lua->OpenLibrary(m.opener)) {
+      StoreLoaded(lua->L(), loaded, m.name);
+    } else if (m.packaged) {
       WarnMissing(m.name);
     } else {
       unpackaged += std::string(unpackaged.empty() ? "" : ", ") + m.opener;
@@ -102,9 +117,6 @@ void LuaManager::OpenNativeModules() {
   }
   if (!unpackaged.empty())
     engine::Log::Info("native modules without a library in this build (not opened): " + unpackaged);
-  // Stored in the table of loaded modules, so require finds them without a loader search.
-  lua->GetField(LUA_REGISTRYINDEX, "_LOADED");
-  int loaded = lua->GetTop();
   if (lua->OpenLibrary("luaopen_cjson"))
     lua->SetField(loaded, "cjson");
   else
@@ -130,8 +142,11 @@ void LuaManager::InitStart() {
   DoFile("Main.lua");
   lua::LuaFunction main = state.GetFunction("Main");
   if (!main) throw lua::LuaError("Main.lua defines no global function Main");
+  engine::WeakRef<LuaManager> self(this);
   main.Invoke();
   main.Dispose();
+  // Main may have closed the runtime or destroyed this manager.
+  if (!self.Get() || !lua || lua->Disposed()) return;
   lua::ScriptLooper* looper = GetGameObject().AddComponent<lua::ScriptLooper>();
   looper->SetState(state);
   loop = looper;
@@ -153,8 +168,14 @@ void LuaManager::LuaGC() {
 void LuaManager::Close() {
   if (lua::ScriptLooper* looper = loop.Get()) engine::Destroy(looper);
   loop = nullptr;
+  ReleaseState();
+}
+
+// The state goes before the loader it may still read through.
+void LuaManager::ReleaseState() {
   if (lua && lua::RunningThread::Current() && engine::Engine::HasCurrent()) {
-    // A script asked: its call is still running on the state, which may only close after.
+    // A script asked (Close, or destroying this manager): its call is still running on the
+    // state, which may only close after.
     std::shared_ptr<lua::LuaState> closing(std::move(lua));
     std::shared_ptr<LuaLoader> reader(std::move(loader));
     engine::Engine::Current().Queue().Post([closing, reader] { closing->Dispose(); });

@@ -43,6 +43,7 @@ class LuaManager : public Manager {
 
  private:
   void OpenNativeModules();
+  void ReleaseState();
   lua::LuaState& Live(const char* what);
 
   std::unique_ptr<lua::LuaState> lua;

@@ -1,14 +1,18 @@
 #include "scripting/lua_mono_component.h"
 
 #include <string>
+#include <utility>
 
 #include "ads/ad_pause.h"
 #include "engine/core/component_registry.h"
 
 namespace vuz {
 
+// The handle is copied: the script may destroy this component (and its handle) while it runs.
 void LuaMonoComponent::Relay(const char* what) const {
-  if (callback) callback.Invoke(std::string(what));
+  if (!callback) return;
+  lua::LuaFunction f = callback;
+  f.Invoke(std::string(what));
 }
 
 void LuaMonoComponent::Awake() {
@@ -28,8 +32,9 @@ void LuaMonoComponent::FixedUpdate() {
 }
 
 void LuaMonoComponent::OnDestroy() {
-  Relay("OnDestroy");
+  lua::LuaFunction f = std::move(callback);
   callback = {};
+  if (f) f.Invoke(std::string("OnDestroy"));
 }
 
 VUZ_REGISTER_COMPONENT(LuaMonoComponent, engine::Component) {}

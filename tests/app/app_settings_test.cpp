@@ -7,6 +7,7 @@
 #include "app/app_settings.h"
 #include "app/main.h"
 #include "engine/platform/application.h"
+#include "support/temp_dir.h"
 
 namespace vuz {
 namespace {
@@ -41,6 +42,7 @@ TEST(AppSettingsTest, ErrorsNameTheFileThePlaceAndTheReasonButNoValue) {
   } cases[] = {
       {"{\n  \"appKeyIos\": \"1a2b3c4d\",\n  oops\n}", "line 3", "syntax error"},
       {"", "line 1", "syntax error"},
+      {"{\"appKeyIos\": \"1a2b3c4d\",\n  \"size\": 1e400}", "line 2, column 11", "number overflow"},
       {"[1, 2]", "top level", "expected an object"},
       {Valid("\"appKeyAndroid\": \"5e6f7a8b\",", ""), "key \"appKeyAndroid\"", "missing"},
       {Valid("\"1700000000\"", "1700000000"), "key \"versionTime\"",
@@ -77,7 +79,8 @@ TEST(AppSettingsTest, MissingFileNamesItsPath) {
 }
 
 TEST(AppSettingsTest, InstallSetsTheStartValuesOfAppConstAndMain) {
-  std::string path = ::testing::TempDir() + "/settings_install.json";
+  testsupport::TempDir dir("vuz-settings");
+  std::string path = dir / "settings.json";
   std::ofstream(path) << Valid();
   AppSettings::Install(AppSettings::Load(path));
   EXPECT_TRUE(AppSettings::Installed());

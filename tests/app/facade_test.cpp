@@ -41,6 +41,12 @@ struct CountingCommand : ControllerCommand {
 };
 struct NotACommand {};
 
+// Counts calls in static storage, so that a call reaching a destroyed one is still seen.
+struct CountedView : View {
+  static inline int calls = 0;
+  void OnMessage(IMessage&) override { ++calls; }
+};
+
 class FacadeTest : public testsupport::EngineTest {
  protected:
   FacadeTest() {
@@ -142,24 +148,43 @@ TEST_F(FacadeTest, DestroyedViewLeavesTheControllerAndIsNeverCalled) {
   facade.SendMessageCommand(NotiConst::UPDATE_DOWNLOAD);
   EXPECT_EQ(overlay->Message(), "");
 
-  // A view that destroys the next one before its turn: the next is skipped, not called.
+  // A view that destroys the next one before its turn: the next is skipped, not called, and
+  // the one after it still hears the message.
+  engine::SceneObject* victimHolder = engine::SceneObject::Create("Victim");
+  auto* victim = victimHolder->AddComponent<CountedView>();
   struct Destroyer : IView {
     engine::SceneObject* victim;
-    void OnMessage(IMessage&) override { engine::DestroyImmediate(victim); }
+    int calls = 0;
+    void OnMessage(IMessage&) override {
+      ++calls;
+      engine::DestroyImmediate(victim);
+    }
   } destroyer;
-  destroyer.victim = go;
+  destroyer.victim = victimHolder;
+  RecordingView last;
   auto& c = static_cast<Controller&>(controller);
   c.ForgetView(overlay);
+  CountedView::calls = 0;
   controller.RegisterViewCommand(&destroyer, {NotiConst::UPDATE_MESSAGE});
-  controller.RegisterViewCommand(overlay, {NotiConst::UPDATE_MESSAGE});
-  facade.SendMessageCommand(NotiConst::UPDATE_MESSAGE, "after");  // would touch freed memory
+  controller.RegisterViewCommand(victim, {NotiConst::UPDATE_MESSAGE});
+  controller.RegisterViewCommand(&last, {NotiConst::UPDATE_MESSAGE});
+  facade.SendMessageCommand(NotiConst::UPDATE_MESSAGE, "after");
+  EXPECT_EQ(destroyer.calls, 1);
+  EXPECT_EQ(CountedView::calls, 0);
+  EXPECT_EQ(last.heard, std::vector<std::string>{"UpdateMessage|after"});
+  EXPECT_TRUE(c.ViewCommands(victim).empty());
   controller.RemoveViewCommand(&destroyer, {NotiConst::UPDATE_MESSAGE});
   facade.SendMessageCommand(NotiConst::UPDATE_MESSAGE, "later");
+  EXPECT_EQ(CountedView::calls, 0);
+  EXPECT_EQ(last.heard.size(), 2u);
+  // A view that goes out of scope leaves every list it was on.
   {
     RecordingView scoped;
     controller.RegisterViewCommand(&scoped, {"Test.A"});
+    EXPECT_EQ(c.ViewCommands(&scoped), std::vector<std::string>{"Test.A"});
   }
   facade.SendMessageCommand("Test.A");
+  EXPECT_EQ(CountedView::calls, 0);
 }
 
 TEST_F(FacadeTest, MessagesFromManyThreadsAllArrive) {
@@ -170,6 +195,7 @@ TEST_F(FacadeTest, MessagesFromManyThreadsAllArrive) {
   } view;
   view.n = &heard;
   controller.RegisterViewCommand(&view, {"Test.B"});
+  facade.RegisterCommand<CountingCommand>("Test.Count");
   std::vector<std::thread> senders;
   for (int t = 0; t < 4; ++t)
     senders.emplace_back([&] {
@@ -178,6 +204,7 @@ TEST_F(FacadeTest, MessagesFromManyThreadsAllArrive) {
         facade.SendMessageCommand("Test.Count");
       }
     });
+  // While they send, views come and go and the command is registered again.
   for (int i = 0; i < 200; ++i) {
     RecordingView passing;
     controller.RegisterViewCommand(&passing, {"Test.Other"});
@@ -185,6 +212,7 @@ TEST_F(FacadeTest, MessagesFromManyThreadsAllArrive) {
   }
   for (auto& s : senders) s.join();
   EXPECT_EQ(heard, 2000);
+  EXPECT_EQ(g_executed, 2000);
 }
 
 TEST_F(FacadeTest, ManagerRegistryKeepsTheFirstAndChecksClasses) {

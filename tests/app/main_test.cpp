@@ -49,31 +49,59 @@ TEST_F(MainTest, WakeStartsSocialSdkThenStartStartsFacadeAndAdSdkWithAndroidKey)
       EXPECT_EQ(entry.text.find(secret), std::string::npos) << entry.text;
 }
 
-TEST_F(MainTest, PauseThenResumeNotifiesTheAdSdkAndClearsTheFlag) {
-  auto* ads = engine::SceneObject::Create("Ads")->AddComponent<RewardedVideoMgr>();
+TEST_F(MainTest, AdSdkStartUpCallsInOrderWithTheUnitsTwice) {
+  AddMain();
+  engine.RunFrame();
+  EXPECT_EQ(AdSdk::Calls(),
+            (std::vector<std::string>{
+                "SetClientSideCallbacks(true)", "ShouldTrackNetworkState(true)", "GetAdvertiserId",
+                "ValidateIntegration", "EngineVersion", "Init(REWARDED_VIDEO,INTERSTITIAL,BANNER)",
+                "InitDemandOnly(REWARDED_VIDEO,INTERSTITIAL,BANNER)"}));
+}
+
+TEST_F(MainTest, SocialStartUpActivatesOnceInitialisedAndOnlyActivatesWhenAlreadyDone) {
+  AddMain();
+  EXPECT_EQ(SocialSdk::ActivationCount(), 0);  // the completion comes on a later frame
+  engine.RunFrame();
+  EXPECT_TRUE(SocialSdk::IsInitialized());
+  EXPECT_EQ(SocialSdk::ActivationCount(), 1);
+  EXPECT_TRUE(log->Contains("app id " + SocialSdk::AppId()));
+  AddMain();  // a second wake: no second initialisation
+  engine.RunFrame();
+  EXPECT_EQ(SocialSdk::InitCount(), 1);
+  EXPECT_EQ(SocialSdk::ActivationCount(), 2);
+}
+
+// Pause and resume reach the ad SDK with or without the ad manager in the scene; with it, its
+// "ad playing" flag follows and the log names the state.
+class MainPauseTest : public MainTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainPauseTest, PauseThenResumeNotifiesTheAdSdk) {
+  RewardedVideoMgr* ads =
+      GetParam() ? engine::SceneObject::Create("Ads")->AddComponent<RewardedVideoMgr>() : nullptr;
   AddMain();
   engine.RunFrame();
 
   engine.SetPaused(true);
-  EXPECT_TRUE(ads->isAdPlaying);
-  EXPECT_TRUE(log->Contains(" = True", engine::LogLevel::Info));
+  if (ads) {
+    EXPECT_TRUE(ads->isAdPlaying);
+    EXPECT_TRUE(log->Contains(" = True", engine::LogLevel::Info));
+  }
   engine.SetPaused(false);
-  EXPECT_FALSE(ads->isAdPlaying);
   EXPECT_EQ(AdSdk::PauseNotices(), (std::vector<bool>{true, false}));
-  auto entries = log->Entries();
-  auto last = std::find_if(entries.rbegin(), entries.rend(), [](auto& e) {
-    return e.text.find("OnApplicationPause") != std::string::npos;
-  });
-  ASSERT_NE(last, entries.rend());
-  EXPECT_TRUE(last->text.ends_with(" = False")) << last->text;
+  if (ads) {
+    EXPECT_FALSE(ads->isAdPlaying);
+    auto entries = log->Entries();
+    auto last = std::find_if(entries.rbegin(), entries.rend(), [](auto& e) {
+      return e.text.find("OnApplicationPause") != std::string::npos;
+    });
+    ASSERT_NE(last, entries.rend());
+    EXPECT_TRUE(last->text.ends_with(" = False")) << last->text;
+  }
 }
 
-TEST_F(MainTest, PauseWithoutAdManagerStillNotifiesTheSdk) {
-  AddMain();
-  engine.SetPaused(true);
-  engine.SetPaused(false);
-  EXPECT_EQ(AdSdk::PauseNotices(), (std::vector<bool>{true, false}));
-}
+INSTANTIATE_TEST_SUITE_P(AdManager, MainPauseTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "InTheScene" : "Absent"; });
 
 }  // namespace
 }  // namespace vuz

@@ -7,6 +7,7 @@
 
 #include "delivery/game_manager.h"
 #include "delivery/version_check.h"
+#include "engine/platform/scoped_env.h"
 
 namespace vuz {
 namespace {
@@ -59,20 +60,33 @@ TEST(VersionCheckTest, DamagedAnswersAreErrors) {
   }
 }
 
-TEST(ConvertDateTimeIntTest, LocalDateTimeToUnixSeconds) {
-  // The epoch in universal time, written as the device's local wall clock.
-  std::time_t epoch = 0;
-  std::tm local{};
-  localtime_r(&epoch, &local);
-  LocalDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,        local.tm_min,     local.tm_sec};
-  EXPECT_EQ(GameManager::ConvertDateTimeInt(t), 0);
-  t.second += 90;
-  EXPECT_EQ(GameManager::ConvertDateTimeInt(t), 90);
-
+TEST(ConvertDateTimeIntTest, LocalDateTimeToUnixSecondsInEachZone) {
+  // Wall clock less the zone's offset at the epoch (summer time later in the year included).
+  struct Case {
+    const char* tz;
+    LocalDateTime t;
+    int32_t seconds;
+  } cases[] = {
+      {"UTC0", {1970, 1, 1, 0, 0, 0}, 0},
+      {"UTC0", {2000, 1, 1, 0, 0, 0}, 946684800},
+      {"UTC0", {1970, 1, 1, 0, 0, 90}, 90},
+      {"XYZ-3", {1970, 1, 1, 3, 0, 0}, 0},
+      {"XYZ-3", {2000, 1, 1, 0, 0, 0}, 946674000},
+      {"ABC+5:30", {1969, 12, 31, 18, 30, 0}, 0},
+      {"ABC+5:30", {2000, 1, 1, 0, 0, 0}, 946704600},
+      {"AAA-1BBB,M3.5.0,M10.5.0", {2000, 7, 1, 12, 0, 0}, 962449200},
+      {"XYZ-3", {9999, 1, 1, 0, 0, 0}, INT32_MAX},
+      {"XYZ-3", {1800, 1, 1, 0, 0, 0}, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    platformtest::ScopedEnv tz("TZ", c.tz);
+    tzset();
+    EXPECT_EQ(GameManager::ConvertDateTimeInt(c.t), c.seconds)
+        << c.tz << " " << c.t.year << "-" << c.t.month << "-" << c.t.day << " " << c.t.hour;
+  }
+  tzset();
   int32_t now = GameManager::ConvertDateTimeInt(LocalDateTime::Now());
   EXPECT_LE(std::abs(now - static_cast<int64_t>(std::time(nullptr))), 3600 * 2);
-  EXPECT_EQ(GameManager::ConvertDateTimeInt({9999, 1, 1, 0, 0, 0}), INT32_MAX);
 }
 
 }  // namespace

@@ -72,10 +72,25 @@ TEST(VersionService, ConfigFileSetsTheAnswerAndUrlMayBeAbsent) {
 
 TEST(VersionService, BadConfigStopsTheStart) {
   TempDir dir;
-  webtest::WriteFile(dir / "version.json", R"({"status": 200)");
-  EXPECT_THROW(DevServerProcess({"--version-config", dir / "version.json"}), std::runtime_error);
-  webtest::WriteFile(dir / "version.json", R"({"status": 200})");  // status must be text
-  EXPECT_THROW(DevServerProcess({"--version-config", dir / "version.json"}), std::runtime_error);
+  struct Case {
+    const char* config;
+    std::string said;
+  } cases[] = {
+      {R"({"status": 200)",
+       "version config is not a readable JSON object: " + dir / "version.json"},
+      {R"({"status": 200})", "version config " + dir / "version.json" + ": "},  // must be text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    webtest::WriteFile(dir / "version.json", c.config);
+    auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/devserver/vuzozez-devserver",
+                                       {"--version-config", dir / "version.json"},
+                                       std::chrono::seconds(10),
+                                       testsupport::ChildProcess::Capture::StdoutAndStderr);
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0].rfind(c.said, 0), 0u) << run.lines[0];
+  }
 }
 
 // A second server on a taken port used to listen beside the first and share its requests.

@@ -3,6 +3,8 @@
 // an older version, and is used as it is when it is current.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "delivery/file_list.h"
 #include "delivery/util.h"
 #include "delivery_game.h"
@@ -29,35 +31,6 @@ void ExpectInstalled(const std::string& dataPath) {
   EXPECT_EQ(files, ShippedList().size() + 1);
   for (const auto& f : ShippedList())
     EXPECT_EQ(vuz::Util::md5file(dataPath + f.path), f.md5) << f.path;
-}
-
-int StoredUnPackCode(const std::string& persistent) {
-  engine::StoredSettings::Open(persistent + "/settings.sqlite");
-  int code = engine::StoredSettings::GetInt("UnPackCode", 0);
-  engine::StoredSettings::Close();
-  return code;
-}
-
-void StoreUnPackCode(const std::string& persistent, int code) {
-  engine::StoredSettings::Open(persistent + "/settings.sqlite");
-  engine::StoredSettings::SetInt("UnPackCode", code);
-  engine::StoredSettings::Close();
-}
-
-// The sample content packed with other scripts for "Version" and "Logic/Game".
-std::string PackVariant(const std::string& root, const std::string& versionBody,
-                        const std::string& initOkLog) {
-  fs::copy(VUZ_SOURCE_DIR "/content", root + "/content", fs::copy_options::recursive);
-  fs::remove(root + "/content/CMakeLists.txt");
-  WriteFile(root + "/content/lua/Version.lua", "Version = {}\nfunction Version.GetVersion()\n  " +
-                                                   versionBody + "\nend\nreturn Version\n");
-  WriteFile(root + "/content/lua/Logic/Game.lua",
-            "Game = {}\nfunction Game.OnInitOK()\n  Harnwick.Util.Log(\"" + initOkLog +
-                "\")\nend\nreturn Game\n");
-  auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                     {root + "/content", root + "/out"});
-  EXPECT_EQ(run.exitCode, 0);
-  return root + "/out/StreamingAssets";
 }
 
 class DeliveryBootTest : public ::testing::Test {
@@ -154,7 +127,7 @@ TEST_F(DeliveryBootTest, OlderInstalledContentIsReplacedAndRunsOnceMore) {
     const char* versionBody;
   };
   for (const Case& c : {Case{"older", "return 2"}, Case{"not a number", "return \"soon\""},
-                        Case{"zero", "return 0"}}) {
+                        Case{"zero", "return 0"}, Case{"nothing", "return"}}) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir run;
     std::string old = PackVariant(run.path(), c.versionBody, "Game.OnInitOK old");
@@ -176,6 +149,42 @@ TEST_F(DeliveryBootTest, OlderInstalledContentIsReplacedAndRunsOnceMore) {
     ASSERT_TRUE(next.Boot()) << next.LogText();
     EXPECT_FALSE(next.log->Contains("正在解包文件")) << next.LogText();
     EXPECT_EQ(next.Count("Game.OnInitOK"), 1);
+  }
+}
+
+// The game script fails in Game.OnInitOK, or destroys the boot manager's object there: the
+// error is logged as the script's, with its traceback; no host code touches what was
+// destroyed, and the frames go on.
+TEST_F(DeliveryBootTest, FaultsOfTheGameScriptAtTheStartAreTheScripts) {
+  struct Case {
+    const char* name;
+    const char* onInitOk;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"error", "error('boom')", "Logic/Game:7: boom"},
+                        Case{"destroys GameManager",
+                             "Object.DestroyImmediate(GameObject.Find('GameManager'))\n"
+                             "  Harnwick.Util.Log('after the destroy')",
+                             "after the destroy"}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir run;
+    PackWith(run.path(), {{"lua/Logic/Game.lua", std::string("-- a game script that fails\n\n\n"
+                                                             "Game = {}\n\n"
+                                                             "function Game.OnInitOK()\n  ") +
+                                                     c.onInitOk + "\nend\n\nreturn Game\n"}});
+    DeliveryGame game(run / "persistent", RuntimePlatform::Android, run / "out");
+    ASSERT_TRUE(game.started) << game.LogText();
+    ASSERT_TRUE(game.RunUntil([&] { return game.log->Contains(c.logged); })) << game.LogText();
+    game.RunUntil([] { return false; }, 30);
+    EXPECT_FALSE(vuz::GameManager::initialize);
+    EXPECT_FALSE(game.log->Contains("load callback failed")) << game.LogText();
+    if (std::string(c.name) == "error") {
+      bool attributed = false;
+      for (const auto& e : game.log->Entries())
+        attributed |= e.level == engine::LogLevel::Error && e.text.rfind(c.logged, 0) == 0 &&
+                      e.text.find("\nstack traceback:") != std::string::npos;
+      EXPECT_TRUE(attributed) << game.LogText();
+    }
   }
 }
 

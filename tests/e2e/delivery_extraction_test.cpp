@@ -1,9 +1,11 @@
 // Extraction that must lose nothing: a damaged shipped file list, a shipped file the phone's
 // package cannot give, and a process killed in the middle of copying.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <algorithm>
 
+#include "delivery/file_list.h"
 #include "delivery/util.h"
 #include "delivery_game.h"
 #include "engine/assets/zip_archive.h"
@@ -31,12 +33,7 @@ class DeliveryExtractionTest : public ::testing::Test {
     WriteFile(DataPath() + "marker.txt", "kept");
   }
 
-  int UnPackCode() {
-    engine::StoredSettings::Open(Persistent() + "/settings.sqlite");
-    int code = engine::StoredSettings::GetInt("UnPackCode", 0);
-    engine::StoredSettings::Close();
-    return code;
-  }
+  int UnPackCode() const { return StoredUnPackCode(Persistent()); }
 
   testsupport::TempDir dir;
   std::string package = dir / "package";
@@ -121,13 +118,13 @@ TEST_F(DeliveryExtractionTest, UnreadableShippedFileOnThePhoneStopsTheExtraction
   EXPECT_EQ(UnPackCode(), 1);
 }
 
-// The real executable killed with SIGKILL while it copies: the next start copies everything
+// The real executable killed with SIGKILL while it copies, on a first start and over an
+// install of older scripts that had completed a start: the next start copies everything
 // again and starts the game once.
 TEST_F(DeliveryExtractionTest, KilledExtractionIsRepeatedInFullAtTheNextStart) {
   constexpr int kPadFiles = 3000;
   std::string list = ReadFile(Shipped() + "files.txt");
-  // The files the content ships besides the padding, however many that is.
-  const int kShipped = int(std::count(list.begin(), list.end(), '\n'));
+  const size_t shippedFiles = vuz::FileList::Parse(list, vuz::FileList::Mode::Shipped).size();
   for (int i = 0; i < kPadFiles; ++i) {
     std::string rel = "pad/f" + std::to_string(i) + ".txt";
     std::string text = "pad " + std::to_string(i);
@@ -135,37 +132,51 @@ TEST_F(DeliveryExtractionTest, KilledExtractionIsRepeatedInFullAtTheNextStart) {
     list += rel + "|" + vuz::Util::md5(text) + "\n";
   }
   WriteFile(Shipped() + "files.txt", list);
+  const std::string older = PackVariant(dir / "older", "return 2", "Game.OnInitOK old");
   const std::vector<std::string> args = {"--headless", "--platform",       "desktop",   "--package",
                                          package,      "--persistent-dir", Persistent()};
-  {
-    auto more = args;
-    more.insert(more.end(), {"--seconds", "600"});
-    testsupport::ChildProcess child(testsupport::GameExecutable(), more);
-    ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.WaitForLine("正在解包文件outfile:>" + DataPath() + "pad/f100.txt",
-                                  std::chrono::seconds(60)));
-    child.Signal(SIGKILL);
-    EXPECT_EQ(child.Wait(std::chrono::seconds(30)), 128 + SIGKILL);
-  }
-  size_t copied = 0;
-  for (auto& e : fs::recursive_directory_iterator(DataPath()))
-    if (e.is_regular_file()) ++copied;
-  ASSERT_LT(copied, static_cast<size_t>(kPadFiles)) << "the extraction finished before the kill";
-  EXPECT_NE(UnPackCode(), 1);
+  struct Case {
+    const char* name;
+    bool olderInstall;
+  };
+  for (const Case& c : {Case{"first start", false}, Case{"over a finished older install", true}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Persistent());
+    if (c.olderInstall) {
+      fs::create_directories(DataPath());
+      fs::copy(older, DataPath(), fs::copy_options::recursive);
+      StoreUnPackCode(Persistent(), 1);
+    }
+    {
+      auto more = args;
+      more.insert(more.end(), {"--seconds", "600"});
+      testsupport::ChildProcess child(testsupport::GameExecutable(), more);
+      ASSERT_TRUE(child.Started());
+      ASSERT_TRUE(child.WaitForLine("正在解包文件outfile:>" + DataPath() + "pad/f100.txt",
+                                    std::chrono::seconds(60)));
+      child.Signal(SIGKILL);
+      EXPECT_EQ(child.Wait(std::chrono::seconds(30)), 128 + SIGKILL);
+    }
+    size_t copied = 0;
+    for (auto& e : fs::recursive_directory_iterator(DataPath()))
+      if (e.is_regular_file()) ++copied;
+    ASSERT_LT(copied, static_cast<size_t>(kPadFiles)) << "the extraction finished before the kill";
+    EXPECT_NE(UnPackCode(), 1);
 
-  auto more = args;
-  more.insert(more.end(), {"--seconds", "120"});
-  auto run = testsupport::RunProgram(testsupport::GameExecutable(), more);
-  EXPECT_EQ(run.exitCode, 0);
-  int copies = 0, started = 0;
-  for (const auto& l : run.lines) {
-    if (l.rfind("I 正在解包文件outfile:>", 0) == 0) ++copies;
-    if (l == "I Game.OnInitOK") ++started;
+    auto more = args;
+    more.insert(more.end(), {"--seconds", "120"});
+    auto run = testsupport::RunProgram(testsupport::GameExecutable(), more);
+    EXPECT_EQ(run.exitCode, 0);
+    int copies = 0, started = 0;
+    for (const auto& l : run.lines) {
+      if (l.rfind("I 正在解包文件outfile:>", 0) == 0) ++copies;
+      if (l == "I Game.OnInitOK") ++started;
+    }
+    EXPECT_EQ(copies, kPadFiles + static_cast<int>(shippedFiles));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(ReadFile(DataPath() + "pad/f2999.txt"), "pad 2999");
+    EXPECT_EQ(UnPackCode(), 1);
   }
-  EXPECT_EQ(copies, kPadFiles + kShipped);
-  EXPECT_EQ(started, 1);
-  EXPECT_EQ(ReadFile(DataPath() + "pad/f2999.txt"), "pad 2999");
-  EXPECT_EQ(UnPackCode(), 1);
 }
 
 }  // namespace

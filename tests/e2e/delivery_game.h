@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "game_app.h"
 #include "scripting/lua_manager.h"
+#include "support/child_process.h"
 #include "support/files.h"
 #include "support/game_paths.h"
 
@@ -84,6 +86,43 @@ class MessageRecorder : public vuz::IView {
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
 };
+
+// The stored "UnPackCode" of a persistent folder (0 when none), and setting it.
+inline int StoredUnPackCode(const std::string& persistent) {
+  engine::StoredSettings::Open(persistent + "/settings.sqlite");
+  int code = engine::StoredSettings::GetInt("UnPackCode", 0);
+  engine::StoredSettings::Close();
+  return code;
+}
+
+inline void StoreUnPackCode(const std::string& persistent, int code) {
+  engine::StoredSettings::Open(persistent + "/settings.sqlite");
+  engine::StoredSettings::SetInt("UnPackCode", code);
+  engine::StoredSettings::Close();
+}
+
+// The sample content packed with some of its files replaced (path under content/ -> text).
+inline std::string PackWith(const std::string& root,
+                            const std::map<std::string, std::string>& files) {
+  fs::create_directories(root);
+  fs::copy(VUZ_SOURCE_DIR "/content", root + "/content", fs::copy_options::recursive);
+  fs::remove(root + "/content/CMakeLists.txt");
+  for (const auto& [path, text] : files) WriteFile(root + "/content/" + path, text);
+  auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
+                                     {root + "/content", root + "/out"});
+  EXPECT_EQ(run.exitCode, 0);
+  return root + "/out/StreamingAssets";
+}
+
+// The sample content packed with other scripts for "Version" and "Logic/Game".
+inline std::string PackVariant(const std::string& root, const std::string& versionBody,
+                               const std::string& initOkLog) {
+  return PackWith(
+      root, {{"lua/Version.lua", "Version = {}\nfunction Version.GetVersion()\n  " + versionBody +
+                                     "\nend\nreturn Version\n"},
+             {"lua/Logic/Game.lua", "Game = {}\nfunction Game.OnInitOK()\n  Harnwick.Util.Log(\"" +
+                                        initOkLog + "\")\nend\nreturn Game\n"}});
+}
 
 class DeliveryGame {
  public:

@@ -218,21 +218,20 @@ TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
     std::string inOutput;
   } cases[] = {
       {{"--help"}, 0, "--pause-at"},
-      {{"--help"}, 0, "no window renderer yet"},
-      {{"--platform", "ios"}, 2, ""},
-      {{"--screen", "1080"}, 2, ""},
-      {{"--screen", "0x100"}, 2, ""},
-      {{"--resume-at", "1"}, 2, ""},
-      {{"--pause-at", "2", "--resume-at", "1"}, 2, ""},
+      {{"--help"}, 0, "--screenshot-every"},
+      {{"--platform", "ios"}, 2, "--platform: expected android or desktop, got ios"},
+      {{"--screen", "1080"}, 2, "--screen: expected WxH, for example 1080x1920, got 1080"},
+      {{"--screen", "0x100"}, 2, "--screen: both sizes must be positive, got 0x100"},
+      {{"--resume-at", "1"}, 2, "--resume-at requires --pause-at"},
+      {{"--pause-at", "2", "--resume-at", "1"}, 2, "--resume-at: must come after --pause-at"},
       {Args("/nonexistent/package", {"--frames", "1"}), 2, "E /nonexistent/package: package: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
-    auto run = RunProgram(GameExecutable(), c.args);
+    auto run = RunProgram(GameExecutable(), c.args, std::chrono::seconds(60),
+                          testsupport::ChildProcess::Capture::StdoutAndStderr);
     EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
-    if (!c.inOutput.empty()) {
-      EXPECT_NE(Joined(run.lines).find(c.inOutput), std::string::npos) << Joined(run.lines);
-    }
+    EXPECT_NE(Joined(run.lines).find(c.inOutput), std::string::npos) << Joined(run.lines);
   }
 }
 

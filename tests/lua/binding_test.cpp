@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "lua/object_box.h"
+#include "lua/registry_keys.h"
 #include "lua_test_fixture.h"
 #include "probe_classes.h"
 
@@ -53,7 +54,9 @@ TEST_F(BindingTest, FieldsPropertiesConstantsAndStatics) {
             std::string::npos);
   EXPECT_TRUE(Run("return probe.nothing")->at(0).IsNil());
   // Constants are plain numbers on the class table.
-  EXPECT_EQ(Run("return type(Probe.MaxLevel), Probe.MaxLevel")->at(0).String(), "number");
+  auto constant = Run("return type(Probe.MaxLevel), Probe.MaxLevel");
+  EXPECT_EQ(constant->at(0).String(), "number");
+  EXPECT_EQ(constant->at(1).Number(), 99);
   EXPECT_EQ(Run("return Probe.Sum(1, 2)")->at(0).Number(), 3);
   // Instance methods also through the class table, and a bad self is named.
   EXPECT_EQ(Run("return Probe.Describe(probe, 1)")->at(0).String(), "int 1");
@@ -92,16 +95,34 @@ TEST_F(BindingTest, OneUserdataPerObjectAndEquality) {
   EXPECT_FALSE((*r)[2].Bool());
   EXPECT_EQ((*r)[3].String(), "Holder (GameObject)");
   EXPECT_EQ((*r)[4].String(), "Holder (Probe)");
-  // Without the cache entry (collected), a new userdata still compares equal by __eq.
-  Run("keep = probe; probe = nil");
-  state.Collect();
-  Run("keep = nil");
-  SetGlobal("again", probe);
-  EXPECT_TRUE(Run("return again == again")->at(0).Bool());
+  // Two separate userdata for one object (the cache entry dropped in between, as when the
+  // first was collected) compare equal by __eq, and unequal to another object.
+  SetGlobal("first", probe);
+  lua::PushRegistryTable(L, lua::keys::kObjectCache);
+  lua_pushnil(L);
+  while (lua_next(L, -2)) {
+    lua_pop(L, 1);
+    lua_pushvalue(L, -1);
+    lua_pushnil(L);
+    lua_rawset(L, -4);
+  }
+  lua_pop(L, 1);
+  SetGlobal("second", probe);
+  r =
+      Run("return rawequal(first, second), first == second, first ~= second, first == "
+          "probe.gameObject");
+  EXPECT_FALSE((*r)[0].Bool());
+  EXPECT_TRUE((*r)[1].Bool());
+  EXPECT_FALSE((*r)[2].Bool());
+  EXPECT_FALSE((*r)[3].Bool());
 }
 
 TEST_F(BindingTest, HandleOutlivesItsObject) {
-  Run("held = probe; heldGo = probe.gameObject");
+  Run("held = probe; heldGo = probe.gameObject; heldTransform = probe.transform");
+  engine::SceneObject* parent = engine::SceneObject::Create("Parent");
+  engine::SceneObject* other = engine::SceneObject::Create("Other");
+  other->GetTransform().SetParent(&parent->GetTransform());
+  SetGlobal("other", other);
   engine::DestroyImmediate(go);
   auto r = Run("return IsNull(held), held:IsNull(), tostring(held), IsNull(nil), IsNull(Probe)");
   EXPECT_TRUE((*r)[0].Bool());
@@ -116,8 +137,9 @@ TEST_F(BindingTest, HandleOutlivesItsObject) {
   EXPECT_NE(
       ErrorOf("heldGo:SetActive(true)").find("GameObject.SetActive: the GameObject is destroyed"),
       std::string::npos);
-  // A destroyed object passed as an argument reads as none.
-  Run("Object.Destroy(heldGo)");
+  // A destroyed object passed as an argument reads as none: the parent becomes none.
+  Run("Object.Destroy(heldGo); other.transform:SetParent(heldTransform)");
+  EXPECT_EQ(other->GetTransform().Parent(), nullptr);
 }
 
 TEST_F(BindingTest, SixtyFourBitNumbersCrossAsText) {
@@ -161,7 +183,10 @@ TEST_F(BindingTest, SharedRecordsAreOwnedByScripts) {
   lua_setglobal(state.L(), "rec");
   Run("rec.value = 11");
   EXPECT_EQ(shared->value, 11);
-  EXPECT_EQ(Run("return tostring(Quiet) ~= 'Quiet', Quiet.Echo('hi')")->at(1).String(), "hi");
+  // A class without its own text form prints as the plain table it is.
+  auto quiet = Run("return tostring(Quiet), Quiet.Echo('hi')");
+  EXPECT_EQ(quiet->at(0).String().rfind("table: ", 0), 0u) << quiet->at(0).String();
+  EXPECT_EQ(quiet->at(1).String(), "hi");
 }
 
 TEST_F(BindingTest, StackStaysBalanced) {

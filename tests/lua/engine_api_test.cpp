@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/platform/stored_settings.h"
 #include "lua_test_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ std::string ReadScript(const std::string& name) {
 }
 
 TEST_F(LuaTest, EngineClassesFromScripts) {
-  auto dir = std::filesystem::temp_directory_path() / "vuz-lua-prefs";
-  std::filesystem::create_directories(dir);
-  engine::StoredSettings::Open((dir / "settings.sqlite").string());
+  testsupport::TempDir dir("vuz-lua-prefs");
+  engine::StoredSettings::Open(dir / "settings.sqlite");
   engine::SceneObject::Create("Existing")->SetTag("Player");
+  engine::SceneObject::Create("Rect", true);
   std::string script = ReadScript("engine_api.lua");
   ASSERT_FALSE(script.empty());
   state.DoString(script, "@engine_api.lua");
@@ -32,7 +33,6 @@ TEST_F(LuaTest, EngineClassesFromScripts) {
   EXPECT_TRUE(log->Contains("from Debug.LogWarning", engine::LogLevel::Warning));
   EXPECT_TRUE(log->Contains("from Debug.LogError", engine::LogLevel::Error));
   engine::StoredSettings::Close();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

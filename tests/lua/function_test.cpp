@@ -27,23 +27,67 @@ class FunctionTest : public LuaTest {
   double Calls() { return Run("return calls")->at(0).Number(); }
 };
 
-TEST_F(FunctionTest, DottedLookup) {
+// A lookup and a call by the same dotted name find the same function or miss alike.
+TEST_F(FunctionTest, DottedNamesLookedUpAndCalled) {
   struct Case {
     const char* name;
     bool found;
   };
-  for (auto c : {Case{"Global", true}, Case{"Game.OnInitOK", true}, Case{"Game.Inner.Deep", true},
-                 Case{"Missing.f", false}, Case{"Game.Missing.f", false},
-                 Case{"Game.NotAFunction", false}, Case{"Game.ViaMeta", false},
-                 Case{"Global.f", false}, Case{"", false}, Case{"Game.", false}}) {
+  for (auto c :
+       {Case{"Global", true}, Case{"Game.OnInitOK", true}, Case{"Game.Inner.Deep", true},
+        Case{"Missing.f", false}, Case{"Game.Missing.f", false}, Case{"Game.NotAFunction", false},
+        Case{"Game.ViaMeta", false}, Case{"Global.f", false}, Case{"Game.OnInitOK.f", false},
+        Case{"", false}, Case{"Game.", false}, Case{".Global", false}}) {
+    SCOPED_TRACE(c.name);
     log->Clear();
-    EXPECT_EQ(bool(state.GetFunction(c.name)), c.found) << c.name;
-    EXPECT_EQ(log->Contains("does not exist", engine::LogLevel::Warning), !c.found) << c.name;
+    EXPECT_EQ(bool(state.GetFunction(c.name)), c.found);
+    EXPECT_EQ(log->Contains("does not exist", engine::LogLevel::Warning), !c.found);
+    log->Clear();
+    double before = Calls();
+    auto results = state.CallFunction(c.name, {1, 2});
+    EXPECT_EQ(bool(results), c.found);
+    EXPECT_EQ(log->Contains("does not exist", engine::LogLevel::Warning), !c.found);
+    if (!c.found) {
+      EXPECT_EQ(Calls(), before);
+    }
   }
-  // A strict-mode globals table that raises on unknown names is a miss, not a crash.
+  // A strict-mode globals table that raises on unknown names: its error is the script's, for
+  // the lookup and for the call by name alike.
   Run("setmetatable(_G, {__index = function(_, k) error('undefined ' .. k) end})");
-  EXPECT_FALSE(state.GetFunction("Undefined.f"));
-  EXPECT_TRUE(log->Contains("undefined Undefined"));
+  for (const char* name : {"Undefined", "Undefined.f"}) {
+    for (bool byCall : {false, true}) {
+      try {
+        byCall ? (void)state.CallFunction(name) : (void)state.GetFunction(name);
+        ADD_FAILURE() << name << " gave no error";
+      } catch (const lua::LuaError& e) {
+        EXPECT_NE(e.Message().find("undefined Undefined"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Traceback().find("stack traceback:"), std::string::npos);
+      }
+    }
+  }
+}
+
+TEST_F(FunctionTest, NameWithAnEmbeddedNulLeadsToNoFunction) {
+  const std::string name("Global\0suffix", 13);
+  EXPECT_FALSE(state.GetFunction(name));
+  EXPECT_FALSE(state.CallFunction(name, {1, 2}));
+  EXPECT_FALSE(state.CallFunction(std::string("Game\0.OnInitOK", 14)));
+  EXPECT_EQ(Calls(), 0);
+}
+
+// One-off names do not keep their interned parts for good: registry references are given
+// back, so the next reference taken is a low one again.
+TEST_F(FunctionTest, OneOffNamesKeepABoundedCache) {
+  Run("M = {} for i = 1, 20000 do M['f' .. i] = function() return i end end");
+  for (int i = 1; i <= 20000; ++i) {
+    auto r = state.CallFunction("M.f" + std::to_string(i));
+    ASSERT_TRUE(r && r->at(0).Number() == i) << i;
+  }
+  lua_State* L = state.L();
+  lua_pushboolean(L, 1);
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  EXPECT_LT(ref, 4000);
 }
 
 TEST_F(FunctionTest, ResultsNoneOrNil) {
@@ -92,7 +136,7 @@ TEST_F(FunctionTest, LookupsShareHandlesWhileHeld) {
   EXPECT_EQ(b.Call({})->at(0).String(), "new");
 }
 
-TEST_F(FunctionTest, CallByNameFindsWhatTheLookupFinds) {
+TEST_F(FunctionTest, CallByNameFollowsTheCurrentDefinition) {
   // Neither a stale handle nor a disposed one changes what the name calls.
   lua::LuaFunction held = state.GetFunction("Global");
   Run("function Global(a, b) return a * b end");
@@ -102,16 +146,6 @@ TEST_F(FunctionTest, CallByNameFindsWhatTheLookupFinds) {
   // Tables on the way may come from metamethods; the last name is read raw.
   Run("setmetatable(_G, {__index = {Proxied = {f = function() return 'proxied' end}}})");
   EXPECT_EQ(state.CallFunction("Proxied.f")->at(0).String(), "proxied");
-  for (const char* missing : {"Missing.f", "Game.Missing.f", "Game.NotAFunction", "Game.ViaMeta",
-                              "Global.f", "Game.OnInitOK.f", "", "Game.", ".Global"}) {
-    log->Clear();
-    EXPECT_FALSE(state.CallFunction(missing)) << missing;
-    EXPECT_TRUE(log->Contains("does not exist", engine::LogLevel::Warning)) << missing;
-  }
-  EXPECT_EQ(Calls(), 0);
-  Run("setmetatable(_G, {__index = function(_, k) error('undefined ' .. k) end})");
-  EXPECT_FALSE(state.CallFunction("Undefined.f"));
-  EXPECT_TRUE(log->Contains("undefined Undefined"));
   EXPECT_EQ(state.GetTop(), 0);
 }
 

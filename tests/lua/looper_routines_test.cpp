@@ -123,4 +123,23 @@ TEST_F(LoopTest, ErrorsInsideCoroutinesAreLogged) {
             std::string::npos);
 }
 
+// A wait condition that raises ends its own routine, logged; the others and the frames go on.
+TEST_F(LoopTest, ErrorInAWaitConditionEndsThatRoutineOnly) {
+  Run(R"(
+    after, others = 0, 0
+    coroutine.start(function()
+      coroutine.waituntil(function() error('bad condition') end)
+      after = 1
+    end)
+    coroutine.start(function() Yield(function() error('bad predicate') end); coroutine.yield(); after = 2 end)
+    coroutine.start(function() for i = 1, 3 do coroutine.step(1); others = others + 1 end end)
+  )");
+  engine.RunFrames(6);
+  EXPECT_EQ(Number("after"), 0);
+  EXPECT_EQ(Number("others"), 3);
+  EXPECT_EQ(log->Count("bad condition"), 1);
+  EXPECT_EQ(log->Count("bad predicate"), 1);
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 }  // namespace

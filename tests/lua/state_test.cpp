@@ -7,6 +7,7 @@
 #include "lua/native_modules.h"
 #include "lua/script_loader.h"
 #include "lua_test_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ TEST_F(LuaTest, RequireAndDoFileReadThroughTheCurrentLoader) {
 }
 
 TEST_F(LuaTest, FileModeReadsFromSearchPaths) {
-  auto dir = std::filesystem::temp_directory_path() / "vuz-lua-files";
+  testsupport::TempDir scratch("vuz-lua-files");
+  std::filesystem::path dir = scratch.path();
   std::filesystem::create_directories(dir / "Logic");
   std::ofstream(dir / "Logic" / "Game.lua") << "return 'from file'";
   lua::ScriptLoader loader;
@@ -119,7 +121,6 @@ TEST_F(LuaTest, FileModeReadsFromSearchPaths) {
   EXPECT_EQ(state.DoFile("Logic/Game")->at(0).String(), "from file");
   loader.SetBundleMode(true);  // bundle mode never reads the search path
   EXPECT_THROW(state.DoFile("Logic/Game"), lua::LuaError);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(LuaTest, PrintGoesToTheLog) {

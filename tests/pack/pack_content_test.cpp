@@ -10,6 +10,7 @@
 #include "md5.h"
 #include "pack/pack_fixture.h"
 #include "script_bundles.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -18,6 +19,29 @@ namespace packtest {
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// The digest as coreutils computes it, independent of the packer's own code.
+std::string Md5sum(const fs::path& file) {
+  testsupport::RunResult run = testsupport::RunProgram("/usr/bin/md5sum", {file.string()});
+  if (run.exitCode != 0 || run.lines.empty()) return "md5sum failed on " + file.string();
+  return run.lines[0].substr(0, 32);
+}
+
+TEST(Md5Hex, KnownVectors) {
+  struct Case {
+    std::string text, digest;
+  } cases[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
+      // Longer than one 64-byte block.
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vuz::pack::Md5Hex(std::vector<uint8_t>(c.text.begin(), c.text.end())), c.digest)
+        << c.text;
+}
 
 TEST(ScriptBundleName, FollowsTheFolder) {
   EXPECT_EQ(vuz::pack::ScriptBundleName(""), "lua/lua.zbund");
@@ -63,8 +87,7 @@ TEST_F(PackTest, ShipsScriptsBundlesManifestFileListAndArchive) {
                      "lua/lua_logic.zbund", "ui/shop.zbund"}));
   EXPECT_EQ(manifest->GetAllDependencies("ui/shop.zbund"), Strings{"common.zbund"});
   std::string shopText = Slurp(shipped / "ui/shop.zbund");
-  EXPECT_EQ(manifest->GetAssetBundleHash("ui/shop.zbund"),
-            vuz::pack::Md5Hex(std::vector<uint8_t>(shopText.begin(), shopText.end())));
+  EXPECT_EQ(manifest->GetAssetBundleHash("ui/shop.zbund"), Md5sum(shipped / "ui/shop.zbund"));
 
   // The file list: every shipped file but itself, in byte order, with its digest.
   std::istringstream list(Slurp(shipped / "files.txt"));
@@ -73,9 +96,7 @@ TEST_F(PackTest, ShipsScriptsBundlesManifestFileListAndArchive) {
     size_t bar = line.find('|');
     ASSERT_NE(bar, std::string::npos) << line;
     std::string rel = line.substr(0, bar);
-    std::string bytes = Slurp(shipped / rel);
-    EXPECT_EQ(line.substr(bar + 1),
-              vuz::pack::Md5Hex(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_EQ(line.substr(bar + 1), Md5sum(shipped / rel)) << rel;
     paths.push_back(rel);
   }
   EXPECT_EQ(paths,
@@ -121,6 +142,8 @@ TEST_F(PackTest, BadContentStopsWithExitTwoNamingTheFile) {
       {"two roots", "bundles/common.zbund/Bad.json",
        R"({"objects": [{"name": "A"}, {"name": "B"}]})", "2 root objects"},
       {"material JSON", "bundles/common.zbund/Bad.mat", "{,}", "line 1: "},
+      {"number beyond a double", "bundles/common.zbund/Bad.mat", "{\n\"alpha\": 1e400}",
+       "line 2: number overflow"},
       {"image", "bundles/common.zbund/Bad.png", "not a png", "not a PNG image"},
       {"no class", "bundles/common.zbund/Bad.xyz", "?", "no asset class"},
       {"missing dependency", "bundles/ui/Shop.zbund/bundle.json",

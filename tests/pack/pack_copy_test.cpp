@@ -41,6 +41,7 @@ TEST_F(PackTest, BrokenJsonStopsWithFileAndLineAndKeepsOldPackage) {
       {"settings.json", "{\n  \"a\": 1,\n  \"b\": ]\n}\n", "line 3"},
       {"first_scene.json", "{\"objects\": [\n\n\n", "line 4"},
       {"settings.json", "", "line 1"},
+      {"first_scene.json", "{\"objects\": [\n{\"name\": \"A\", \"layer\": 1e400}]}", "line 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

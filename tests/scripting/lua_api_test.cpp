@@ -37,12 +37,19 @@ TEST_F(LuaApiTest, Util) {
     assert(Util.Float("1.25") == 1.25 and Util.Uid("a_b_7") == "7")
     local r = Util.Random(3, 4); assert(r == 3)
     local f = Util.Random(0.5, 0.75); assert(f >= 0.5 and f <= 0.75)
+    -- bounds the drawn type cannot hold are refused, not cast
+    for _, b in ipairs({{1e300, 2e300}, {-math.huge, math.huge}, {0/0, 1}, {1, 0/0},
+                        {2^31, 2^31 + 1}, {0.5, 1e39}}) do
+      local ok, err = pcall(Util.Random, b[1], b[2])
+      assert(not ok and err:find("Util.Random: ", 1, true), tostring(b[1]) .. " " .. tostring(err))
+    end
     assert(Util.DataPath:sub(-9) == "/vuzozez/", Util.DataPath)
     assert(Util.CheckEnvironment() and Util.CheckRuntimeFile() == 0)
     assert(type(Util.GetTime()) == "string")
     local ok, err = pcall(Util.Int, "x")
     assert(not ok and err:find("Int"), err)
-    assert(Util.New() ~= nil and tostring(Util.New()) ~= nil)
+    local u = Util.New()
+    assert(tostring(u) == "Util" and u ~= Util.New(), tostring(u))
     Game = {Add = function(a, b) return a + b, "sum" end}
     local out = Util.CallMethod("Game", "Add", 2, 3)
     assert(out[1] == 5 and out[2] == "sum")

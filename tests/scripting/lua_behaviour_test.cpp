@@ -206,5 +206,19 @@ TEST_F(PanelBundleTest, DestroyedPanelReleasesItsBundle) {
   EXPECT_FALSE(Loaded("common.zbund"));
 }
 
+// Two panels listen to one button; the first handler destroys the button: the click stops
+// there, and nothing reads the freed button's listeners.
+TEST_F(LuaBehaviourTest, HandlerDestroyingItsButtonEndsTheClick) {
+  Run(mgr, R"(
+    function Kill(go) clicks[#clicks + 1] = "kill " .. go.name; Object.DestroyImmediate(go) end
+  )");
+  auto* other = SceneObject::Create("OtherPanel")->AddComponent<LuaBehaviour>();
+  behaviour->AddClick(button, Fn("Kill"));
+  other->AddClick(button, Fn("OnOther"));
+  Click(button);
+  EXPECT_EQ(Clicks(), "kill BtnBuy");
+  EXPECT_EQ(SceneObject::Find("BtnBuy"), nullptr);
+}
+
 }  // namespace
 }  // namespace vuz

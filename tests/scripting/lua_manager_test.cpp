@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/destruction.h"
+#include "lua/script_looper.h"
 #include "lua_host_fixture.h"
 #include "scripting/lua_loader.h"
 
@@ -204,6 +205,71 @@ TEST_F(LuaManagerTest, CloseFromAScriptWaitsForTheCallToReturn) {
   EXPECT_EQ(mgr->State(), nullptr);
   engine.RunFrame();  // the state closes here
   EXPECT_THROW(mgr->CallFunction("CloseNow"), lua::LuaError);
+}
+
+// The manager destroyed by a script running on it, from a later call and from Main: the
+// state closes once the call is back, and nothing runs on it or on the manager before.
+TEST_F(LuaManagerTest, DestroyedByItsOwnScriptTheStateClosesAfterTheCall) {
+  LuaManager* mgr = StartedManager();
+  Run(mgr, R"(
+    function DestroyMe()
+      local m = GameObject.Find('GameManager'):GetComponent('LuaManager')
+      Object.DestroyImmediate(m)
+      local ok, err = pcall(m.DoFile, m, 'Main.lua')
+      return 'still running', err
+    end)");
+  lua::LuaFunction f = mgr->State()->GetFunction("DestroyMe");
+  auto r = f.Call({});
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)[0].String(), "still running");
+  EXPECT_NE((*r)[1].String().find("LuaManager.DoFile: the LuaManager is destroyed"),
+            std::string::npos)
+      << (*r)[1].String();
+  EXPECT_EQ(AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua), nullptr);
+  EXPECT_FALSE(Util::CallMethod("Game", "OnInitOK"));
+  engine.RunFrame();  // the state closes here
+  EXPECT_FALSE(f);
+}
+
+TEST_F(LuaManagerTest, MainDestroyingTheManagerEndsInitStart) {
+  WriteMain(R"(
+    function Main()
+      Object.DestroyImmediate(GameObject.Find('GameManager'):GetComponent('LuaManager'))
+    end)");
+  LuaManager* mgr = AddLuaManager();
+  mgr->InitStart();
+  engine.RunFrames(2);
+  EXPECT_EQ(AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua), nullptr);
+  EXPECT_EQ(engine::SceneObject::Find("GameManager")->GetComponent<lua::ScriptLooper>(), nullptr);
+}
+
+// Close from a script: what the script calls after it is refused with one prefix.
+TEST_F(LuaManagerTest, CallsAfterCloseSayTheRuntimeIsClosed) {
+  LuaManager* mgr = StartedManager();
+  Run(mgr, R"(
+    function CloseThenCall()
+      local m = GameObject.Find('GameManager'):GetComponent('LuaManager')
+      m:Close()
+      local _, doFile = pcall(m.DoFile, m, 'Main.lua')
+      local _, call = pcall(m.CallFunction, m, 'Main')
+      local _, wrongSelf = pcall(m.DoFile, Harnwick.Util.New(), 'Main.lua')
+      return doFile, call, wrongSelf
+    end)");
+  auto r = mgr->CallFunction("CloseThenCall");
+  ASSERT_TRUE(r);
+  EXPECT_EQ((*r)[0].String(), "LuaManager.DoFile: the script runtime is closed");
+  EXPECT_EQ((*r)[1].String(), "LuaManager.CallFunction: the script runtime is closed");
+  EXPECT_EQ((*r)[2].String(), "LuaManager.DoFile: self is not a LuaManager (call it with ':')");
+}
+
+TEST_F(LuaManagerTest, ASecondManagerLeavesTheFirstItsLoader) {
+  WriteMain();
+  WriteBundle("lua/lua_logic.zbund", {{"Mod.lua.bytes", "return 'from the bundle'"}});
+  LuaManager* mgr = AddLuaManager();
+  mgr->InitStart();
+  Run(mgr, "second = GameObject.New('Second'):AddComponent('LuaManager')");
+  EXPECT_EQ(Run(mgr, "return require('Logic.Mod')")->at(0).String(), "from the bundle");
+  EXPECT_NO_THROW(mgr->DoFile("Logic/Mod"));
 }
 
 }  // namespace

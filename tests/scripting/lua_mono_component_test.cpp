@@ -74,5 +74,36 @@ TEST_F(LuaMonoComponentTest, NoFramesOrStepsWhileAnAdvertPlays) {
   EXPECT_EQ(Heard(), "OnDestroy");
 }
 
+// A callback that destroys its own object or component, then raises: the error is logged
+// under the names read before the call, and nothing reads the freed component.
+TEST_F(LuaMonoComponentTest, CallbackDestroyingItsOwnerThenRaisingIsLoggedByName) {
+  Run(mgr, R"(
+    function Killer(what)
+      if what ~= target then return end
+      local go = GameObject.Find('Mono')
+      Object.DestroyImmediate(victim == 'object' and go or go:GetComponent('LuaMonoComponent'))
+      error('boom in ' .. what)
+    end)");
+  lua::LuaFunction killer = mgr->State()->GetFunction("Killer");
+  for (const char* callback : {"Awake", "Start", "Update", "FixedUpdate"}) {
+    for (const char* victim : {"object", "component"}) {
+      SCOPED_TRACE(std::string(callback) + " destroys its " + victim);
+      Run(mgr, std::string("target = '") + callback + "'; victim = '" + victim + "'");
+      SceneObject* go = SceneObject::Create("Mono");
+      go->SetActive(false);  // so that Awake comes after the handle is set
+      go->AddComponent<LuaMonoComponent>()->SetLuaCallback(killer);
+      go->SetActive(true);
+      engine.RunSeconds(0.05);
+      EXPECT_EQ(log->Count(std::string("LuaMonoComponent.") + callback + " failed: "), 1);
+      EXPECT_EQ(log->Count(std::string("boom in ") + callback), 1);
+      if (SceneObject* left = SceneObject::Find("Mono")) {
+        EXPECT_EQ(left->GetComponent<LuaMonoComponent>(), nullptr);
+        engine::DestroyImmediate(left);
+      }
+      log->Clear();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vuz

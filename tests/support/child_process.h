@@ -12,8 +12,11 @@ namespace testsupport {
 
 class ChildProcess {
  public:
-  // Starts `program` with `args`; standard error is passed through to the test's own.
-  ChildProcess(const std::string& program, const std::vector<std::string>& args);
+  enum class Capture { Stdout, StdoutAndStderr };
+  // Starts `program` with `args`; unless captured too, standard error is passed through to the
+  // test's own.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               Capture capture = Capture::Stdout);
   ~ChildProcess();  // kills a child that is still running
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -45,6 +48,7 @@ struct RunResult {
   std::vector<std::string> lines;
 };
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     std::chrono::milliseconds limit = std::chrono::seconds(60));
+                     std::chrono::milliseconds limit = std::chrono::seconds(60),
+                     ChildProcess::Capture capture = ChildProcess::Capture::Stdout);
 
 }  // namespace testsupport

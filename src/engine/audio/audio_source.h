@@ -1,6 +1,11 @@
 #pragma once
-// Plays audio clips on its scene object.
+// Plays audio clips on its scene object: one voice at a time, looping or not, paused and
+// resumed from where it was. PlayClipAtPoint makes a temporary player that removes itself
+// when its clip has ended.
+#include "engine/assets/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/weak_ref.h"
+#include "engine/math/vec.h"
 
 namespace engine {
 
@@ -10,6 +15,31 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool mute = false;
+
+  AudioClip* Clip() const { return clip_.Get(); }
+  // Stops what plays; the new clip (or none) starts with the next Play.
+  void SetClip(AudioClip* clip);
+  // From the start; with no clip nothing sounds.
+  void Play();
+  void Stop();
+  void Pause();
+  void UnPause();
+  // Playing and not paused; a clip that is not looping stops at its end.
+  bool IsPlaying() const { return state_ == State::Playing; }
+  bool IsPaused() const { return state_ == State::Paused; }
+
+  static void PlayClipAtPoint(AudioClip* clip, Vec3 position);
+
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+  WeakRef<AudioClip> clip_;
+  State state_ = State::Stopped;
+  int voice_ = -1;
+  double played_ = 0;
+  bool oneShot_ = false;
 };
 
 }  // namespace engine

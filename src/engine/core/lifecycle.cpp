@@ -11,9 +11,13 @@
 
 namespace engine {
 
-void Lifecycle::ReportFailure(Component* c, const char* callback, const char* what) {
-  std::string cls = c->Class() ? c->Class()->Name() : std::string("Component");
-  Log::Error(cls + "." + callback + " failed: " + what);
+const ComponentClass* Lifecycle::ClassOf(const Component* c) {
+  return c->Class();
+}
+
+void Lifecycle::ReportFailure(const ComponentClass* cls, const char* callback, const char* what) {
+  std::string name = cls ? cls->Name() : std::string("Component");
+  Log::Error(name + "." + callback + " failed: " + what);
 }
 
 void Lifecycle::Add(List list, Component* c) {

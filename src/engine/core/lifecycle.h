@@ -8,6 +8,7 @@
 namespace engine {
 
 class Component;
+class ComponentClass;
 
 class Lifecycle {
  public:
@@ -30,19 +31,22 @@ class Lifecycle {
 
   // Runs one callback of `c`; an exception it throws is logged with the class and the
   // callback's name and goes no further, so one faulty component cannot stop the frame.
+  // The class is read before the call: the callback may destroy the component.
   template <class F>
   static void Guarded(Component* c, const char* callback, F&& call) {
+    const ComponentClass* cls = ClassOf(c);
     try {
       call();
     } catch (const std::exception& e) {
-      ReportFailure(c, callback, e.what());
+      ReportFailure(cls, callback, e.what());
     } catch (...) {
-      ReportFailure(c, callback, "unknown error");
+      ReportFailure(cls, callback, "unknown error");
     }
   }
 
  private:
-  static void ReportFailure(Component* c, const char* callback, const char* what);
+  static const ComponentClass* ClassOf(const Component* c);
+  static void ReportFailure(const ComponentClass* cls, const char* callback, const char* what);
   void RunFrameList(List list, void (Component::*callback)(), bool Component::*optedOut,
                     const char* name);
   void Add(List list, Component* c);

@@ -40,6 +40,18 @@ std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* root) {
   return out;
 }
 
+void Scene::ReleaseRootsIf(bool (*pick)(const SceneObject&),
+                           std::vector<std::unique_ptr<SceneObject>>& out) {
+  size_t w = 0;
+  for (size_t r = 0; r < roots_.size(); ++r) {
+    if (pick(*roots_[r]))
+      out.push_back(std::move(roots_[r]));
+    else
+      roots_[w++] = std::move(roots_[r]);
+  }
+  roots_.resize(w);
+}
+
 void Scene::InsertRoot(std::unique_ptr<SceneObject> root, int index) {
   if (index < 0 || index > static_cast<int>(roots_.size())) index = static_cast<int>(roots_.size());
   roots_.insert(roots_.begin() + index, std::move(root));

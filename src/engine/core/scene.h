@@ -23,6 +23,9 @@ class Scene {
   // Moves a root out of the root list (it stays in the scene; the caller re-parents it).
   std::unique_ptr<SceneObject> ReleaseRoot(SceneObject* root);
   void InsertRoot(std::unique_ptr<SceneObject> root, int index = -1);
+  // Moves every root that `pick` selects to `out`, in one pass; the others keep their order.
+  void ReleaseRootsIf(bool (*pick)(const SceneObject&),
+                      std::vector<std::unique_ptr<SceneObject>>& out);
   const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
   int RootIndex(const SceneObject* root) const;
   // Destroys every root that is not marked to be kept across scene loads.

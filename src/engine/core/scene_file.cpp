@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/json_text.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/loop/engine.h"
@@ -21,13 +22,6 @@ int LineOf(std::string_view text, size_t byte) {
   for (size_t i = 0; i < byte && i < text.size(); ++i)
     if (text[i] == '\n') ++line;
   return line;
-}
-
-// nlohmann's message without its prefix and position ("syntax error while parsing ...").
-std::string ParseDetail(const std::string& what) {
-  size_t column = what.find("column ");
-  size_t colon = column == std::string::npos ? std::string::npos : what.find(": ", column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
 struct PendingFields {
@@ -56,7 +50,13 @@ class SceneFileBuilder : public RefResolver {
     }
   }
 
-  std::unique_ptr<SceneObject> Object(const json& j, const std::string& place) {
+  // Children nest by recursion here and in everything that walks the tree later; a damaged
+  // or hostile file must not reach the end of the stack.
+  static constexpr int kMaxDepth = 100;
+
+  std::unique_ptr<SceneObject> Object(const json& j, const std::string& place, int depth = 1) {
+    if (depth > kMaxDepth)
+      Fail(place, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) Fail(place, "an object must be a JSON object");
     OnlyKeys(j, place,
              {"name", "tag", "layer", "active", "transform", "rect", "components", "children"});
@@ -115,7 +115,7 @@ class SceneFileBuilder : public RefResolver {
       const json& ch = j["children"];
       if (!ch.is_array()) Fail(place + ".children", "expected an array");
       for (size_t i = 0; i < ch.size(); ++i) {
-        auto child = Object(ch[i], place + ".children[" + std::to_string(i) + "]");
+        auto child = Object(ch[i], place + ".children[" + std::to_string(i) + "]", depth + 1);
         child->parent_ = go.get();
         go->children_.push_back(std::move(child));
       }
@@ -206,15 +206,12 @@ SceneFileError::SceneFileError(std::string file, std::string place, std::string 
 
 std::vector<std::unique_ptr<SceneObject>> SceneFile::Parse(std::string_view text,
                                                            const std::string& fileName) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // e.byte counts the offending character itself.
-    size_t before = e.byte > 0 ? e.byte - 1 : 0;
-    throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, before)),
-                         "not valid JSON: " + ParseDetail(e.what()));
-  }
+  JsonTextError bad;
+  std::optional<json> parsed = ParseJsonText(text, &bad);
+  if (!parsed)
+    throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, bad.offset)),
+                         "not valid JSON: " + bad.reason);
+  const json& doc = *parsed;
   SceneFileBuilder b(fileName);
   std::vector<std::unique_ptr<SceneObject>> roots;
   b.roots_ = &roots;

@@ -52,7 +52,8 @@ SceneObject::SceneObject(std::string name, bool uiTransform) : name_(std::move(n
     t = std::make_unique<Transform>();
   }
   t->owner_ = this;
-  t->class_ = ComponentRegistry::Instance().FindByType(typeid(*t));
+  const Transform& made = *t;
+  t->class_ = ComponentRegistry::Instance().FindByType(typeid(made));
   transform_ = t.get();
   components_.push_back(std::move(t));
 }

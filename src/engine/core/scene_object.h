@@ -139,6 +139,7 @@ class SceneObject : public Object {
   bool activeInHierarchy_ = false;
   bool inScene_ = false;
   bool destroying_ = false;
+  bool awaitingFree_ = false;  // destroyed in a batch, freed at its end
   bool keepOnLoad_ = false;
   SceneObject* parent_ = nullptr;
   Transform* transform_ = nullptr;

@@ -118,8 +118,7 @@ void Engine::FlushDestroyed() {
   while (!pendingDestroy_.empty()) {
     std::vector<ObjectId> ids;
     ids.swap(pendingDestroy_);
-    for (ObjectId id : ids)
-      if (Object* o = Object::Resolve(id)) Destruction::Now(o);
+    Destruction::Batch(ids);
   }
 }
 

@@ -193,6 +193,23 @@ size_t RoutineScheduler::CountOwnedBy(ObjectId owner) const {
                        [&](Entry* e) { return e->owner == owner && !e->stopped; });
 }
 
+// A failing wait condition ends its routine (logged, as an error in the routine would); the
+// other routines and the frame go on.
+bool RoutineScheduler::UntilHolds(Entry* e) {
+  if (!e->until) return true;
+  try {
+    return e->until();
+  } catch (const std::exception& ex) {
+    Log::Error("routine " + (e->name.empty() ? std::string("(unnamed)") : e->name) +
+               " stopped by an error in its wait condition: " + ex.what());
+  } catch (...) {
+    Log::Error("routine " + e->name + " stopped by an unknown error in its wait condition");
+  }
+  e->until = nullptr;
+  Finish(e);
+  return false;
+}
+
 void RoutineScheduler::Process(std::vector<Entry*>& list, const RoutineClock& clock) {
   clock_ = clock;
   // The spare keeps its capacity from frame to frame, so that parking does not reallocate.
@@ -216,7 +233,11 @@ void RoutineScheduler::Process(std::vector<Entry*>& list, const RoutineClock& cl
         ready = e->frame < clock.frame && clock.realTime + kTimeSlack >= e->due;
         break;
       case WaitKind::Until:
-        ready = e->frame < clock.frame && (!e->until || e->until());
+        ready = e->frame < clock.frame && UntilHolds(e);
+        if (e->dead) {
+          entries_.erase(e->id);
+          continue;
+        }
         break;
       case WaitKind::FixedStep:
       case WaitKind::EndOfFrame:

@@ -54,6 +54,7 @@ class RoutineScheduler {
   void Finish(Entry* e);
   void Process(std::vector<Entry*>& list, const RoutineClock& clock);
   void Park(Entry* e);
+  bool UntilHolds(Entry* e);
 
   std::unordered_map<uint64_t, std::unique_ptr<Entry>> entries_;
   std::unordered_map<uint32_t, std::vector<Entry*>> byOwner_;

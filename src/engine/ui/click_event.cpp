@@ -19,10 +19,14 @@ void ClickEvent::RemoveAllListeners() {
 
 void ClickEvent::Invoke() {
   auto copy = listeners_;
-  for (auto& [id, l] : copy) {
+  std::weak_ptr<char> alive = life_.token;
+  // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+  for (auto& entry : copy) {
+    if (alive.expired()) return;
+    const auto id = entry.first;
     bool still =
         std::any_of(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; });
-    if (still && l) l();
+    if (still && entry.second) entry.second();
   }
 }
 

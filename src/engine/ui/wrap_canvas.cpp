@@ -1,4 +1,5 @@
 // Script face of canvases, canvas groups and scroll views.
+#include "engine/core/ui_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/scroll_rect.h"
@@ -23,6 +24,9 @@ VUZ_LUA_BINDING(Canvas) {
   using engine::ScrollRect;
   lua::Class<ScrollRect>("ScrollRect")
       .Base<engine::Component>()
+      .Property(
+          "content", [](ScrollRect& s) { return s.content.Get(); },
+          [](ScrollRect& s, engine::UiTransform* t) { s.content = t; })
       .Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
       .Field("inertia", &ScrollRect::inertia)

@@ -128,4 +128,53 @@ TEST_F(DestructionTest, LookupsSeeOnlyLiveActiveObjects) {
   EXPECT_EQ(SceneObject::FindGameObjectsWithTag("Enemy").size(), 1u);
 }
 
+// Objects destroyed in one frame go together at its end: each hears OnDestroy once, in the
+// order asked, and the survivors keep their order among the roots and among siblings.
+TEST_F(DestructionTest, ManyDestroyedInOneFrameEndInOrderAndSurvivorsKeepTheirs) {
+  auto* parent = SceneObject::Create("parent");
+  parent->AddComponent<CoreProbe>()->label = "parent";
+  std::vector<SceneObject*> roots, kids;
+  for (int i = 0; i < 6; ++i) {
+    for (auto* list : {&roots, &kids}) {
+      auto* go = SceneObject::Create((list == &roots ? "r" : "k") + std::to_string(i));
+      go->AddComponent<CoreProbe>()->label = go->Name();
+      if (list == &kids) go->GetTransform().SetParent(&parent->GetTransform());
+      list->push_back(go);
+    }
+  }
+  // r1 takes r5 down at once (it is asked for later too) and asks again for r3.
+  roots[1]->GetComponent<CoreProbe>()->on = [&](CoreProbe&, std::string_view cb) {
+    if (cb != "OnDestroy") return;
+    DestroyImmediate(roots[5]);
+    Destroy(roots[3]);
+  };
+  auto ended = [] {
+    std::string out;
+    for (const std::string& t : coretest::Trace())
+      if (t.size() > 10 && t.compare(t.size() - 10, 10, ".OnDestroy") == 0)
+        out += (out.empty() ? "" : " ") + t.substr(0, t.size() - 10);
+    coretest::Trace().clear();
+    return out;
+  };
+  auto names = [](const std::vector<std::unique_ptr<SceneObject>>& list) {
+    std::string out;
+    for (auto& go : list) out += (out.empty() ? "" : " ") + go->Name();
+    return out;
+  };
+  TakeTrace();
+  for (int i : {3, 1, 5}) Destroy(roots[i]);
+  for (int i : {0, 4}) Destroy(kids[i]);
+  engine.RunFrame();
+  EXPECT_EQ(ended(), "r3 r1 r5 k0 k4");
+  EXPECT_EQ(names(engine.GetScene().Roots()), "parent r0 r2 r4");
+  EXPECT_EQ(names(parent->Children()), "k1 k2 k3 k5");
+
+  // A child and its parent in one frame: the child ends once.
+  Destroy(kids[1]);
+  Destroy(parent);
+  engine.RunFrame();
+  EXPECT_EQ(ended(), "k1 parent k2 k3 k5");
+  EXPECT_EQ(names(engine.GetScene().Roots()), "r0 r2 r4");
+}
+
 }  // namespace

@@ -98,6 +98,21 @@ TEST_F(SceneFileTest, LoadingASceneWakesItAndKeepsMarkedObjects) {
   EXPECT_EQ(TakeTrace().substr(0, 27), "loading.Start main.Start lo");
 }
 
+// `levels` objects, each the only child of the one before.
+std::string Nested(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+  text += R"({"name": "leaf"})";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text;
+}
+
+std::string ChildPlace(int levels) {
+  std::string place = "root";
+  for (int i = 0; i < levels; ++i) place += ".children[0]";
+  return place;
+}
+
 TEST_F(SceneFileTest, DamagedFilesNameFilePlaceAndReason) {
   auto object = [](const std::string& body) {
     return R"({"objects": [{"name": "A", "children": [{"name": "B"}]}, )" + body + "]}";
@@ -111,6 +126,7 @@ TEST_F(SceneFileTest, DamagedFilesNameFilePlaceAndReason) {
   } cases[] = {
       {"{\"objects\": [\n{\"name\": \"A\"},\n{\"name\": }\n]}", "line 3", "not valid JSON"},
       {"{\"objects\": [", "line 1", "not valid JSON"},
+      {"{\"objects\": [\n{\"name\": \"A\", \"layer\": 1e400}]}", "line 2", "number overflow"},
       {object(R"({"name": "C", "components": [{"class": "Nope"}]})"),
        "objects[1].components[0].class", "unknown component class \"Nope\""},
       {probe(R"({"colour": 1})"), "objects[1].components[0].fields.colour",
@@ -136,6 +152,7 @@ TEST_F(SceneFileTest, DamagedFilesNameFilePlaceAndReason) {
       {object(R"({"name": "C", "children": [{"name": "D", "active": 1}]})"),
        "objects[1].children[0].active", "expected true or false"},
       {"[1, 2]", "root", "must be a JSON object"},
+      {Nested(100), ChildPlace(100), "objects nested deeper than 100 levels"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -150,6 +167,17 @@ TEST_F(SceneFileTest, DamagedFilesNameFilePlaceAndReason) {
     }
   }
   EXPECT_EQ(TakeTrace(), "");
+}
+
+// A file nested a thousand times deeper than that used to run out of stack.
+TEST_F(SceneFileTest, ObjectsNestOneHundredLevelsDeep) {
+  auto roots = SceneFile::Parse(Nested(99), "deep.json");
+  ASSERT_EQ(roots.size(), 1u);
+  int levels = 1;
+  for (const SceneObject* o = roots[0].get(); o->GetTransform().ChildCount() > 0; ++levels)
+    o = &o->GetTransform().GetChild(0)->GetGameObject();
+  EXPECT_EQ(levels, 100);
+  EXPECT_THROW(SceneFile::Parse(Nested(100000), "deeper.json"), SceneFileError);
 }
 
 TEST_F(SceneFileTest, EveryObjectOfALoadedSceneIsThereBeforeTheFirstWakes) {

@@ -79,6 +79,33 @@ TEST_F(TransformTest, UpAxisReadsAndTurnsTheObject) {
   }
 }
 
+// Left-handed, y up, z forward: +90 about x turns up to forward, about y forward to right,
+// about z right to up; Euler(x, y, z) turns about z first, then x, then y.
+TEST_F(TransformTest, EulerAnglesFollowTheEngineConvention) {
+  const Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  struct Case {
+    Vec3 euler, in, out;
+  } cases[] = {
+      {{90, 0, 0}, up, forward},     {{90, 0, 0}, forward, {0, -1, 0}},
+      {{0, 90, 0}, forward, right},  {{0, 90, 0}, right, {0, 0, -1}},
+      {{0, 0, 90}, right, up},       {{0, 0, 90}, up, {-1, 0, 0}},
+      {{90, 90, 0}, up, right},      {{0, 90, 90}, right, up},
+      {{90, 0, 90}, right, forward}, {{-90, 0, 0}, up, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
+    ExpectNear(Quat::Euler(c.euler) * c.in, c.out);
+  }
+  // Read back from turns made without Euler().
+  ExpectNear(Quat::AngleAxis(20, right).EulerAngles(), {20, 0, 0});
+  ExpectNear(Quat::AngleAxis(-20, right).EulerAngles(), {340, 0, 0});
+  ExpectNear(Quat::AngleAxis(30, up).EulerAngles(), {0, 30, 0});
+  ExpectNear(Quat::AngleAxis(-45, forward).EulerAngles(), {0, 0, 315});
+  ExpectNear((Quat::AngleAxis(30, up) * Quat::AngleAxis(20, right) * Quat::AngleAxis(10, forward))
+                 .EulerAngles(),
+             {20, 30, 10});
+}
+
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
   Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 0, 0}, {0, 270, 0}, {300, 100, 200}, {89, 10, 0}};
   for (Vec3 e : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,21 @@ TEST_F(MainThreadQueueTest, FailingWorkIsLoggedAndWorkPostedMeanwhileWaits) {
   EXPECT_EQ(later, 0);
   engine.RunFrame();
   EXPECT_EQ(later, 1);
+}
+
+// In a frame that owes a fixed step and has queued work: input, the fixed step, then the
+// work, then the frame's own callbacks.
+TEST_F(MainThreadQueueTest, QueuedWorkRunsAfterTheOwedFixedStepsOfItsFrame) {
+  std::vector<std::string> order;
+  engine.AddHook(Phase::Input, [&] { order.push_back("input"); });
+  engine.AddHook(Phase::PhysicsStep, [&] { order.push_back("fixed"); });
+  engine.AddHook(Phase::Tweens, [&] { order.push_back("frame"); });
+  engine.RunFrame();  // 1/60 s: no fixed step of 0.02 s owed yet
+  ASSERT_EQ(order, (std::vector<std::string>{"input", "frame"}));
+  order.clear();
+  engine.Queue().Post([&] { order.push_back("queued"); });
+  engine.RunFrame();  // 2/60 s: one step owed
+  EXPECT_EQ(order, (std::vector<std::string>{"input", "fixed", "queued", "frame"}));
 }
 
 }  // namespace

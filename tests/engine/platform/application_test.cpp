@@ -131,14 +131,28 @@ TEST_F(ApplicationTest, TestFixturesNeverReachTheUsersDataFolder) {
   engine::StoredSettings::Close();
 }
 
-TEST_F(ApplicationTest, HeadlessOpenUrlLogsAndRecordsWithoutLaunching) {
+// Every call is logged and recorded; the opener runs only in a window, for http(s) addresses.
+TEST_F(ApplicationTest, OpenUrlLaunchesNothingHeadlessOrForOtherSchemes) {
   InstallFakeOpener();
-  ConfigureDisplay(true);
-  Application::OpenURL("https://example.com/page?a=1");
-  EXPECT_TRUE(
-      log->Contains("Application.OpenURL: https://example.com/page?a=1", engine::LogLevel::Info));
-  ASSERT_EQ(Application::OpenedURLs().size(), 1u);
-  EXPECT_EQ(Application::OpenedURLs()[0], "https://example.com/page?a=1");
+  struct Case {
+    bool headless;
+    const char* url;
+  } cases[] = {
+      {true, "https://example.com/page?a=1"},
+      {false, "file:///etc/passwd"},
+      {false, "javascript:alert(1)"},
+      {false, "httpx://a"},
+      {false, "http:/x"},
+      {false, "-h"},
+      {false, "xdg-open http://a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    ConfigureDisplay(c.headless);  // a new configuration starts a new record
+    Application::OpenURL(c.url);
+    EXPECT_TRUE(log->Contains(std::string("Application.OpenURL: ") + c.url));
+    EXPECT_EQ(Application::OpenedURLs(), std::vector<std::string>{c.url});
+  }
   EXPECT_EQ(WaitForMarker(std::chrono::milliseconds(300)), "");
 }
 
@@ -149,18 +163,6 @@ TEST_F(ApplicationTest, WindowedOpenUrlPassesTheAddressAsOneArgument) {
   const std::string url = "https://example.com/a b;touch /tmp/x$(id)&c='d'";
   Application::OpenURL(url);
   EXPECT_EQ(WaitForMarker(std::chrono::seconds(10)), "1\n" + url + "\n");
-}
-
-TEST_F(ApplicationTest, WindowedOpenUrlRefusesOtherSchemes) {
-  InstallFakeOpener();
-  ConfigureDisplay(false);
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "httpx://a", "http:/x", "-h",
-                          "xdg-open http://a"}) {
-    Application::OpenURL(url);
-    EXPECT_TRUE(log->Contains(std::string("Application.OpenURL: ") + url)) << url;
-  }
-  EXPECT_EQ(Application::OpenedURLs().size(), 6u);
-  EXPECT_EQ(WaitForMarker(std::chrono::milliseconds(300)), "");
 }
 
 }  // namespace

@@ -179,6 +179,18 @@ TEST_F(StoredSettingsTest, DamagedStoreIsKeptAsideAndReplaced) {
          sqlite3_close(db);
        }},
       {"a folder in the way", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
+      // Page 2's header names a cell area past the page: the schema on page 1 still reads
+      // fine and SQLite answers the integrity check with a finding instead of an error.
+      {"one flipped byte on page 2",
+       [this](const std::string& p) {
+         MakeFilledStore(p);
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekg(4096 + 5);
+         char b = 0;
+         f.get(b);
+         f.seekp(4096 + 5);
+         f.put(static_cast<char>(b ^ 0xff));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -171,7 +171,8 @@ TEST_F(RoutineTest, ARoutineStoppingAllOfItsComponentEndsAtItsNextWait) {
   engine.RunFrames(4);
   EXPECT_EQ(FramesOf("after stop"), std::vector<int64_t>{1});
   EXPECT_TRUE(FramesOf("never").empty());
-  EXPECT_LE(FramesOf("tick").size(), 1u);
+  // "Tick" was due in the same frame, after the routine that stopped it: it never runs.
+  EXPECT_TRUE(FramesOf("tick").empty());
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 

@@ -1,47 +1,36 @@
 #pragma once
 // Starts vuzozez-devserver as a child process on a free loopback port and stops it again.
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <poll.h>
+#include "support/child_process.h"
 
 namespace webtest {
 
 class DevServerProcess {
  public:
-  explicit DevServerProcess(std::vector<std::string> args, std::string program = VUZ_BINARY_DIR
-                                                           "/apps/devserver/vuzozez-devserver") {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      close(out[1]);
-      std::vector<char*> argv{program.data()};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+  // Throws std::runtime_error, with what the server said, when it does not announce its port.
+  explicit DevServerProcess(const std::vector<std::string>& args,
+                            const std::string& program = VUZ_BINARY_DIR
+                            "/apps/devserver/vuzozez-devserver")
+      : child_(program, args) {
+    // The first line is "port N".
+    if (child_.WaitForLine("", std::chrono::seconds(10))) {
+      const std::string first = child_.Lines().front();
+      if (first.size() > 5 && first.rfind("port ", 0) == 0 &&
+          first.find_first_not_of("0123456789", 5) == std::string::npos)
+        port_ = std::stoi(first.substr(5));
     }
-    close(out[1]);
-    fd_ = out[0];
-    std::string line = ReadLine(std::chrono::seconds(10));
-    if (line.rfind("port ", 0) != 0) {
+    if (port_ == 0) {
       Stop();
-      throw std::runtime_error("devserver did not start: " + program + " said \"" + line + "\"");
+      std::string said;
+      for (const std::string& line : child_.Lines()) said += (said.empty() ? "" : " | ") + line;
+      throw std::runtime_error("devserver did not start: " + program + " said \"" + said + "\"");
     }
-    port_ = std::stoi(line.substr(5));
   }
   ~DevServerProcess() { Stop(); }
   DevServerProcess(const DevServerProcess&) = delete;
@@ -53,31 +42,12 @@ class DevServerProcess {
   }
 
  private:
-  std::string ReadLine(std::chrono::milliseconds limit) {
-    std::string line;
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char c;
-      if (read(fd_, &c, 1) != 1) break;
-      if (c == '\n') return line;
-      line += c;
-    }
-    return line;
-  }
   void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
+    child_.Signal(SIGTERM);
+    child_.Wait(std::chrono::seconds(10));
   }
 
-  pid_t pid_ = -1;
-  int fd_ = -1;
+  testsupport::ChildProcess child_;
   int port_ = 0;
 };
 

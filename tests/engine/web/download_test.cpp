@@ -196,7 +196,7 @@ TEST_F(DownloadTest, StartProblemsAreReportedFromTheBackground) {
       {"folder missing", server.Url("/StreamingAssets/lua/lua.zbund"), scratch / "no/such/x",
        "cannot write beside"},
       {"local URL", "file://" + (*content_ / "lua/lua.zbund"), Target(), "http:// or https://"},
-      {"unreachable", "http://127.0.0.1:1/x", Target(), ""},
+      {"unreachable", "http://127.0.0.1:1/x", Target(), "Failed to connect to 127.0.0.1 port 1"},
   };
   for (const Case& c : cases) {
     Reports reports;

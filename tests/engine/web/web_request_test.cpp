@@ -108,13 +108,15 @@ TEST_F(WebRequestTest, FailuresAreErrorsAndKeepTheStatus) {
     long status;
     std::string error;  // a part of the expected error text
   };
+  const int closed = ClosedPort();
   const Case cases[] = {
       {"missing remote file", server_->Url("/StreamingAssets/nope.txt"), 404, "HTTP 404"},
       {"path leaving the folder", server_->Url("/StreamingAssets/%2e%2e/x"), 403, "HTTP 403"},
       {"nobody listening",
-       "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/StreamingAssets/files.txt", 0, ""},
+       "http://127.0.0.1:" + std::to_string(closed) + "/StreamingAssets/files.txt", 0,
+       "Failed to connect to 127.0.0.1 port " + std::to_string(closed)},
       {"redirect to a local file", server_->Url("/redirect?to=file://" + (*content_ / "files.txt")),
-       302, ""},
+       302, "Protocol \"file\" not supported"},
       {"unknown scheme", "ftp://127.0.0.1/files.txt", 0, "unsupported URL scheme"},
       {"missing local file", "file://" + (scratch / "none.txt"), 0, "file not found"},
       {"missing entry", "jar:file://" + (scratch / "game.apk") + "!/assets/none.txt", 0,

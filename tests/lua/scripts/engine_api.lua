@@ -55,6 +55,14 @@ Object.DestroyImmediate(copy)
 assert(IsNull(copy) and copy:IsNull() and tostring(copy) == "null")
 
 -- Rectangle transforms are transforms too.
+local rect = GameObject.Find("Rect").transform
+assert(tostring(rect) == "Rect (UiTransform)", tostring(rect))
+rect:SetParent(go.transform, false)
+assert(rect.parent == go.transform and go.transform:GetChild(2) == rect)
+rect.sizeDelta = Vector2.New(200, 100)
+assert(rect.sizeDelta == Vector2.New(200, 100) and rect.rect.width == 200)
+
+-- Time, screen and the application.
 Time.timeScale = 1
 assert(type(Time.deltaTime) == "number" and Time.frameCount == 0)
 ok = pcall(function() Time.deltaTime = 1 end)

@@ -1,0 +1,105 @@
+#include "frame_output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/log/log.h"
+
+namespace vuz {
+namespace {
+
+std::string Numbered(const std::string& dir, const char* stem, int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s-%04d.png", stem, n);
+  return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
+FrameOutput::FrameOutput(FrameOutputOptions options) : options_(std::move(options)) {}
+
+FrameOutput::~FrameOutput() = default;
+
+float FrameOutput::Scale() const {
+  return options_.windowScale > 0 ? options_.windowScale : 0.5f;
+}
+
+bool FrameOutput::Open() {
+  if (!options_.window) return true;
+  engine::WindowOptions wo;
+  wo.gameWidth = options_.gameWidth;
+  wo.gameHeight = options_.gameHeight;
+  wo.scale = options_.windowScale;
+  wo.vsync = options_.vsync;
+  std::string error;
+  window_ = engine::OpenWindowDisplay(wo, &error);
+  if (!window_) {
+    engine::Log::Error(error + "; going on without a window");
+    return false;
+  }
+  return true;
+}
+
+std::vector<engine::DisplayEvent> FrameOutput::PollEvents() {
+  return window_ ? window_->PollEvents() : std::vector<engine::DisplayEvent>{};
+}
+
+engine::Display* FrameOutput::Offscreen() {
+  if (!offscreen_ && !offscreenFailed_) {
+    int w = std::max(1, int(std::lround(options_.gameWidth * Scale())));
+    int h = std::max(1, int(std::lround(options_.gameHeight * Scale())));
+    std::string error;
+    offscreen_ = engine::OpenOffscreenDisplay(w, h, &error);
+    if (!offscreen_) {
+      offscreenFailed_ = true;
+      engine::Log::Error(error);
+    }
+  }
+  return offscreen_.get();
+}
+
+bool FrameOutput::Shoot(engine::Display& d, const std::string& path) {
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::string error;
+  if (!d.SavePng(path, &error)) {
+    engine::Log::Error("screenshot " + path + " not written: " + error);
+    return false;
+  }
+  engine::Log::Info("screenshot " + path);
+  return true;
+}
+
+void FrameOutput::AfterFrame(double clock) {
+  if (window_) {
+    renderer_.Draw(window_->GetPainter(), options_.gameWidth, options_.gameHeight);
+    if (f12Pending_) {
+      f12Pending_ = false;
+      Shoot(*window_, Numbered(options_.f12Dir, "vuzozez", ++f12Count_));
+    }
+    window_->Present();
+  }
+  if (options_.screenshotEvery && clock >= nextEvery_ - 1e-9) {
+    while (nextEvery_ <= clock + 1e-9) nextEvery_ += *options_.screenshotEvery;
+    if (engine::Display* d = Offscreen()) {
+      renderer_.Draw(d->GetPainter(), options_.gameWidth, options_.gameHeight);
+      d->Present();
+      Shoot(*d, Numbered(options_.screenshotDir, "shot", ++everyCount_));
+    }
+  }
+}
+
+bool FrameOutput::Finish() {
+  if (options_.screenshot.empty()) return true;
+  // In a window, the window's own pixels (its renderer may differ from the software one).
+  engine::Display* d = window_ ? window_.get() : Offscreen();
+  if (!d) return false;
+  renderer_.Draw(d->GetPainter(), options_.gameWidth, options_.gameHeight);
+  bool ok = Shoot(*d, options_.screenshot);
+  d->Present();
+  return ok;
+}
+
+}  // namespace vuz

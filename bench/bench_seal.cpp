@@ -1,0 +1,114 @@
+// Sealing a 1 KiB analytics envelope (compact JSON text, AES-256-CBC, Base64, percent-encoding
+// of every byte) beside raw EVP AES-256-CBC of the same bytes. BM_SealRateRatio alternates
+// the two and reports the seal's rate over the raw cipher's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <openssl/evp.h>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/payload_seal.h"
+#include "engine/text/compact_json.h"
+
+namespace {
+
+const std::string kKey = "7d2e9b4c1a8f3e6d5c0b9a4f2e7d1c8b";
+const std::string kIv = "qmvhtrzkwpadxlnc";
+
+// An envelope as Dot writes it, its parameter padded so the text is 1024 bytes.
+const nlohmann::ordered_json& Envelope() {
+  static const nlohmann::ordered_json envelope = [] {
+    nlohmann::ordered_json e;
+    e["_id"] = "-4811202394875640263";
+    e["_game_id"] = 1003;
+    e["_type"] = 1003;
+    e["_time"] = 1766500000;
+    e["_v"] = 12;
+    e["_user"] = {{"uid", "3f9c2a7e5b1d4c8f9a0e6b2d7c4f1a83"},
+                  {"ua", ""},
+                  {"ip", "192.168.1.20"},
+                  {"gaid", "3f9c2a7e5b1d4c8f9a0e6b2d7c4f1a83"},
+                  {"device", "ANDROID|host|Linux PC"}};
+    nlohmann::ordered_json param;
+    param["event"] = "play_done";
+    param["time"] = 1766500000;
+    param["pos_id"] = 1;
+    param["source"] = "mediator";
+    param["note"] = "";
+    e["_param"] = param;
+    size_t size = engine::CompactJson::Write(e).size();
+    e["_param"]["note"] = std::string(1024 - size, 'x');
+    return e;
+  }();
+  return envelope;
+}
+
+std::string RawAes(const std::string& text) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                     reinterpret_cast<const unsigned char*>(kKey.data()),
+                     reinterpret_cast<const unsigned char*>(kIv.data()));
+  std::string out(text.size() + 16, '\0');
+  int n = 0, tail = 0;
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  EVP_EncryptUpdate(ctx, o, &n, reinterpret_cast<const unsigned char*>(text.data()),
+                    int(text.size()));
+  EVP_EncryptFinal_ex(ctx, o + n, &tail);
+  EVP_CIPHER_CTX_free(ctx);
+  out.resize(size_t(n + tail));
+  return out;
+}
+
+std::string Seal() {
+  return vuz::PayloadSeal::Seal(engine::CompactJson::Write(Envelope()), kKey, kIv);
+}
+
+void BM_SealEnvelope(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Seal());
+  state.SetBytesProcessed(int64_t(state.iterations()) * 1024);
+}
+BENCHMARK(BM_SealEnvelope);
+
+void BM_RawEvpAes256Cbc(benchmark::State& state) {
+  const std::string text = engine::CompactJson::Write(Envelope());
+  for (auto _ : state) benchmark::DoNotOptimize(RawAes(text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * 1024);
+}
+BENCHMARK(BM_RawEvpAes256Cbc);
+
+// The seal's parts on their own, to show where its time goes.
+void BM_JsonTextOnly(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(engine::CompactJson::Write(Envelope()));
+}
+BENCHMARK(BM_JsonTextOnly);
+
+void BM_SealOfReadyText(benchmark::State& state) {
+  const std::string text = engine::CompactJson::Write(Envelope());
+  for (auto _ : state) benchmark::DoNotOptimize(vuz::PayloadSeal::Seal(text, kKey, kIv));
+}
+BENCHMARK(BM_SealOfReadyText);
+
+void BM_SealRateRatio(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  const std::string text = engine::CompactJson::Write(Envelope());
+  double seal = 0, raw = 0;
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    benchmark::DoNotOptimize(RawAes(text));
+    auto t1 = clock::now();
+    benchmark::DoNotOptimize(Seal());
+    auto t2 = clock::now();
+    raw += std::chrono::duration<double>(t1 - t0).count();
+    seal += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["ratio"] = seal > 0 ? raw / seal : 0;  // the seal's rate over the raw rate
+}
+BENCHMARK(BM_SealRateRatio)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

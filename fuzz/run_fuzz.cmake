@@ -1,0 +1,15 @@
+# One bounded fuzz run: a fresh scratch corpus, the repo's seeds read (never written), crashes
+# saved under ARTIFACTS. Fails when the fuzzer reports anything.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK} ${ARTIFACTS})
+get_filename_component(name ${FUZZER} NAME)
+if(NOT IS_DIRECTORY ${SEEDS})
+  message(FATAL_ERROR "${name}: no seed inputs in ${SEEDS}")
+endif()
+execute_process(
+  COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+    -print_final_stats=1 -artifact_prefix=${ARTIFACTS}/${name}- ${WORK} ${SEEDS}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${name} found a fault (exit ${rc}); the input is under ${ARTIFACTS}")
+endif()

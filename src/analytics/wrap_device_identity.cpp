@@ -1,0 +1,20 @@
+// The device identity reaches scripts as GameTools.GetUdid() and GameTools.GetIP(family),
+// with the family as ADDRESSFAM.IPv4 / ADDRESSFAM.IPv6 (0 / 1).
+#include "analytics/device_identity.h"
+#include "lua/class_builder.h"
+
+VUZ_LUA_BINDING(DeviceIdentity) {
+  using vuz::ADDRESSFAM;
+  using vuz::DeviceIdentity;
+  lua::StaticClass("GameTools")
+      .Static("GetUdid", &DeviceIdentity::GetUdid)
+      .Static("GetIP",
+              [](int family) {
+                if (family != 0 && family != 1)
+                  throw lua::ConversionError("expected ADDRESSFAM (IPv4 = 0, IPv6 = 1)");
+                return DeviceIdentity::GetIP(ADDRESSFAM(family));
+              })
+      .Constant("IPv4", 0)
+      .Constant("IPv6", 1);
+  lua::StaticClass("ADDRESSFAM").Constant("IPv4", 0).Constant("IPv6", 1);
+}

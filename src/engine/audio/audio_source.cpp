@@ -1,0 +1,73 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/destruction.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/loop/time.h"
+
+namespace engine {
+
+void AudioSource::SetClip(AudioClip* clip) {
+  if (clip_.Get() == clip) return;
+  Stop();
+  clip_ = clip;
+}
+
+void AudioSource::Play() {
+  Stop();
+  AudioClip* clip = clip_.Get();
+  if (!clip) return;
+  voice_ = AudioMixer::Play(*clip, loop, mute ? 0.0f : volume, GetTransform().Position(), oneShot_);
+  state_ = State::Playing;
+  played_ = 0;
+}
+
+void AudioSource::Stop() {
+  if (state_ == State::Stopped) return;
+  AudioMixer::Stop(voice_);
+  state_ = State::Stopped;
+  voice_ = -1;
+}
+
+void AudioSource::Pause() {
+  if (state_ != State::Playing) return;
+  AudioMixer::Pause(voice_);
+  state_ = State::Paused;
+}
+
+void AudioSource::UnPause() {
+  if (state_ != State::Paused) return;
+  AudioMixer::Resume(voice_);
+  state_ = State::Playing;
+}
+
+void AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position) {
+  SceneObject* holder = SceneObject::Create("One shot audio");
+  holder->GetTransform().SetPosition(position);
+  auto* source = holder->AddComponent<AudioSource>();
+  source->oneShot_ = true;
+  source->clip_ = clip;
+  source->Play();
+  // With no clip there is nothing to wait for.
+  if (!source->IsPlaying()) Destroy(holder);
+}
+
+void AudioSource::Update() {
+  if (state_ != State::Playing) return;
+  played_ += Time::DeltaTime();
+  AudioClip* clip = clip_.Get();
+  bool ended = !clip || (!loop && clip->Length() >= 0 && played_ >= clip->Length()) ||
+               (!loop && clip->Length() < 0);
+  if (!ended) return;
+  AudioMixer::Stop(voice_);
+  state_ = State::Stopped;
+  voice_ = -1;
+  if (oneShot_) Destroy(&GetGameObject());
+}
+
+void AudioSource::OnDestroy() {
+  Stop();
+}
+
+}  // namespace engine

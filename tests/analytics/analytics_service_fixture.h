@@ -1,0 +1,64 @@
+#pragma once
+// A host test with the devserver's analytics service on loopback, opened with the keys of
+// the game's own settings file, and the analytics client pointed at it.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/my_game_analytics_mgr.h"
+#include "app/app_settings.h"
+#include "engine/platform/stored_settings.h"
+#include "engine/web/dev_server_process.h"
+#include "engine/web/frame_pump.h"
+#include "engine/web/web_request.h"
+#include "scripting/lua_host_fixture.h"
+#include "support/files.h"
+
+namespace vuz::analyticstest {
+
+inline const std::string kSettingsFile = VUZ_SOURCE_DIR "/content/settings.json";
+
+class AnalyticsServiceTest : public scripttest::LuaHostTest {
+ protected:
+  AnalyticsServiceTest()
+      : server_({"--port", "0", "--settings", kSettingsFile, "--request-log", requests_ / "log"}) {
+    engine::StoredSettings::Close();
+    engine::StoredSettings::Open(requests_ / "settings.sqlite");
+    AppSettings::Install(AppSettings::Load(kSettingsFile));
+    MyGameAnalyticsMgr::baseUrl = server_.Url("");
+    MyGameAnalyticsMgr::instance = nullptr;
+  }
+  ~AnalyticsServiceTest() override {
+    MyGameAnalyticsMgr::instance = nullptr;
+    engine::StoredSettings::Close();
+  }
+
+  // A JSON answer of the devserver, fetched through the engine's own web requests.
+  nlohmann::ordered_json Fetch(const std::string& path) {
+    std::string body;
+    bool done = false;
+    engine::WebRequest::Get(server_.Url(path), 5, [&](engine::WebRequest& r) {
+      body = r.Text();
+      done = true;
+    });
+    EXPECT_TRUE(webtest::PumpUntil(engine, [&] { return done; }));
+    return nlohmann::ordered_json::parse(body, nullptr, false);
+  }
+  // Frames until the store holds `count` events.
+  nlohmann::ordered_json WaitForEvents(size_t count) {
+    nlohmann::ordered_json events;
+    webtest::PumpUntil(engine, [&] {
+      events = Fetch("/api/events");
+      return events.is_array() && events.size() >= count;
+    });
+    return events;
+  }
+  std::string RequestLog() const { return testsupport::ReadFile(requests_ / "log"); }
+  const webtest::DevServerProcess& Server() const { return server_; }
+
+ private:
+  testsupport::TempDir requests_;
+  webtest::DevServerProcess server_;
+};
+
+}  // namespace vuz::analyticstest

@@ -1,0 +1,85 @@
+// Live reload against the real executable: a running game sees an edited script within a
+// second, keeps its state, and goes on with the old code when an edit does not compile.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/game_paths.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Counts frames in a table that a reload replaces; the state must survive.
+std::string GameScript(const std::string& version, bool broken = false) {
+  return std::string("local Util = Harnwick.Util\n") +
+         "Game = {}\n"
+         "Game.count = 0\n"
+         "function Game.Tick()\n"
+         "  Game.count = Game.count + 1\n"
+         "  if Game.count % 20 == 0 then Util.Log(\"tick " +
+         version + " \" .. Game.count) end\n" + (broken ? "  if then\n" : "") +
+         "end\n"
+         "function Game.OnInitOK()\n"
+         "  UpdateBeat:Add(function() Game.Tick() end)\n"
+         "end\n"
+         "return Game\n";
+}
+
+// The count in the last line "tick <version> N" seen so far, or -1.
+long LastCount(const std::vector<std::string>& lines, const std::string& version) {
+  long n = -1;
+  std::regex re("tick " + version + " ([0-9]+)");
+  for (const auto& l : lines) {
+    std::smatch m;
+    if (std::regex_search(l, m, re)) n = std::stol(m[1]);
+  }
+  return n;
+}
+
+TEST(LiveReloadTest, AnEditedScriptRunsInTheLiveGameAndABrokenOneLeavesTheOldCode) {
+  testsupport::TempDir dir;
+  fs::path content = dir / "content";
+  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  fs::path script = content / "lua/Logic/Game.lua";
+  testsupport::WriteFile(script, GameScript("v1"));
+  auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
+                                      {content.string(), dir / "package"});
+  ASSERT_EQ(pack.exitCode, 0);
+
+  testsupport::ChildProcess game(testsupport::GameExecutable(),
+                                 {"--headless", "--package", dir / "package", "--persistent-dir",
+                                  dir / "persistent", "--watch", content.string()});
+  ASSERT_TRUE(game.WaitForLine("tick v1 40", 20s));
+
+  testsupport::WriteFile(script, GameScript("v2"));
+  auto edited = std::chrono::steady_clock::now();
+  ASSERT_TRUE(game.WaitForLine("tick v2", 5s));
+  EXPECT_LT(std::chrono::steady_clock::now() - edited, 1500ms);
+  // The frame count went on from where v1 left it: the table kept its state.
+  EXPECT_GT(LastCount(game.Lines(), "v2"), LastCount(game.Lines(), "v1"));
+
+  testsupport::WriteFile(script, GameScript("v3", true));
+  ASSERT_TRUE(game.WaitForLine("E live reload: ", 5s));
+  long before = LastCount(game.Lines(), "v2");
+  ASSERT_TRUE(game.WaitForLine("tick v2 " + std::to_string(before + 20), 5s));
+  EXPECT_EQ(LastCount(game.Lines(), "v3"), -1);
+  bool named = false;
+  for (const auto& l : game.Lines())
+    if (l.rfind("E live reload: ", 0) == 0 && l.find("Game.lua:7:") != std::string::npos)
+      named = true;
+  EXPECT_TRUE(named) << "the error names the file and line";
+
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(10s), 0);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The game executable run headless against the devserver's analytics service: its start-up
+// report, an advert's records and a score reach the store and show on the service's page in
+// headless Chromium.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/loop/engine.h"
+#include "engine/web/dev_server_process.h"
+#include "engine/web/frame_pump.h"
+#include "engine/web/web_request.h"
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/game_paths.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+class ServicesGameRunTest : public ::testing::Test {
+ protected:
+  ServicesGameRunTest()
+      : server_({"--port", "0", "--settings", VUZ_SOURCE_DIR "/content/settings.json",
+                 "--analytics-store", dir_ / "store.sqlite"}) {}
+
+  // The built package with its analytics address pointed at our devserver.
+  std::string Package() {
+    std::string copy = dir_ / "package";
+    fs::copy(testsupport::BuiltPackage(), copy, fs::copy_options::recursive);
+    Json settings = Json::parse(testsupport::ReadFile(copy + "/settings.json"));
+    settings["analyticsUrl"] = server_.Url("");
+    testsupport::WriteFile(copy + "/settings.json", settings.dump(2));
+    return copy;
+  }
+  Json Fetch(const std::string& path) {
+    engine::Engine e;
+    std::string body;
+    bool done = false;
+    engine::WebRequest::Get(server_.Url(path), 5, [&](engine::WebRequest& r) {
+      body = r.Text();
+      done = true;
+    });
+    EXPECT_TRUE(webtest::PumpUntil(e, [&] { return done; }));
+    return Json::parse(body, nullptr, false);
+  }
+
+  testsupport::TempDir dir_;
+  webtest::DevServerProcess server_;
+};
+
+TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndThePage) {
+  auto run = testsupport::RunProgram(testsupport::GameExecutable(),
+                                     {"--headless", "--package", Package(), "--persistent-dir",
+                                      dir_ / "persistent", "--seconds", "2"});
+  ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
+  ASSERT_NE(Joined(run.lines).find("rewarded video over, rewarded: true"), std::string::npos)
+      << Joined(run.lines);
+  // No key of the settings ever reaches the log.
+  Json settings = Json::parse(testsupport::ReadFile(VUZ_SOURCE_DIR "/content/settings.json"));
+  for (const char* key : {"analyticsAesKey", "analyticsIv", "appKeyAndroid", "appKeyIos"})
+    EXPECT_EQ(Joined(run.lines).find(settings[key].get<std::string>()), std::string::npos) << key;
+
+  Json events;
+  std::set<std::string> seen;
+  for (int tries = 0; tries < 50 && seen.size() < 4; ++tries) {
+    events = Fetch("/api/events");
+    seen.clear();
+    for (auto& e : events) seen.insert(e["envelope"]["_param"].value("event", "?"));
+    if (seen.size() < 4) usleep(100 * 1000);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"game_start", "imp", "play_done", "play_close"}))
+      << events.dump();
+  // Every envelope as the game wrote it: members in order, each of its type.
+  for (auto& e : events) {
+    const Json& env = e["envelope"];
+    std::vector<std::string> keys;
+    for (auto it = env.begin(); it != env.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"_id", "_game_id", "_type", "_time", "_v", "_user",
+                                              "_param"}));
+    EXPECT_TRUE(env["_id"].is_string());
+    EXPECT_EQ(env["_game_id"], 1003);
+    EXPECT_TRUE(env["_time"].is_number_integer() && env["_v"].is_number_integer());
+    EXPECT_EQ(env["_type"], env["_param"]["event"] == "game_start" ? 1 : 1003);
+    EXPECT_TRUE(env["_user"]["uid"].is_string() && env["_user"]["ip"].is_string());
+  }
+  Json board = Fetch("/api/leaderboard");
+  ASSERT_EQ(board.size(), 1u) << board.dump();
+  EXPECT_EQ(board[0]["score"], "100");
+
+  // The page lists them: headless Chromium runs its script and dumps the document.
+  std::vector<std::string> args = {"--headless",
+                                   "--disable-gpu",
+                                   "--user-data-dir=" + dir_ / "chrome",
+                                   "--virtual-time-budget=5000",
+                                   "--dump-dom",
+                                   server_.Url("/")};
+  if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
+  auto page = testsupport::RunProgram("/usr/bin/chromium", args, std::chrono::seconds(90));
+  ASSERT_EQ(page.exitCode, 0) << Joined(page.lines);
+  std::string dom = Joined(page.lines);
+  for (const char* text : {"game_start", "play_close", "<td>100</td>", "4 events, 1 players"})
+    EXPECT_NE(dom.find(text), std::string::npos) << text << "\n" << dom;
+}
+
+}  // namespace

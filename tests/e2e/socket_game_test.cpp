@@ -1,0 +1,72 @@
+// The game executable, headless, whose script connects to the devserver's socket peer, sends
+// a message and logs the echoed reply.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "net/socket_peer_process.h"
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/game_paths.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Game.lua of the sample content, with a socket round trip after the start.
+std::string GameScript(int port) {
+  return R"(
+local Util = Harnwick.Util
+Game = {}
+Network = {}
+
+function Network.OnSocket(id, buf)
+  if id == 101 then
+    local b = Harnwick.ByteBuffer.New()
+    b:WriteShort(1001)
+    b:WriteString("ping")
+    Network.manager:SendMessage(b)
+  elseif id == 1001 then
+    Util.Log("echo: " .. buf:ReadString())
+  end
+end
+
+function Game.OnInitOK()
+  Util.Log("Game.OnInitOK")
+  Network.manager = GameObject.Find("GameManager"):AddComponent("NetworkManager")
+  Harnwick.AppConst.SocketAddress = "127.0.0.1"
+  Harnwick.AppConst.SocketPort = )" +
+         std::to_string(port) + R"(
+  Network.manager:SendConnect()
+end
+
+return Game
+)";
+}
+
+TEST(SocketGameTest, ScriptSendsAMessageAndLogsTheEchoWithoutAnError) {
+  nettest::SocketPeerProcess peer("");
+  testsupport::TempDir dir;
+  fs::copy(VUZ_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
+  testsupport::WriteFile(dir / "content/lua/Logic/Game.lua", GameScript(peer.Port()));
+  auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
+                                      {dir / "content", dir / "package"});
+  ASSERT_EQ(pack.exitCode, 0);
+
+  testsupport::ChildProcess game(
+      testsupport::GameExecutable(),
+      {"--headless", "--package", dir / "package", "--persistent-dir", dir / "persistent"});
+  ASSERT_TRUE(game.Started());
+  bool echoed = game.WaitForLine("I echo: ping", std::chrono::seconds(30));
+  game.Signal(SIGTERM);
+  game.Wait(std::chrono::seconds(30));
+  std::string all;
+  for (const auto& line : game.Lines()) all += line + "\n";
+  EXPECT_TRUE(echoed) << all;
+  for (const auto& line : game.Lines()) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
+}
+
+}  // namespace

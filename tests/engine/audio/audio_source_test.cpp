@@ -1,0 +1,81 @@
+// Audio sources on the SDL mixer's dummy driver, observed through the play record.
+#include <gtest/gtest.h>
+
+#include "engine/assets/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "support/engine_fixture.h"
+#include "support/wav_file.h"
+
+namespace {
+
+using engine::AudioMixer;
+using engine::VoiceState;
+
+class AudioSourceTest : public testsupport::EngineTest {
+ protected:
+  AudioSourceTest() { AudioMixer::ClearRecord(); }
+  std::unique_ptr<engine::AudioClip> Clip(const std::string& name, double seconds) {
+    std::string wav = testsupport::WavBytes(seconds);
+    return engine::AudioClip::FromBytes(name, std::vector<uint8_t>(wav.begin(), wav.end()),
+                                        nullptr);
+  }
+};
+
+TEST_F(AudioSourceTest, PlayPauseResumeStopAreRecordedAndTheDeviceOpens) {
+  auto clip = Clip("bg1", 0.5);
+  auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
+  source->SetClip(clip.get());
+  source->loop = true;
+  source->Play();
+  engine.RunFrames(60);  // a looping clip goes on past its end
+  EXPECT_TRUE(source->IsPlaying());
+  source->Pause();
+  EXPECT_EQ(AudioMixer::Record().back().state, VoiceState::Paused);
+  source->UnPause();
+  EXPECT_EQ(AudioMixer::Record().back().state, VoiceState::Playing);
+  source->Stop();
+  auto record = AudioMixer::Record();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].clip, "bg1");
+  EXPECT_TRUE(record[0].loop);
+  EXPECT_EQ(record[0].state, VoiceState::Stopped);
+  EXPECT_FALSE(log->Contains("no sound device"));
+  EXPECT_FALSE(log->Contains("cannot decode"));
+}
+
+TEST_F(AudioSourceTest, OneShotAtAPointIsRemovedWhenItsClipEnds) {
+  auto clip = Clip("boom", 0.25);
+  engine::AudioSource::PlayClipAtPoint(clip.get(), {1, 2, 3});
+  ASSERT_NE(engine::SceneObject::Find("One shot audio"), nullptr);
+  auto record = AudioMixer::Record();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_TRUE(record[0].oneShot);
+  EXPECT_EQ(record[0].position.y, 2);
+  engine.RunFrames(10);
+  EXPECT_NE(engine::SceneObject::Find("One shot audio"), nullptr);
+  engine.RunFrames(10);  // 20 frames: past a quarter of a second
+  EXPECT_EQ(engine::SceneObject::Find("One shot audio"), nullptr);
+  EXPECT_EQ(AudioMixer::Record()[0].state, VoiceState::Stopped);
+  // A destroyed clip leaves a non-looping player stopped too.
+  auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
+  source->SetClip(clip.get());
+  source->Play();
+  clip.reset();
+  engine.RunFrame();
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, NoClipPlaysNothing) {
+  auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  engine::AudioSource::PlayClipAtPoint(nullptr, {});
+  engine.RunFrame();
+  EXPECT_TRUE(AudioMixer::Record().empty());
+  EXPECT_EQ(engine::SceneObject::Find("One shot audio"), nullptr);
+}
+
+}  // namespace
