@@ -281,6 +281,7 @@ TEST(StoredSettingsAtExitTest, AStaticDestroyedLastCanStillWrite) {
         engine::ApplicationConfig config;
         config.persistentDataPath = dir.path();
         Application::Configure(config);
+        StoredSettings::Close();  // a store an earlier test left open
         StoredSettings::SetInt("before", 1);
         std::exit(0);
       },
