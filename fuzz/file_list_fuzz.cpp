@@ -12,9 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (const vuz::FileListEntry& e : FileList::Parse(text, mode)) {
         FUZZ_CHECK(!FileList::PathProblem(e.path));
         FUZZ_CHECK(e.path.find('\n') == std::string::npos);
-        // The extraction never reads a shipped digest; an update's is what a download is
-        // checked against.
-        if (mode == FileList::Mode::Update) FUZZ_CHECK(FileList::IsDigest(e.md5));
+        // An update line has a digest to check its download against, or the reason it has
+        // none; a shipped digest is never read, and kept only when well-formed.
+        if (mode == FileList::Mode::Update) {
+          FUZZ_CHECK(e.problem.empty() == FileList::IsDigest(e.md5));
+          if (!e.problem.empty())
+            FUZZ_CHECK(e.problem.rfind("files.txt line " + std::to_string(e.line) + ": ", 0) == 0);
+        } else {
+          FUZZ_CHECK(e.md5.empty() || FileList::IsDigest(e.md5));
+        }
         FUZZ_CHECK(e.line >= 1);
       }
     } catch (const vuz::FileListError&) {

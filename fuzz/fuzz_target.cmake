@@ -6,7 +6,8 @@ function(vuz_fuzz name)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}_fuzz.cpp ${ARGN})
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${VUZ_SRC})
-  target_link_libraries(fuzz_${name} PRIVATE fuzz_engine)
+  # Host headers reach the script binding's, which include Lua's.
+  target_link_libraries(fuzz_${name} PRIVATE fuzz_engine PkgConfig::LUAJIT)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME fuzz.${name}
     COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:fuzz_${name}> -DSEEDS=${seeds}
