@@ -28,6 +28,7 @@ std::string Param(const std::vector<MessageBody>& params, size_t i) {
 }  // namespace
 
 std::recursive_mutex ThreadManager::m_lockObject;
+std::condition_variable_any ThreadManager::eventQueued;
 std::deque<ThreadManager::Queued> ThreadManager::events;
 
 struct ThreadManager::Transfer {
@@ -72,7 +73,12 @@ void ThreadManager::OnDestroy() {
 }
 
 void ThreadManager::StopWorker() {
-  stopping = true;
+  {
+    // Under the queue's lock, so that a worker between its test and its wait still hears it.
+    std::lock_guard lock(m_lockObject);
+    stopping = true;
+  }
+  eventQueued.notify_all();
   if (thread.joinable()) thread.join();
 }
 
@@ -97,6 +103,7 @@ void ThreadManager::AddEvent(ThreadEvent ev, Callback f) {
     func = f;
   }
   events.push_back(Queued{std::move(ev), std::move(f)});
+  eventQueued.notify_all();  // every manager's worker waits on the shared queue
 }
 
 void ThreadManager::OnSyncEvent(const NotiData& data) {
@@ -114,20 +121,18 @@ void ThreadManager::Notify(const Callback& f, const NotiData& data) {
 }
 
 void ThreadManager::Run() {
-  while (!stopping) {
-    {
-      std::lock_guard lock(m_lockObject);
-      if (!events.empty()) {
-        Queued q = std::move(events.front());
-        events.pop_front();
-        try {
-          Handle(q);
-        } catch (const std::exception& e) {
-          engine::Log::Error(e.what());
-        }
-      }
+  std::unique_lock lock(m_lockObject);
+  for (;;) {
+    // Asleep until an event comes or the manager goes: no wake-ups while the queue is idle.
+    eventQueued.wait(lock, [this] { return stopping || !events.empty(); });
+    if (stopping) return;
+    Queued q = std::move(events.front());
+    events.pop_front();
+    try {
+      Handle(q);
+    } catch (const std::exception& e) {
+      engine::Log::Error(e.what());
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

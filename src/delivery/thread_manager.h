@@ -5,6 +5,7 @@
 // touch the scene or the script runtime.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -78,6 +79,7 @@ class ThreadManager : public Manager {
 
   // Recursive: a callback run by the worker may queue the next event.
   static std::recursive_mutex m_lockObject;
+  static std::condition_variable_any eventQueued;
   static std::deque<Queued> events;
 };
 

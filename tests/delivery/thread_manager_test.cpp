@@ -1,6 +1,7 @@
 // The background file worker with a real worker thread and real downloads from the devserver.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,31 @@ class ThreadManagerTest : public testsupport::EngineTest {
   std::string target = dir / "data/lua/x.zbund";
   ThreadManager* worker = nullptr;
 };
+
+// Wake-ups of every thread of this process but the calling one, from /proc.
+long OtherThreadsSwitches() {
+  long total = 0;
+  const std::string self = std::to_string(gettid());
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+    }
+  }
+  return total;
+}
+
+// An idle worker used to wake every millisecond to look at the empty queue.
+TEST_F(ThreadManagerTest, AnIdleWorkerSleepsAndStillTakesTheNextEvent) {
+  const long before = OtherThreadsSwitches();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_LT(OtherThreadsSwitches() - before, 20);
+  Heard heard;
+  worker->AddEvent(ThreadEvent{NotiConst::UPDATE_EXTRACT, {}}, heard.Callback());
+  EXPECT_TRUE(Until([&] { return heard.Named("UpdateExtract").size() == 1; }));
+}
 
 TEST_F(ThreadManagerTest, ExtractEventIsHandledOnTheWorkerAndItsOwnCallbackHears) {
   Heard first, second;

@@ -45,6 +45,16 @@ TEST_F(LuaTest, SearchPathMustBeFull) {
   EXPECT_EQ(state.Loader().SearchPaths().back(), "/tmp/lua");
 }
 
+// The support scripts are built in as bytecode; an error inside one still names its line.
+TEST_F(LuaTest, ErrorsInSupportScriptsNameTheirFileAndLine) {
+  try {
+    Run("return Vector3.New(1, 2, 3) + {}");
+    FAIL();
+  } catch (const lua::LuaError& e) {
+    EXPECT_NE(std::string(e.what()).find("vector3.lua:17:"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ScriptLoaderNames, BundleAndAssetNames) {
   struct Case {
     const char* name;

@@ -41,7 +41,10 @@ bool QueryInt(sqlite3* db, const char* sql, int& value) {
 // otherwise why it is not.
 std::string CheckOrCreate(sqlite3* db) {
   std::vector<std::string> integrity;
-  if (!QueryTexts(db, "PRAGMA integrity_check", integrity)) return sqlite3_errmsg(db);
+  // The quick check reads every page and its cells (what damage by truncation or overwriting
+  // breaks) without cross-checking the index against the table, which the full check spends
+  // most of its time on.
+  if (!QueryTexts(db, "PRAGMA quick_check", integrity)) return sqlite3_errmsg(db);
   if (integrity.empty() || integrity.front() != "ok") {
     return "integrity check failed: " +
            (integrity.empty() ? std::string("no answer") : integrity.front());
@@ -191,6 +194,8 @@ std::optional<PrefsStore::Value> PrefsStore::Get(const std::string& key) {
 
 void PrefsStore::Set(const std::string& key, const Value& value) {
   if (!set_) return;
+  // Rewriting what is stored would still cost a commit and its sync, at every boot for some.
+  if (Get(key) == value) return;
   sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (const auto* number = std::get_if<std::int64_t>(&value)) {
     sqlite3_bind_int64(set_, 2, *number);

@@ -16,18 +16,30 @@ struct PrefsState {
   std::string path;
 };
 
+// Never destroyed: a static destroyed at exit may still use the settings, and one made before
+// the first use used to reach them after they were gone (finalizing freed statements). The
+// file is closed at exit by ClosesAtExit; a use after that opens it again.
 PrefsState& S() {
-  static PrefsState s;
-  return s;
+  static PrefsState* s = new PrefsState;
+  return *s;
+}
+
+struct ClosesAtExit {
+  ~ClosesAtExit() { StoredSettings::Close(); }
+};
+
+// Callers hold the mutex.
+void Replace(PrefsState& s, const std::string& path) {
+  static ClosesAtExit closer;
+  s.store.reset();  // closes the previous file before the next one opens
+  s.path = path;
+  s.store = PrefsStore::Open(path);
 }
 
 // Callers hold the mutex. The default store opens on first use, as after a restart.
 PrefsStore& Store() {
   PrefsState& s = S();
-  if (!s.store) {
-    s.path = Application::PersistentDataPath() + "/settings.sqlite";
-    s.store = PrefsStore::Open(s.path);
-  }
+  if (!s.store) Replace(s, Application::PersistentDataPath() + "/settings.sqlite");
   return *s.store;
 }
 
@@ -36,9 +48,7 @@ PrefsStore& Store() {
 void StoredSettings::Open(const std::string& path) {
   PrefsState& s = S();
   std::lock_guard lock(s.mutex);
-  s.store.reset();  // closes the previous file before the next one opens
-  s.path = path;
-  s.store = PrefsStore::Open(path);
+  Replace(s, path);
 }
 
 void StoredSettings::Close() {

@@ -76,19 +76,39 @@ void HttpSink::RequestCancel() {
 }
 
 WebClient::WebClient(MainThreadQueue* completions) : completions_(completions) {
-  GlobalInit();
-  multi_ = curl_multi_init();
   thread_ = std::thread([this] { Run(); });
 }
 
 WebClient::~WebClient() {
+  bool viaCurl = false;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    viaCurl = curlStarted_;
   }
-  curl_multi_wakeup(Multi(multi_));
+  Wake(viaCurl);
   thread_.join();
-  curl_multi_cleanup(Multi(multi_));
+  if (multi_) curl_multi_cleanup(Multi(multi_));
+}
+
+bool WebClient::HttpStarted() const {
+  std::lock_guard lock(mutex_);
+  return curlStarted_;
+}
+
+void WebClient::StartCurl() {
+  GlobalInit();
+  CURLM* multi = curl_multi_init();
+  std::lock_guard lock(mutex_);
+  multi_ = multi;
+  curlStarted_ = true;
+}
+
+void WebClient::Wake(bool viaCurl) {
+  if (viaCurl)
+    curl_multi_wakeup(Multi(multi_));
+  else
+    wake_.notify_one();
 }
 
 void WebClient::StartHttp(const std::string& url, const HttpOptions& options,
@@ -148,19 +168,36 @@ void WebClient::Cancel(uint64_t job) {
 }
 
 void WebClient::Push(Command command) {
+  bool viaCurl = false;
   {
     std::lock_guard lock(mutex_);
     commands_.push_back(std::move(command));
+    viaCurl = curlStarted_;
   }
-  curl_multi_wakeup(Multi(multi_));
+  Wake(viaCurl);
 }
 
 void WebClient::Run() {
   std::vector<Command> commands;
+  bool viaCurl = false;
   for (;;) {
     bool stop;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      if (!curlStarted_) {
+        // libcurl (and its TLS set-up) waits for the first HTTP(S) request: a game that only
+        // reads its own files never starts it.
+        wake_.wait(lock, [this] { return stopping_ || !commands_.empty(); });
+        bool http = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) {
+          return std::holds_alternative<std::unique_ptr<Job>>(c.what);
+        });
+        if (http && !stopping_) {
+          lock.unlock();
+          StartCurl();
+          viaCurl = true;
+          continue;  // what came meanwhile woke nobody; it is taken with the rest
+        }
+      }
       commands.swap(commands_);
       stop = stopping_;
     }
@@ -182,6 +219,7 @@ void WebClient::Run() {
       }
     }
     commands.clear();
+    if (!viaCurl) continue;
 
     int running = 0;
     curl_multi_perform(Multi(multi_), &running);

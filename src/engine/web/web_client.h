@@ -1,8 +1,9 @@
 #pragma once
 // Runs every HTTP(S) transfer of one engine on one background thread through one libcurl multi
-// handle, and the reads of local URLs on the same thread. Destroying it stops the transfers in
-// flight without reporting them and joins the thread. Each engine gets its own client, made on
-// first use and destroyed with the engine, so no completion is ever posted to a dead engine.
+// handle (made at the first such transfer), and the reads of local URLs on the same thread.
+// Destroying it stops the transfers in flight without reporting them and joins the thread. Each
+// engine gets its own client, made on first use and destroyed with the engine, so no completion is
+// ever posted to a dead engine.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -46,6 +47,8 @@ class WebClient {
   bool PostToMain(std::function<void()> work);
 
   size_t ActiveTransfers() const;
+  // True once the first HTTP(S) request started libcurl; local reads never do.
+  bool HttpStarted() const;
 
  private:
   friend class HttpSink;
@@ -54,6 +57,8 @@ class WebClient {
 
   void Cancel(uint64_t job);
   void Push(Command command);
+  void StartCurl();
+  void Wake(bool viaCurl);
   void Run();
   void TakeCommands(std::vector<Command>& out);
   void Begin(std::unique_ptr<Job> job);
@@ -62,10 +67,12 @@ class WebClient {
   void AbandonAll(std::vector<Command>& pending);
 
   MainThreadQueue* completions_;
-  void* multi_ = nullptr;  // CURLM*, kept out of the header
+  void* multi_ = nullptr;  // CURLM*, kept out of the header; set once, under mutex_
   mutable std::mutex mutex_;
+  std::condition_variable wake_;  // the client thread's wake-up until libcurl runs
   std::vector<Command> commands_;
   bool stopping_ = false;
+  bool curlStarted_ = false;
   uint64_t nextJob_ = 1;
   std::vector<std::unique_ptr<Job>> jobs_;  // client thread only
   std::atomic<size_t> active_{0};

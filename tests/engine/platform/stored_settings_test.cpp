@@ -105,6 +105,23 @@ TEST_F(StoredSettingsTest, SavedWritesAreInTheMainFile) {
   EXPECT_EQ(StoredSettings::GetString("b"), "text");
 }
 
+// The boot rewrote the same install marker every time, each a commit with its sync.
+TEST_F(StoredSettingsTest, AnUnchangedValueIsNotWrittenAgain) {
+  const std::string path = dir_ / "store.sqlite";
+  StoredSettings::Open(path);
+  StoredSettings::SetInt("UnPackCode", 1);
+  StoredSettings::SetString("name", "a");
+  const auto written = fs::file_size(path + "-wal");
+  StoredSettings::SetInt("UnPackCode", 1);
+  StoredSettings::SetString("name", "a");
+  EXPECT_EQ(fs::file_size(path + "-wal"), written);
+  StoredSettings::SetString("UnPackCode", "1");  // the same digits as text are a change
+  EXPECT_GT(fs::file_size(path + "-wal"), written);
+  StoredSettings::Open(path);  // again, from the file
+  EXPECT_EQ(StoredSettings::GetString("UnPackCode"), "1");
+  EXPECT_EQ(StoredSettings::GetString("name"), "a");
+}
+
 TEST_F(StoredSettingsTest, ATypeMismatchReadsAsTheDefault) {
   StoredSettings::SetInt("number", 5);
   StoredSettings::SetString("text", "5");
@@ -145,6 +162,13 @@ TEST_F(StoredSettingsTest, DamagedStoreIsKeptAsideAndReplaced) {
        [this](const std::string& p) { fs::resize_file(MakeFilledStore(p), 8192); }},
       {"truncated mid-page",
        [this](const std::string& p) { fs::resize_file(MakeFilledStore(p), 3 * 4096 + 1234); }},
+      {"a page overwritten",
+       [this](const std::string& p) {
+         MakeFilledStore(p);
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(5 * 4096 + 100);
+         f << std::string(3000, '\xa5');
+       }},
       {"truncated header",
        [this](const std::string& p) { fs::resize_file(MakeFilledStore(p), 60); }},
       {"other schema",
@@ -238,6 +262,35 @@ TEST_F(StoredSettingsTest, UnusableLocationStillGivesDefaultsForTheRun) {
   StoredSettings::Save();
   EXPECT_EQ(ReadFile(dir_ / "blocker"), "x");
   EXPECT_FALSE(log->Contains("kept for this run"));
+}
+
+// A static made before the settings' first use is destroyed after everything made later. Its
+// destructor used to reach a destroyed store (the extraction benchmark died so at exit); now
+// what it writes is kept. The exit happens in a forked child; ctest runs each test in a process
+// of its own, where nothing used the settings before.
+struct WritesAtExit {
+  ~WritesAtExit() { StoredSettings::SetInt("atExit", 2); }
+};
+
+TEST(StoredSettingsAtExitTest, AStaticDestroyedLastCanStillWrite) {
+  testsupport::TempDir dir;
+  const engine::ApplicationConfig saved = Application::Config();
+  EXPECT_EXIT(
+      {
+        static WritesAtExit writer;
+        engine::ApplicationConfig config;
+        config.persistentDataPath = dir.path();
+        Application::Configure(config);
+        StoredSettings::Close();  // a store an earlier test left open
+        StoredSettings::SetInt("before", 1);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  StoredSettings::Open(dir / "settings.sqlite");
+  EXPECT_EQ(StoredSettings::GetInt("before"), 1);
+  EXPECT_EQ(StoredSettings::GetInt("atExit"), 2);
+  StoredSettings::Close();
+  Application::Configure(saved);
 }
 
 }  // namespace

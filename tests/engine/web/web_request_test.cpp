@@ -13,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/web/dev_server_process.h"
 #include "engine/web/frame_pump.h"
+#include "engine/web/web_client.h"
 #include "engine/web/web_test_support.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -204,6 +205,12 @@ TEST_F(WebRequestTest, ReadsLocalFilesAndPackageEntries) {
   next.Add("assets/files.txt", {'n', 'e', 'w', ' ', 'o', 'n', 'e'});
   ASSERT_TRUE(next.Write(apk));
   EXPECT_EQ(GetAndWait("jar:file://" + apk + "!/assets/files.txt")->Text(), "new one");
+
+  // Local reads never start libcurl; the first HTTP request does, and is answered.
+  EXPECT_FALSE(engine::WebClient::Of(engine).HttpStarted());
+  EXPECT_EQ(GetAndWait(server_->Url("/StreamingAssets/files.txt"))->Text(), "lua/lua.zbund|0123\n");
+  EXPECT_TRUE(engine::WebClient::Of(engine).HttpStarted());
+  EXPECT_EQ(GetAndWait("file://" + (scratch / "data/files.txt"))->Text(), "a|b\n");
 }
 
 class Fetcher : public engine::Component {
