@@ -13,3 +13,31 @@ function GameTools.GetIP(a1) end
 ---@return string
 function GameTools.GetUdid() end
 
+---@return GameTools
+function GameTools.New() end
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 integer
+---@return integer[]
+function GameTools.RandomFunction(a1, a2, a3) end
+
+---@param a1 string
+---@return string[]
+function GameTools.UnitConvert(a1) end
+
+---@param a1 string
+---@param a2 string
+---@return string
+function GameTools.addition(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function GameTools.compare(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@return number
+function GameTools.division(a1, a2) end
+

@@ -13,8 +13,10 @@ function Object.DestroyImmediate(a1) end
 ---@param a1 GameObject
 function Object.DontDestroyOnLoad(a1) end
 
----@param a1 GameObject
+---@param a1 TemplateAsset
 ---@return GameObject
+---@overload fun(a1: TemplateAsset, a2: Transform): GameObject
+---@overload fun(a1: GameObject): GameObject
 ---@overload fun(a1: GameObject, a2: Transform): GameObject
 ---@overload fun(a1: GameObject, a2: Transform, a3: boolean): GameObject
 ---@overload fun(a1: GameObject, a2: Vector3, a3: Quaternion, a4: Transform): GameObject
