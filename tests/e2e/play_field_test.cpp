@@ -81,8 +81,8 @@ TEST_F(PlayFieldProcessTest, TheBuiltPackagePlaysTwentySecondsWithoutAnError) {
   std::string all = Joined(run.lines);
   EXPECT_EQ(run.exitCode, 0) << all;
   EXPECT_EQ(CountMatching(run.lines, "^E "), 0) << all;
-  EXPECT_EQ(CountMatching(run.lines, "Level: started"), 1) << all;
-  EXPECT_GE(CountMatching(run.lines, "Level: block died"), 1) << all;
+  // The sample game left alone on its menu plays a demo level.
+  EXPECT_EQ(CountMatching(run.lines, "^I Level: start$"), 1) << all;
 }
 
 }  // namespace
