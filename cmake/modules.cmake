@@ -20,6 +20,10 @@ function(vuz_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # Test sources compile a few to a unit: they share most of their headers, and this takes
+  # about a third of the CPU time off a build. Helpers in an unnamed namespace must therefore
+  # have names of their own within a test folder (or come from tests/support).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vuz_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE

@@ -31,11 +31,7 @@ std::vector<std::string> LinesStartingWith(const std::vector<std::string>& lines
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using testsupport::Joined;
 
 class GameProcessTest : public ::testing::Test {
  protected:

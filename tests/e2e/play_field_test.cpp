@@ -41,11 +41,7 @@ int CountMatching(const std::vector<std::string>& lines, const std::string& patt
   return n;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using testsupport::Joined;
 
 class PlayFieldProcessTest : public ::testing::Test {
  protected:

@@ -23,11 +23,7 @@ std::string Stored(const std::string& name) {
   return VUZ_SOURCE_DIR "/tests/e2e/screenshots/" + name + ".png";
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using testsupport::Joined;
 
 class ScreenshotTest : public ::testing::Test {
  protected:

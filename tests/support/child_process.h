@@ -51,4 +51,11 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
                      std::chrono::milliseconds limit = std::chrono::seconds(60),
                      ChildProcess::Capture capture = ChildProcess::Capture::Stdout);
 
+// The lines of a run as one text, for failure messages.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
 }  // namespace testsupport

@@ -185,7 +185,7 @@ TEST_F(FrameRendererTest, ATurnedImageCoversItsTurnedArea) {
 TEST_F(FrameRendererTest, TextsDrawInTheirColourLatinAndChinese) {
   SceneObject* canvas = MakeCanvas("Canvas", 0);
   auto text = [&](const std::string& name, float y, const std::string& s, Color c) {
-    auto* t = Element(canvas, name, {0, y}, {1000, 200})->AddComponent<Text>();
+    auto* t = Element(canvas, name, {0, y}, {1000, 200})->AddComponent<engine::Text>();
     t->text = s;
     t->fontSize = 160;
     t->color = c;
