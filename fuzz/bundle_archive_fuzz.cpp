@@ -15,7 +15,7 @@
 namespace {
 
 // libzip writing into memory; empty when the entries cannot be zipped.
-std::vector<uint8_t> Zip(std::string_view spec) {
+std::vector<uint8_t> Zip(std::string_view layout) {
   zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, nullptr);
   if (!out) return {};
   zip_source_keep(out);  // read back after zip_close has let go of it
@@ -25,10 +25,10 @@ std::vector<uint8_t> Zip(std::string_view spec) {
     zip_source_free(out);
     return {};
   }
-  for (bool first = true; first || !spec.empty(); first = false) {
-    size_t nul = spec.find('\0');
-    std::string_view part = spec.substr(0, nul);
-    spec = nul == std::string_view::npos ? std::string_view() : spec.substr(nul + 1);
+  for (bool first = true; first || !layout.empty(); first = false) {
+    size_t nul = layout.find('\0');
+    std::string_view part = layout.substr(0, nul);
+    layout = nul == std::string_view::npos ? std::string_view() : layout.substr(nul + 1);
     std::string name = engine::BundleIndex::kEntryName;
     std::string_view content = part;
     if (!first) {
@@ -36,7 +36,7 @@ std::vector<uint8_t> Zip(std::string_view spec) {
       name = std::string(part.substr(0, nl));
       content = nl == std::string_view::npos ? std::string_view() : part.substr(nl + 1);
     }
-    // A copy that libzip frees: the archive is written after `spec` is gone. (libzip takes
+    // A copy that libzip frees: the archive is written after `layout` is gone. (libzip takes
     // no buffer of length 0.)
     void* copy = content.empty() ? nullptr : std::malloc(content.size());
     if (copy) std::memcpy(copy, content.data(), content.size());

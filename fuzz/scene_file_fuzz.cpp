@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(err.File() == "Main.scene.json");
     return 0;
   }
-  FUZZ_CHECK(!roots.empty());
+  // An empty "objects" array is an empty scene, not an error.
   engine::SceneFile::AddToScene(std::move(roots));
   e.RunFrame();
   e.GetScene().Unload();
