@@ -15,5 +15,5 @@ Component = {}
 function Component:GetComponent(a1) end
 
 ---@param a1 Routine
-function Component:StartCoroutine(a1) end
+function Component:StartRoutine(a1) end
 

@@ -6,17 +6,17 @@
 ---@field sprite Sprite
 Image = {}
 
+---@param a1 boolean?
+---@return integer
+function Image:KillTweens(a1) end
+
 ---@param a1 Color
 ---@param a2 number
 ---@return Tweener
-function Image:DOColor(a1, a2) end
+function Image:TweenColor(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return Tweener
-function Image:DOFade(a1, a2) end
-
----@param a1 boolean?
----@return integer
-function Image:DOKill(a1) end
+function Image:TweenFade(a1, a2) end
 

@@ -6,17 +6,17 @@
 ---@field text string
 Text = {}
 
+---@param a1 boolean?
+---@return integer
+function Text:KillTweens(a1) end
+
 ---@param a1 Color
 ---@param a2 number
 ---@return Tweener
-function Text:DOColor(a1, a2) end
+function Text:TweenColor(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return Tweener
-function Text:DOFade(a1, a2) end
-
----@param a1 boolean?
----@return integer
-function Text:DOKill(a1) end
+function Text:TweenFade(a1, a2) end
 

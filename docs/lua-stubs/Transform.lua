@@ -16,50 +16,6 @@
 ---@field up Vector3
 Transform = {}
 
----@param a1 boolean?
----@return integer
-function Transform:DOKill(a1) end
-
----@param a1 Vector3
----@param a2 number
----@param a3 boolean?
----@return Tweener
-function Transform:DOLocalMove(a1, a2, a3) end
-
----@param a1 number
----@param a2 number
----@param a3 boolean?
----@return Tweener
-function Transform:DOLocalMoveX(a1, a2, a3) end
-
----@param a1 number
----@param a2 number
----@param a3 boolean?
----@return Tweener
-function Transform:DOLocalMoveY(a1, a2, a3) end
-
----@param a1 Vector3
----@param a2 number
----@param a3 boolean?
----@return Tweener
-function Transform:DOMove(a1, a2, a3) end
-
----@param a1 number
----@param a2 number
----@param a3 boolean?
----@return Tweener
-function Transform:DOMoveX(a1, a2, a3) end
-
----@param a1 number
----@param a2 number
----@param a3 boolean?
----@return Tweener
-function Transform:DOMoveY(a1, a2, a3) end
-
----@param ... any
----@return any
-function Transform:DOScale(...) end
-
 ---@param a1 string
 ---@return Transform
 function Transform:Find(a1) end
@@ -75,6 +31,10 @@ function Transform:GetSiblingIndex() end
 ---@return Vector3
 function Transform:InverseTransformPoint(a1) end
 
+---@param a1 boolean?
+---@return integer
+function Transform:KillTweens(a1) end
+
 function Transform:SetAsFirstSibling() end
 
 function Transform:SetAsLastSibling() end
@@ -89,4 +49,44 @@ function Transform:SetSiblingIndex(a1) end
 ---@param a1 Vector3
 ---@return Vector3
 function Transform:TransformPoint(a1) end
+
+---@param a1 Vector3
+---@param a2 number
+---@param a3 boolean?
+---@return Tweener
+function Transform:TweenLocalMove(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 boolean?
+---@return Tweener
+function Transform:TweenLocalMoveX(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 boolean?
+---@return Tweener
+function Transform:TweenLocalMoveY(a1, a2, a3) end
+
+---@param a1 Vector3
+---@param a2 number
+---@param a3 boolean?
+---@return Tweener
+function Transform:TweenMove(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 boolean?
+---@return Tweener
+function Transform:TweenMoveX(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 boolean?
+---@return Tweener
+function Transform:TweenMoveY(a1, a2, a3) end
+
+---@param ... any
+---@return any
+function Transform:TweenScale(...) end
 

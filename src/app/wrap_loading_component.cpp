@@ -13,7 +13,7 @@ VUZ_LUA_BINDING(LoadingComponent) {
       .Method("SetProgressImg", &LoadingComponent::SetProgressImg)
       .Method("PlayAnimation", &LoadingComponent::PlayAnimation)
       // Returned without starting it, as to host code; the script starts it
-      // (loading:StartCoroutine(loading:ExcPlayAnimation(2))).
+      // (loading:StartRoutine(loading:ExcPlayAnimation(2))).
       .Method("ExcPlayAnimation",
               [](LoadingComponent& c, int idx) {
                 return std::make_shared<engine::PendingRoutine>(c.ExcPlayAnimation(idx));

@@ -12,7 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_transform_utility.h"
 #include "engine/ui/scroll_rect.h"
 #include "gameplay/c_ui_played_char_card_widget.h"
 #include "ui/c_fix_grid_rect.h"
@@ -118,7 +118,7 @@ void CPlayedCardOnDrag::SetDraggedPosition(const engine::PointerEventData& data)
   engine::UiTransform* plane = m_DraggingPlane.Get();
   if (!plane) return;
   engine::Vec3 world;
-  if (engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+  if (engine::UiTransformUtility::ScreenPointToWorldPointInRectangle(
           *plane, data.position, data.pressEventCamera.Get(), world)) {
     card->GetTransform().SetPosition(world);
     card->GetTransform().SetRotation(plane->Rotation());

@@ -23,7 +23,7 @@ void UISkewImage::OnPopulateMesh(std::vector<engine::UIVertex>& vertices) {
   Image::OnPopulateMesh(vertices);
   for (size_t i = 0; i < vertices.size(); ++i)
     vertices[i].position = vertices[i].position + GetOffsetVector(int(i));
-  engine::UiTransform* rt = RectTransform();
+  engine::UiTransform* rt = UiTransformOf();
   engine::Log::Info(std::to_string(rt ? rt->Width() : 0.f));
 }
 

@@ -64,10 +64,10 @@ TEST_F(LoadingComponentTest, ScriptsGetTheAnimationRoutineUnstartedAndStartItOnc
   engine.RunSeconds(0.5);
   EXPECT_EQ(Frames(), before);  // nothing ran
 
-  state.DoString("loading:StartCoroutine(r); assert(r.started)", "test");
+  state.DoString("loading:StartRoutine(r); assert(r.started)", "test");
   engine.RunSeconds(0.32);
   EXPECT_EQ(Frames(), "3");
-  EXPECT_THROW(state.DoString("loading:StartCoroutine(r)", "test"), lua::LuaError);
+  EXPECT_THROW(state.DoString("loading:StartRoutine(r)", "test"), lua::LuaError);
 }
 
 TEST_F(LoadingComponentTest, StopAnimationFreezesTheCurrentFrame) {

@@ -19,18 +19,18 @@ TEST_F(LuaTest, TweensFromScripts) {
     steps = {}
     local t = go.transform
     t.localScale = Vector3.zero
-    local tw = t:DOScale(Vector3.one, 0.2)
+    local tw = t:TweenScale(Vector3.one, 0.2)
     assert(tw:IsActive())
     tw:OnComplete(function()
       steps[#steps + 1] = "open"
-      t:DOLocalMove(Vector3.New(0, 400, 0), 1, false):OnComplete(function()
+      t:TweenLocalMove(Vector3.New(0, 400, 0), 1, false):OnComplete(function()
         steps[#steps + 1] = "rise"
-        img:DOColor(Color.New(0, 0, 0, 0), 1)
-        txt:DOFade(0, 1):OnComplete(function() steps[#steps + 1] = "faded" end)
+        img:TweenColor(Color.New(0, 0, 0, 0), 1)
+        txt:TweenFade(0, 1):OnComplete(function() steps[#steps + 1] = "faded" end)
       end)
     end)
     ufo = GameObject.New("UFO").transform
-    ufo:DOLocalMoveY(50, 5):SetEase(Ease.OutBack, 10):SetDelay(0.1)
+    ufo:TweenLocalMoveY(50, 5):SetEase(Ease.OutBack, 10):SetDelay(0.1)
         :OnComplete(function() steps[#steps + 1] = "ufo" end)
   )");
   engine.RunSeconds(2.3);
@@ -42,24 +42,24 @@ TEST_F(LuaTest, TweensFromScripts) {
     assert(table.concat(steps, ",") == "open,rise,faded", table.concat(steps, ","))
     assert(go.transform.localPosition.y == 400)
     -- Kill completing: the completion runs before the call returns.
-    assert(ufo:DOKill(true) == 1)
+    assert(ufo:KillTweens(true) == 1)
     assert(steps[#steps] == "ufo" and ufo.localPosition.y == 50)
-    assert(ufo:DOKill(true) == 0)
+    assert(ufo:KillTweens(true) == 0)
     local n = 0
-    ufo:DOMoveX(10, 1):OnComplete(function() n = n + 1 end)
-    assert(DOTween.Kill(ufo, false) == 1 and n == 0)
+    ufo:TweenMoveX(10, 1):OnComplete(function() n = n + 1 end)
+    assert(Tweens.Kill(ufo, false) == 1 and n == 0)
   )");
 }
 
 TEST_F(LuaTest, TweenScriptErrorsAndFailingCompletions) {
   Run(R"(
     local t = GameObject.New("A").transform
-    local ok, err = pcall(function() t:DOLocalMove("up", 1) end)
-    assert(not ok and err:find("DOLocalMove") and err:find("Vector3"), err)
-    ok, err = pcall(function() t:DOScale(1, 1):SetEase(99) end)
+    local ok, err = pcall(function() t:TweenLocalMove("up", 1) end)
+    assert(not ok and err:find("TweenLocalMove") and err:find("Vector3"), err)
+    ok, err = pcall(function() t:TweenScale(1, 1):SetEase(99) end)
     assert(not ok and err:find("unknown ease"), err)
-    t:DOLocalMoveX(1, 0.1):OnComplete(function() error("tween handler broke") end)
-    t:DOLocalMoveY(2, 0.1):OnComplete(function() reached = true end)
+    t:TweenLocalMoveX(1, 0.1):OnComplete(function() error("tween handler broke") end)
+    t:TweenLocalMoveY(2, 0.1):OnComplete(function() reached = true end)
   )");
   engine.RunSeconds(0.3);
   EXPECT_TRUE(log->Contains("tween handler broke", engine::LogLevel::Error));

@@ -161,9 +161,9 @@ function Level.Hit(b)
   b.hp = b.hp - 1
   if b.hp > 0 then
     b.txt.text = Short(b.hp)
-    b.img:DOKill()
+    b.img:KillTweens()
     b.img.color = Color.New(1, 1, 1, 1)
-    b.img:DOColor(b.colour, 0.12)
+    b.img:TweenColor(b.colour, 0.12)
     Audio.Play("hit")
     return
   end
@@ -177,7 +177,7 @@ function Level.Hit(b)
     Util.Log("Level: up to " .. s.level)
   end
   Level.Burst(b.x, b.y, b.max >= 6 and "Star" or "Coin")
-  b.img:DOKill()
+  b.img:KillTweens()
   Object.Destroy(b.go)
   Audio.Play("boom")
   Level.Hud()
@@ -192,7 +192,7 @@ function Level.Burst(x, y, kind)
   end)
   local counter = kind == "Star" and "Level/StarIcon" or "Level/CoinIcon"
   local target = Find(counter).transform.position
-  spark.transform:DOMove(target, 0.6):SetEase(Ease.InQuad):OnComplete(function()
+  spark.transform:TweenMove(target, 0.6):SetEase(Ease.InQuad):OnComplete(function()
     Level.Collect(spark, kind)
   end)
   table.insert(s.flyers, spark)
@@ -219,7 +219,7 @@ function Level.Gift(dt)
   end
   ufo:SetActive(true)
   ufo.transform.localPosition = Vector3.New(-700, 600, 0)
-  ufo.transform:DOLocalMoveX(700, 6):SetEase(Ease.Linear):OnComplete(function() ufo:SetActive(false) end)
+  ufo.transform:TweenLocalMoveX(700, 6):SetEase(Ease.Linear):OnComplete(function() ufo:SetActive(false) end)
 end
 
 function Level.OnUfo()
@@ -236,7 +236,7 @@ function Level.Sweep() end
 function Level.Clear()
   local s = Level.s
   if not s then return end
-  for _, b in ipairs(s.blocks) do b.img:DOKill() Object.Destroy(b.go) end
+  for _, b in ipairs(s.blocks) do b.img:KillTweens() Object.Destroy(b.go) end
   for _, q in ipairs(s.bullets) do Object.Destroy(q.go) end
   s.blocks, s.bullets = {}, {}
 end
@@ -272,7 +272,7 @@ function Level.OnContinue()
     Ui("GameOver"):SetActive(false)
     local keep = {}
     for _, b in ipairs(s.blocks) do
-      if b.y < 200 then b.img:DOKill() Object.Destroy(b.go) else table.insert(keep, b) end
+      if b.y < 200 then b.img:KillTweens() Object.Destroy(b.go) else table.insert(keep, b) end
     end
     s.blocks = keep
     s.continued = true

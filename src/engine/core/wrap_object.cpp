@@ -26,9 +26,9 @@ int IsNull(lua_State* L) {
 
 // Starts a routine a host method returned; each one runs once.
 void StartPending(Component& c, const std::shared_ptr<engine::PendingRoutine>& r) {
-  if (!r) throw lua::ConversionError("Component.StartCoroutine expects a Routine");
+  if (!r) throw lua::ConversionError("Component.StartRoutine expects a Routine");
   if (!r->routine.Valid())
-    throw lua::ConversionError("Component.StartCoroutine: the routine was started already");
+    throw lua::ConversionError("Component.StartRoutine: the routine was started already");
   c.StartRoutine(std::move(r->routine));
 }
 
@@ -63,7 +63,7 @@ VUZ_LUA_BINDING(Object) {
       .Property("enabled", &Component::Enabled, &Component::SetEnabled)
       .ReadOnly("isActiveAndEnabled", &Component::IsActiveAndEnabled)
       .ReadOnly("tag", [](Component& c) { return c.GetGameObject().Tag(); })
-      .Method("StartCoroutine", StartPending)
+      .Method("StartRoutine", StartPending)
       .Method("GetComponent", [](Component& c, const std::string& cls) {
         return c.GetGameObject().GetComponent(cls);
       });

@@ -97,7 +97,7 @@ void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
 }
 
 void FrameRenderer::DrawImage(Painter& p, Image& image, const CanvasSpace& space, float alpha) {
-  const UiTransform* rt = image.RectTransform();
+  const UiTransform* rt = image.UiTransformOf();
   if (!rt) return;
   const std::vector<UIVertex>& mesh = image.Mesh();
   if (mesh.empty()) return;
@@ -145,7 +145,7 @@ void FrameRenderer::DrawImage(Painter& p, Image& image, const CanvasSpace& space
 
 void FrameRenderer::DrawText(Painter& p, Text& text, const CanvasSpace& space, float alpha) {
   if (text.text.empty() || text.color.a * alpha <= 0) return;
-  const UiTransform* rt = text.RectTransform();
+  const UiTransform* rt = text.UiTransformOf();
   if (!rt) return;
   // Rasterised at the view's scale only; the element's own scale (a tween's pop) stretches
   // the quad, so a scaling text is not rasterised again every frame.

@@ -1,5 +1,5 @@
 // Script face of a routine that is not started yet: scripts start it with
-// component:StartCoroutine(routine).
+// component:StartRoutine(routine).
 #include "engine/routine/pending_routine.h"
 #include "lua/class_builder.h"
 

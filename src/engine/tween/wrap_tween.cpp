@@ -41,7 +41,7 @@ engine::Vec3 ScaleOf(lua_State* L, int i) {
   return lua::Converter<engine::Vec3>::Check(L, i);
 }
 
-int DOScale(lua_State* L) {
+int TweenScale(lua_State* L) {
   Transform* t = lua::CheckObject<Transform>(L, 1);
   engine::Vec3 to = ScaleOf(L, 2);
   float d = lua::Converter<float>::Check(L, 3);
@@ -70,51 +70,51 @@ VUZ_LUA_BINDING(Tween) {
       .Method("IsActive", &TweenHandle::IsActive);
 
   lua::Class<Transform>("Transform")
-      .Method("DOLocalMove",
+      .Method("TweenLocalMove",
               [](Transform& t, engine::Vec3 to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMove(t, to, d, snap.value_or(false)));
               })
-      .Method("DOLocalMoveX",
+      .Method("TweenLocalMoveX",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMoveX(t, to, d, snap.value_or(false)));
               })
-      .Method("DOLocalMoveY",
+      .Method("TweenLocalMoveY",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMoveY(t, to, d, snap.value_or(false)));
               })
-      .Method("DOMove",
+      .Method("TweenMove",
               [](Transform& t, engine::Vec3 to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::Move(t, to, d, snap.value_or(false)));
               })
-      .Method("DOMoveX",
+      .Method("TweenMoveX",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::MoveX(t, to, d, snap.value_or(false)));
               })
-      .Method("DOMoveY",
+      .Method("TweenMoveY",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::MoveY(t, to, d, snap.value_or(false)));
               })
-      .RawMethod("DOScale", DOScale)
-      .Method("DOKill", [](Transform& t, std::optional<bool> c) {
+      .RawMethod("TweenScale", TweenScale)
+      .Method("KillTweens", [](Transform& t, std::optional<bool> c) {
         return Tweens::Kill(t, c.value_or(false));
       });
 
   // Images and texts get their base from their own registration.
   lua::Class<Image>("Image")
-      .Method("DOColor",
+      .Method("TweenColor",
               [](Image& i, engine::Color to, float d) { return Wrap(Tweens::Colour(i, to, d)); })
-      .Method("DOFade", [](Image& i, float a, float d) { return Wrap(Tweens::Fade(i, a, d)); })
-      .Method("DOKill",
+      .Method("TweenFade", [](Image& i, float a, float d) { return Wrap(Tweens::Fade(i, a, d)); })
+      .Method("KillTweens",
               [](Image& i, std::optional<bool> c) { return Tweens::Kill(i, c.value_or(false)); });
 
   lua::Class<Text>("Text")
-      .Method("DOColor",
+      .Method("TweenColor",
               [](Text& t, engine::Color to, float d) { return Wrap(Tweens::Colour(t, to, d)); })
-      .Method("DOFade", [](Text& t, float a, float d) { return Wrap(Tweens::Fade(t, a, d)); })
-      .Method("DOKill",
+      .Method("TweenFade", [](Text& t, float a, float d) { return Wrap(Tweens::Fade(t, a, d)); })
+      .Method("KillTweens",
               [](Text& t, std::optional<bool> c) { return Tweens::Kill(t, c.value_or(false)); });
 
-  lua::StaticClass("DOTween")
+  lua::StaticClass("Tweens")
       .Static("Kill",
               [](engine::Object* target, std::optional<bool> c) {
                 return target ? Tweens::Kill(*target, c.value_or(false)) : 0;

@@ -6,11 +6,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_handlers.h"
-#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_transform_utility.h"
 
 namespace engine {
 
-UiTransform* Graphic::RectTransform() const {
+UiTransform* Graphic::UiTransformOf() const {
   return GetGameObject().GetUiTransform();
 }
 
@@ -23,7 +23,7 @@ void Graphic::SetAllDirty() {
 }
 
 const std::vector<UIVertex>& Graphic::Mesh() {
-  UiTransform* rt = RectTransform();
+  UiTransform* rt = UiTransformOf();
   Rect r = rt ? rt->GetRect() : Rect{};
   if (verticesDirty_ || !(r == builtRect_) || !(color == builtColor_)) {
     mesh_.clear();
@@ -48,8 +48,8 @@ void Graphic::OnPopulateMesh(std::vector<UIVertex>& vertices) {
 }
 
 bool Graphic::Contains(Vec2 screenPoint, Camera* eventCamera) const {
-  UiTransform* rt = RectTransform();
-  return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera);
+  UiTransform* rt = UiTransformOf();
+  return rt && UiTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera);
 }
 
 float Graphic::InheritedAlpha() const {

@@ -24,7 +24,7 @@ class Graphic : public Component {
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
 
-  UiTransform* RectTransform() const;
+  UiTransform* UiTransformOf() const;
   // The nearest canvas on this object or its ancestors.
   Canvas* GetCanvas() const;
 

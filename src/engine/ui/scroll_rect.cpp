@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/loop/time.h"
-#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_transform_utility.h"
 
 namespace engine {
 namespace {
@@ -106,7 +106,7 @@ float ScrollRect::VerticalNormalizedPosition() const {
 
 bool ScrollRect::LocalCursor(const PointerEventData& data, Vec2& out) const {
   UiTransform* v = GetGameObject().GetUiTransform();
-  return v && RectTransformUtility::ScreenPointToLocalPointInRectangle(
+  return v && UiTransformUtility::ScreenPointToLocalPointInRectangle(
                   *v, data.position, data.pressEventCamera.Get(), out);
 }
 

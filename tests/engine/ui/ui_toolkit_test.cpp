@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_transform_utility.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -97,15 +97,15 @@ TEST_F(UiToolkit, ScreenPointsProjectOntoARectanglesPlaneThroughTheCamera) {
   auto* rect = SceneObject::Create("rect", true);
   rect->GetTransform().SetPosition({0, 0, 50});
   Vec3 world;
-  ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+  ASSERT_TRUE(engine::UiTransformUtility::ScreenPointToWorldPointInRectangle(
       *rect->GetUiTransform(), {540 + 20, 960 - 40}, cam, world));
   EXPECT_TRUE(engine::Near(world, {110, -20, 50})) << world.x << "," << world.y;
-  ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+  ASSERT_TRUE(engine::UiTransformUtility::ScreenPointToWorldPointInRectangle(
       *rect->GetUiTransform(), {540.5f, 960}, nullptr, world));
   EXPECT_TRUE(engine::Near(world, {0.5f, 0, 50}));
   // Turned edge-on to the view, the plane is never met.
   rect->GetTransform().SetEulerAngles({0, 90, 0});
-  EXPECT_FALSE(engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+  EXPECT_FALSE(engine::UiTransformUtility::ScreenPointToWorldPointInRectangle(
       *rect->GetUiTransform(), {540, 960}, cam, world));
 }
 

@@ -1,4 +1,4 @@
-#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/ui_transform_utility.h"
 
 #include <cmath>
 
@@ -47,7 +47,7 @@ Placement WorldPlacement(const Transform& t) {
 }
 
 bool Intersect(const Placement& p, Vec2 screen, const Camera* camera, Vec3& world) {
-  Vec3 origin = RectTransformUtility::ScreenToWorld(screen, camera, 0);
+  Vec3 origin = UiTransformUtility::ScreenToWorld(screen, camera, 0);
   Vec3 normal = p.turned ? p.rotation * Vec3::Forward() : Vec3::Forward();
   float denom = Vec3::Dot(normal, Vec3::Forward());
   if (std::fabs(denom) < 1e-6f) return false;
@@ -63,24 +63,24 @@ Vec2 ToLocal(const Placement& p, Vec3 world) {
 }
 }  // namespace
 
-Vec3 RectTransformUtility::ScreenToWorld(Vec2 screen, const Camera* camera, float z) {
+Vec3 UiTransformUtility::ScreenToWorld(Vec2 screen, const Camera* camera, float z) {
   Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
   Vec2 w = CameraCentre(camera) + (screen - centre) * UnitsPerPixel(camera);
   return {w.x, w.y, z};
 }
 
-Vec2 RectTransformUtility::WorldToScreen(Vec3 world, const Camera* camera) {
+Vec2 UiTransformUtility::WorldToScreen(Vec3 world, const Camera* camera) {
   Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
   return centre + (world.xy() - CameraCentre(camera)) / UnitsPerPixel(camera);
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const UiTransform& rect, Vec2 screen,
-                                                              const Camera* camera, Vec3& world) {
+bool UiTransformUtility::ScreenPointToWorldPointInRectangle(const UiTransform& rect, Vec2 screen,
+                                                            const Camera* camera, Vec3& world) {
   return Intersect(WorldPlacement(rect), screen, camera, world);
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const UiTransform& rect, Vec2 screen,
-                                                              const Camera* camera, Vec2& local) {
+bool UiTransformUtility::ScreenPointToLocalPointInRectangle(const UiTransform& rect, Vec2 screen,
+                                                            const Camera* camera, Vec2& local) {
   Placement p = WorldPlacement(rect);
   Vec3 world;
   if (!Intersect(p, screen, camera, world)) return false;
@@ -88,8 +88,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const UiTransform&
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const UiTransform& rect, Vec2 screen,
-                                                        const Camera* camera) {
+bool UiTransformUtility::RectangleContainsScreenPoint(const UiTransform& rect, Vec2 screen,
+                                                      const Camera* camera) {
   Vec2 p;
   if (!ScreenPointToLocalPointInRectangle(rect, screen, camera, p)) return false;
   Rect r = rect.GetRect();

@@ -9,7 +9,7 @@ namespace engine {
 class Camera;
 class UiTransform;
 
-class RectTransformUtility {
+class UiTransformUtility {
  public:
   // The world point on the view ray through `screen` at depth z.
   static Vec3 ScreenToWorld(Vec2 screen, const Camera* camera, float z = 0);
