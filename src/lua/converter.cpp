@@ -16,6 +16,13 @@ void ThrowExpected(lua_State* L, int index, std::string_view expected) {
   throw ConversionError("expected " + std::string(expected) + ", got " + TypeNameAt(L, index));
 }
 
+void ThrowNotAnInt(double d, bool whole) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14g", d);
+  throw ConversionError("number " + std::string(buf) +
+                        (whole ? " is out of range" : " is not a whole number"));
+}
+
 void PushInt64(lua_State* L, int64_t v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);

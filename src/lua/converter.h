@@ -43,7 +43,11 @@ struct Converter<bool> {
   }
 };
 
-// Whole numbers that fit a double exactly, from a Lua number (fractions cut off).
+// "number 1.5 is not a whole number" / "... is out of range" for an int parameter.
+[[noreturn]] void ThrowNotAnInt(double d, bool whole);
+
+// Int parameters take whole numbers within the C++ type's range; a fraction is the script's
+// mistake, not something to cut off silently.
 template <class T>
 struct Converter<
     T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && (sizeof(T) < 8)>> {
@@ -51,10 +55,11 @@ struct Converter<
   static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
   static T Check(lua_State* L, int i) {
     if (!Is(L, i)) ThrowExpected(L, i, "number");
-    double d = std::trunc(lua_tonumber(L, i));
+    double d = lua_tonumber(L, i);
+    if (d != std::trunc(d)) ThrowNotAnInt(d, false);
     if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
           d <= static_cast<double>(std::numeric_limits<T>::max())))
-      throw ConversionError("number " + std::to_string(lua_tonumber(L, i)) + " is out of range");
+      ThrowNotAnInt(d, true);
     return static_cast<T>(d);
   }
 };

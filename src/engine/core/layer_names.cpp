@@ -5,9 +5,20 @@
 
 namespace engine {
 namespace {
-constexpr std::array<std::pair<int, std::string_view>, 5> kLayers{
-    {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}}};
+// The engine's built-in layers, then the game's own from 8 on ("Bullet": bullets do not meet
+// each other on the play field).
+constexpr std::array<std::pair<int, std::string_view>, 6> kLayers{{{0, "Default"},
+                                                                   {1, "TransparentFX"},
+                                                                   {2, "Ignore Raycast"},
+                                                                   {4, "Water"},
+                                                                   {5, "UI"},
+                                                                   {8, "Bullet"}}};
+constexpr std::pair<int, int> kIgnored[] = {{8, 8}};
 }  // namespace
+
+std::span<const std::pair<int, int>> LayerNames::IgnoredCollisions() {
+  return kIgnored;
+}
 
 int LayerNames::NameToLayer(std::string_view name) {
   for (auto& [layer, n] : kLayers)

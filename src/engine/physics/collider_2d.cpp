@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/contact_collector.h"
+#include "engine/physics/layer_collision_filter.h"
 #include "engine/physics/physics_units.h"
 #include "engine/physics/physics_world_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -89,6 +90,7 @@ void Collider2D::Attach() {
   def.isSensor = isTrigger;
   def.density = 1;
   def.userData.pointer = ContactCollector::Pack(Id());
+  def.filter.categoryBits = LayerCollisionFilter::CategoryOf(GetGameObject().Layer());
   Vec3 s = t.LossyScale();
   FixtureMaker maker(body, def);
   BuildShape({s.x, s.y}, maker);

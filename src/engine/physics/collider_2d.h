@@ -25,7 +25,7 @@ class Collider2D : public Component {
   b2Fixture* Fixture() const { return fixture_; }
   // The rigid body this collider is attached to (nullptr for a static collider).
   Rigidbody2D* AttachedRigidbody() const;
-  // Rebuilds the shape after a change of its size or material.
+  // Rebuilds the shape after a change of its size, its material or its object's layer.
   void Refresh();
 
   void OnEnable() override;

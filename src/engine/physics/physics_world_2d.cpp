@@ -1,15 +1,21 @@
 #include "engine/physics/physics_world_2d.h"
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
+#include "engine/core/layer_names.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/scene_object.h"
 #include "engine/loop/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/contact_collector.h"
+#include "engine/physics/layer_collision_filter.h"
 #include "engine/physics/physics_units.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -20,8 +26,11 @@ static_assert(sizeof(uintptr_t) >= 8, "collider ids are packed into fixture user
 PhysicsWorld2D::PhysicsWorld2D(Engine& engine)
     : engine_(engine),
       world_(std::make_unique<b2World>(physics::ToMetres({0, -9.81f}))),
-      contacts_(std::make_unique<ContactCollector>()) {
+      contacts_(std::make_unique<ContactCollector>()),
+      layers_(std::make_unique<LayerCollisionFilter>()) {
   world_->SetContactListener(contacts_.get());
+  world_->SetContactFilter(layers_.get());
+  for (auto [a, b] : LayerNames::IgnoredCollisions()) layers_->Ignore(a, b, true);
   hook_ =
       engine_.AddHook(Phase::PhysicsStep, [this] { Step(float(engine_.GetTime().fixedDelta)); });
 }
@@ -50,6 +59,27 @@ Vec2 PhysicsWorld2D::Gravity() const {
 
 void PhysicsWorld2D::SetGravity(Vec2 g) {
   world_->SetGravity(physics::ToMetres(g));
+}
+
+static void CheckLayers(int a, int b) {
+  auto bad = [](int l) { return l < 0 || l >= LayerCollisionFilter::kLayers; };
+  if (bad(a) || bad(b))
+    throw std::out_of_range("layers are 0 to 31, got " + std::to_string(a) + " and " +
+                            std::to_string(b));
+}
+
+void PhysicsWorld2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+  CheckLayers(a, b);
+  if (layers_->Ignored(a, b) == ignore) return;
+  layers_->Ignore(a, b, ignore);
+  // Pairs already touching are filtered again at the next step.
+  for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const {
+  CheckLayers(a, b);
+  return layers_->Ignored(a, b);
 }
 
 int PhysicsWorld2D::BodyCount() const {

@@ -5,8 +5,10 @@
 //  3. dynamic bodies write their placement back;
 //  4. the contacts that began during the step are delivered to every active component of
 //     both objects (recipients still active at delivery, the other object as it is then).
-// Nothing calls out during the library's step, so callbacks may create, deactivate and
-// destroy objects freely.
+// Objects meet by their layers: every pair of layers does, except the game's ignored pairs
+// (LayerNames) and those IgnoreLayerCollision names. A collider takes its object's layer when it
+// attaches (enable, activation, Refresh). Nothing calls out during the library's step, so callbacks
+// may create, deactivate and destroy objects freely.
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@ class Engine;
 class Rigidbody2D;
 class Collider2D;
 class ContactCollector;
+class LayerCollisionFilter;
 
 class PhysicsWorld2D {
  public:
@@ -35,6 +38,10 @@ class PhysicsWorld2D {
   // Scene units per second squared.
   Vec2 Gravity() const;
   void SetGravity(Vec2 g);
+
+  // Whether objects on layers a and b (0-31) meet; existing contacts follow at the next step.
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int a, int b) const;
 
   // One fixed step of `dt` seconds (the loop calls it; tests may too).
   void Step(float dt);
@@ -54,6 +61,7 @@ class PhysicsWorld2D {
   int hook_ = 0;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<ContactCollector> contacts_;
+  std::unique_ptr<LayerCollisionFilter> layers_;
   std::vector<Rigidbody2D*> bodies_;  // with a body, in creation order (swap-removed)
   std::vector<Collider2D*> statics_;  // colliders with a static body of their own
   int lastContacts_ = 0;

@@ -3,10 +3,12 @@
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/destruction.h"
+#include "engine/core/layer_names.h"
 #include "engine/core/scene_copier.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -198,6 +200,47 @@ TEST_F(PhysicsTest, DestroyingAnObjectInsideItsContactCallbackIsSafe) {
   EXPECT_FALSE(SceneObject::Find("Bullet"));
   EXPECT_FALSE(SceneObject::Find("Wall"));
   EXPECT_EQ(PhysicsWorld2D::Current().BodyCount(), 0);
+}
+
+// Bullets are on a layer that does not meet itself: two of them fly through each other, yet
+// each still bounces off the wall, which is on the default layer.
+TEST_F(PhysicsTest, LayersThatIgnoreEachOtherPassThroughButStillMeetTheRest) {
+  PhysicsWorld2D& world = PhysicsWorld2D::Current();
+  const int kBullet = LayerNames::NameToLayer("Bullet");
+  ASSERT_EQ(kBullet, 8);
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(kBullet, kBullet));
+  EXPECT_FALSE(world.GetIgnoreLayerCollision(kBullet, 0));
+  auto onLayer = [](SceneObject* go, int layer) {
+    go->SetLayer(layer);
+    go->GetComponent<Collider2D>()->Refresh();  // a collider takes its layer when it attaches
+    return go;
+  };
+  // Slow enough that they would overlap in some step rather than jump past each other.
+  SceneObject* up = onLayer(Ball("Up", {0, 0}), kBullet);
+  SceneObject* down = onLayer(Ball("Down", {0, 100}), kBullet);
+  SceneObject* wall = Box("Wall", {0, 200}, {400, 20}, false);
+  Body(up).SetVelocity({0, 300});
+  Body(down).SetVelocity({0, -300});
+  engine.RunSeconds(0.3);  // they cross after 0.14 s
+  EXPECT_TRUE(LogOf(up).hits.empty());
+  EXPECT_GT(Body(up).Velocity().y, 290);
+  EXPECT_LT(Body(down).Velocity().y, -290);
+  engine.RunSeconds(0.5);
+  EXPECT_EQ(LogOf(up).hits, std::vector<std::string>{"Wall"});
+  EXPECT_EQ(LogOf(wall).hits, std::vector<std::string>{"Up"});
+
+  // Meeting again: the next head-on pair collides.
+  world.IgnoreLayerCollision(kBullet, kBullet, false);
+  SceneObject* a = onLayer(Ball("A", {300, 0}), kBullet);
+  SceneObject* b = onLayer(Ball("B", {300, 100}), kBullet);
+  Body(a).SetVelocity({0, 300});
+  Body(b).SetVelocity({0, -300});
+  engine.RunSeconds(0.3);
+  EXPECT_EQ(LogOf(a).hits, std::vector<std::string>{"B"});
+  EXPECT_LT(Body(a).Velocity().y, -290);
+
+  EXPECT_THROW(world.IgnoreLayerCollision(32, 0), std::out_of_range);
+  EXPECT_THROW(world.GetIgnoreLayerCollision(0, -1), std::out_of_range);
 }
 
 }  // namespace
