@@ -15,7 +15,8 @@ void AimControl::Place(engine::Vec3 local) {
   aimPos = t->Position();
 }
 
-void AimControl::OnPointerDown(engine::Vec2 px) {
+void AimControl::OnPointerDown(const engine::PointerEventData& data) {
+  engine::Vec2 px = data.position;
   engine::Transform* t = transAim.Get();
   if (!t) return;
   int hw = engine::Screen::Width() / 2, hh = engine::Screen::Height() / 2;
@@ -25,7 +26,8 @@ void AimControl::OnPointerDown(engine::Vec2 px) {
   IsAiming = true;
 }
 
-void AimControl::OnDrag(engine::Vec2 px) {
+void AimControl::OnDrag(const engine::PointerEventData& data) {
+  engine::Vec2 px = data.position;
   if (!transAim) return;
   int w = engine::Screen::Width();
   int hw = w / 2, hh = engine::Screen::Height() / 2;
@@ -41,11 +43,11 @@ void AimControl::EndAim() {
   IsAiming = false;
 }
 
-void AimControl::OnPointerUp() {
+void AimControl::OnPointerUp(const engine::PointerEventData&) {
   EndAim();
 }
 
-void AimControl::OnPointerExit() {
+void AimControl::OnPointerExit(const engine::PointerEventData&) {
   EndAim();
 }
 

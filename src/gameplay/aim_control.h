@@ -1,10 +1,11 @@
 #pragma once
 // The aim area: while a finger is down on it, the aim marker follows the finger and its
 // world position is the turret's aim point. One aim state for the whole game (statics).
-// The pointer handlers take the pointer's position in screen pixels.
+// It hears the UI event system's press, release, drag and exit on its own element.
 #include "engine/core/component.h"
 #include "engine/core/weak_ref.h"
 #include "engine/math/vec.h"
+#include "engine/ui/event_handlers.h"
 
 namespace engine {
 class Transform;
@@ -12,17 +13,21 @@ class Transform;
 
 namespace vuz {
 
-class AimControl : public engine::Component {
+class AimControl : public engine::Component,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler,
+                   public engine::IDragHandler,
+                   public engine::IPointerExitHandler {
  public:
   static inline bool IsAiming = false;
   static inline engine::Vec3 aimPos;
 
   engine::WeakRef<engine::Transform> transAim;
 
-  void OnPointerDown(engine::Vec2 pixel);
-  void OnDrag(engine::Vec2 pixel);
-  void OnPointerUp();
-  void OnPointerExit();
+  void OnPointerDown(const engine::PointerEventData& data) override;
+  void OnDrag(const engine::PointerEventData& data) override;
+  void OnPointerUp(const engine::PointerEventData& data) override;
+  void OnPointerExit(const engine::PointerEventData& data) override;
 
   // No release or exit comes to an area that goes away while pressed: aiming ends then too.
   void OnDisable() override;

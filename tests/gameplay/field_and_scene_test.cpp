@@ -6,6 +6,7 @@
 #include "engine/core/destruction.h"
 #include "engine/render/camera.h"
 #include "play_field_fixture.h"
+#include "support/ui_scene.h"
 
 namespace {
 
@@ -136,30 +137,49 @@ TEST_F(PlayFieldTest, TargetsAndConversions) {
   EXPECT_EQ(vuz::MainControl::Instance(), nullptr);
 }
 
-TEST_F(PlayFieldTest, AimPressAndDragScaleDifferentlyAndLeavingEndsAiming) {
+// The aim area hears the event system: a press on it, a drag past the threshold, leaving it
+// and a release, as a finger does them.
+TEST_F(PlayFieldTest, AimPressAndDragScaleDifferentlyAndLeavingOrReleasingEndsAiming) {
   engine::Screen::SetSize(1080, 1920);
+  testsupport::UiScene ui;
   SceneObject* reg = SceneObject::Create("Registry");
   reg->AddComponent<vuz::DefultObjectManager>()->width = 720;
-  SceneObject* area = SceneObject::Create("AimArea");
+  // 1080 x 800 across the middle of the screen, at local y 0 on the canvas.
+  SceneObject* area = ui.Box("AimArea", nullptr, 540, 960);
+  area->GetUiTransform()->SetSizeDelta({1080, 800});
   SceneObject* marker = Child(area, "Marker");
   marker->SetActive(false);
   auto* aim = area->AddComponent<vuz::AimControl>();
   aim->transAim = &marker->GetTransform();
-  aim->OnPointerDown({1000, 960});
+  auto local = [&] { return marker->GetTransform().LocalPosition(); };
+
+  ui.Sample(1000, 960, true);
   EXPECT_TRUE(vuz::AimControl::IsAiming);
   EXPECT_TRUE(marker->ActiveSelf());
-  EXPECT_TRUE(engine::Near(marker->GetTransform().LocalPosition(), {460, 0, 0}));
-  aim->OnDrag({1000, 960});
-  EXPECT_TRUE(engine::Near(marker->GetTransform().LocalPosition(), {306.6667f, 0, 1}, 1e-3f));
+  EXPECT_TRUE(engine::Near(local(), {460, 0, 0})) << local().x;
+  ui.Sample(1000, 975, true);  // past the drag threshold: x scaled by 720 / 1080, z 1
+  EXPECT_TRUE(engine::Near(local(), {306.6667f, 15, 1}, 1e-3f)) << local().x;
   EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, marker->GetTransform().Position()));
-  aim->OnPointerExit();
+  ui.Sample(1000, 1500, true);  // off the area with the finger still down: a last drag, then exit
   EXPECT_FALSE(vuz::AimControl::IsAiming);
   EXPECT_FALSE(marker->ActiveSelf());
-  EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, {306.6667f, 0, 1}, 1e-3f));  // kept
+  EXPECT_TRUE(engine::Near(local(), {306.6667f, 540, 1}, 1e-3f)) << local().y;
+  EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, marker->GetTransform().Position()));  // kept
+  ui.Sample(1000, 1500, false);
+
+  ui.Sample(100, 700, true);
+  EXPECT_TRUE(vuz::AimControl::IsAiming);
+  EXPECT_TRUE(engine::Near(local(), {-440, -260, 0}));
+  ui.Sample(100, 700, false);
+  EXPECT_FALSE(vuz::AimControl::IsAiming);
+  EXPECT_FALSE(marker->ActiveSelf());
+
   // Odd width: the centre press lands half a pixel right of the middle.
   engine::Screen::SetSize(1081, 1920);
-  aim->OnPointerDown({540.5f, 960});
-  EXPECT_NEAR(marker->GetTransform().LocalPosition().x, 0.5f, 1e-4);
+  engine::PointerEventData centre;
+  centre.position = {540.5f, 960};
+  aim->OnPointerDown(centre);
+  EXPECT_NEAR(local().x, 0.5f, 1e-4);
   // Disabled while pressed: no release will come, aiming ends now.
   area->SetActive(false);
   EXPECT_FALSE(vuz::AimControl::IsAiming);
