@@ -1,20 +1,16 @@
--- A level: rows of blocks with hit points descend, the turret aims at the nearest one (or at
--- the finger while it is down) and fires; a hit flashes the block, a destroyed block bursts
--- into coins and stars that fly to their counters; the warning line shows when a block comes
--- close, and a block reaching the bottom ends the level. Drawn with UI images moved here.
+-- A level on the native play field (Logic/PlayField): the host's turret aims at the nearest
+-- block, or at the finger while it is down on the field, and fires; the host's blocks descend,
+-- flash when hit and burst into coins and stars that fly to their counters; the warning line
+-- shows when a block comes close. This script keeps the score, makes the rows (more blocks
+-- with more hit points as levels go up) and ends the level when a block overflows.
 local Util = Harnwick.Util
+local PlayField = require("Logic/PlayField")
 
 Level = Level or {}
 
-local kTop, kWarnY, kOverflowY = 760, -420, -560
-local kBlockSize, kCols = 130, 7
-local kTurret = Vector3.New(0, -820, 0)
-
--- Transform.Find reaches inactive objects too (the level before it starts, the templates).
-local function Find(path) return GameObject.Find("Canvas/MainGameParent").transform:Find(path).gameObject end
-local function Ui(path) return GameObject.Find("Canvas/UIRoot").transform:Find(path).gameObject end
-local function Template(name) return Find("Templates/" .. name) end
-local function Text(path) return Find(path):GetComponent("Text") end
+local kCols, kColWidth = 6, 170
+local kKillsPerLevel = 15
+local kUfoCoins = 20
 
 local function Short(n)
   if n >= 1000000 then return string.format("%.1fM", n / 1000000) end
@@ -22,234 +18,173 @@ local function Short(n)
   return tostring(n)
 end
 
-local function Make(template, parent, x, y)
-  local go = Object.Instantiate(Template(template), Find(parent).transform)
-  go:SetActive(true)
-  go.transform.localPosition = Vector3.New(x, y, 0)
-  return go
+local function FireLevel() return StoredSettings.GetInt("VuzOzez_FireLevel", 0) end
+
+-- The field's rules for this game; the field calls them through its hooks.
+function PlayField.XOf(row, i)
+  local s = Level.s
+  -- Later levels fill more of each row; the first row always has a block.
+  local density = math.min(0.85, 0.45 + 0.05 * s.level)
+  if row > 1 and Random.value > density then return nil end
+  return (i - (kCols + 1) / 2) * kColWidth
+end
+
+function PlayField.TypeOf(row, i)
+  if Random.Range(0, 100) < 15 then return 5 end  -- a star block
+  return Random.Range(1, 5)
+end
+
+-- Hit points grow row by row and level by level, faster than the turret gets stronger.
+function PlayField.BloodOf(row, i)
+  local s = Level.s
+  local base = s.level + math.floor(row / 2)
+  return Random.Range(math.max(1, base - 1), base + 3)
+end
+
+function PlayField.OnBlock(block, enemy)
+  -- Tougher blocks look warmer.
+  local hp = tonumber(enemy:GetBlood())
+  local k = math.min((hp - 1) / 15, 1)
+  local img = block.transform:Find("imgShadow").gameObject:GetComponent("Image")
+  img.color = Color.New(0.35 + 0.6 * k, 0.75 - 0.35 * k, 0.95 - 0.6 * k, 1)
+end
+
+function PlayField.OnDied(block, left, init, kind)
+  local s = Level.s
+  Object.Destroy(block)
+  if s.over then return end
+  s.score = s.score + tonumber(init) * 10
+  if kind == 5 then s.stars = s.stars + 1 else s.coins = s.coins + 1 end
+  s.killed = s.killed + 1
+  Audio.Play("boom")
+  if s.killed % kKillsPerLevel == 0 then Level.LevelUp() end
+  Level.Hud()
+end
+
+function PlayField.OnOverflow(block)
+  if not Level.s.over then Level.Overflow() end
+end
+
+function PlayField.OnShot()
+  Audio.Play("shoot")
+end
+
+local function Field(path)
+  return PlayField.field.transform:Find(path).gameObject
+end
+
+function Level.Hud()
+  local s = Level.s
+  if not PlayField.field or Object.IsNull(PlayField.field) then return end
+  Field("TopContainer/TxtScore"):GetComponent("Text").text = Short(s.score)
+  Field("TopContainer/TxtMoney"):GetComponent("Text").text = tostring(s.coins)
+  Field("TopContainer/TxtStars"):GetComponent("Text").text = tostring(s.stars)
+  Field("TopContainer/TxtLevel"):GetComponent("Text").text = "Level " .. s.level
+end
+
+-- The turret: bought fire levels make it faster and stronger; levels change the bullets' look.
+function Level.ArmTurret()
+  local s, tank = Level.s, PlayField.tank
+  tank:SetAttack(1 + FireLevel())
+  tank:SetShootRate(math.max(0.08, 0.22 - 0.03 * FireLevel()))
+  tank:SetAccState(FireLevel() > 0)
+  tank.tankLevel = math.min(3, s.level)
+end
+
+function Level.LevelUp()
+  local s = Level.s
+  s.level = s.level + 1
+  PlayField.main:ShowUpLevelEffect(true)
+  Level.ArmTurret()
+  Tips.Show("Level " .. s.level)
+  Util.Log("Level: up to " .. s.level)
+end
+
+-- The main scene's gift ticks: the small gift (every 20 s) sends the UFO across the top.
+function Level.Gift(kind)
+  if kind == 3 and not Level.s.over then PlayField.main:ShowUFO() end
+end
+
+function Level.OnUfo()
+  local s = Level.s
+  PlayField.main:CloseUFO()
+  s.coins = s.coins + kUfoCoins
+  Audio.Play("reward")
+  Tips.Show("UFO gift: +" .. kUfoCoins .. " coins")
+  Level.Hud()
+end
+
+local function Started(field)
+  local main = PlayField.main
+  main:SetGiftCallback(function(kind) Level.Gift(kind) end)
+  field.transform:Find("GiftContainer/UFO").gameObject:GetComponent("Button"):AddListener(function()
+    Level.OnUfo()
+  end)
+  Level.ArmTurret()
+  Level.Hud()
 end
 
 function Level.Start()
   local s = {}
   Level.s = s
-  math.randomseed(7)
-  s.blocks, s.bullets, s.flyers, s.effects = {}, {}, {}, {}
+  Random.InitState(7)
   s.score, s.coins, s.stars, s.level, s.killed = 0, StoredSettings.GetInt("VuzOzez_Coins", 0), 0, 1, 0
-  s.fireTimer, s.spawnTimer, s.giftTimer, s.time = 0, 0, 0, 0
-  s.over = false
-  s.fireInterval = math.max(0.08, 0.22 - 0.03 * StoredSettings.GetInt("VuzOzez_FireLevel", 0))
-  Find("Level"):SetActive(true)
-  Find("Level/WarningLine"):SetActive(false)
-  Level.SpawnRow()
-  Level.Hud()
+  s.over, s.continued = false, false
+  PlayField.startY = 680
+  PlayField.rowSize = kCols
+  PlayField.Start(Started)
   Util.Log("Level: start")
 end
 
-function Level.Hud()
-  local s = Level.s
-  Text("Level/Score").text = Short(s.score)
-  Text("Level/Coins").text = tostring(s.coins)
-  Text("Level/Stars").text = tostring(s.stars)
-  Text("Level/LevelNo").text = "Level " .. s.level
-end
-
-function Level.SpawnRow()
-  local s = Level.s
-  for col = 0, kCols - 1 do
-    if math.random() < 0.55 then
-      local x = (col - (kCols - 1) / 2) * (kBlockSize + 16)
-      local hp = math.random(1, 4 + s.level * 3)
-      local go = Make("Block", "Level/Blocks", x, kTop)
-      local b = {go = go, img = go:GetComponent("Image"), hp = hp, max = hp, x = x, y = kTop}
-      b.txt = go.transform:Find("Hp").gameObject:GetComponent("Text")
-      b.txt.text = Short(hp)
-      b.colour = Color.New(0.4 + 0.12 * (hp % 5), 0.9 - 0.1 * (hp % 6), 1 - 0.15 * (hp % 4), 1)
-      b.img.color = b.colour
-      table.insert(s.blocks, b)
-    end
-  end
-end
-
--- The aim: the finger while it is down, else the nearest block.
-function Level.Target()
-  local s = Level.s
-  if Input.touchCount > 0 then
-    local p = Input.GetTouch(0).position
-    return p.x - 540, p.y - 960
-  end
-  local best, bd
-  for _, b in ipairs(s.blocks) do
-    local d = (b.x - kTurret.x) ^ 2 + (b.y - kTurret.y) ^ 2
-    if not bd or d < bd then best, bd = b, d end
-  end
-  if best then return best.x, best.y end
-  return 0, 0
-end
-
-function Level.Update(dt)
-  local s = Level.s
-  if not s or s.over or s.paused then return end
-  s.time = s.time + dt
-  local tx, ty = Level.Target()
-  local dx, dy = tx - kTurret.x, math.max(ty - kTurret.y, 1)
-  local len = math.sqrt(dx * dx + dy * dy)
-  local ux, uy = dx / len, dy / len
-  Find("Level/Turret/Barrel").transform.localEulerAngles = Vector3.New(0, 0, -math.deg(math.atan2(ux, uy)))
-
-  s.fireTimer = s.fireTimer + dt
-  if s.fireTimer >= s.fireInterval then
-    s.fireTimer = s.fireTimer - s.fireInterval
-    local bx, by = kTurret.x + ux * 150, kTurret.y + uy * 150
-    local go = Make("Bullet", "Level/Bullets", bx, by)
-    table.insert(s.bullets, {go = go, x = bx, y = by, vx = ux * 1500, vy = uy * 1500, life = 2})
-    Audio.Play("shoot")
-  end
-
-  -- Blocks descend, faster on later levels; a new row when the top row has moved on.
-  local speed = 40 + 12 * s.level
-  s.spawnTimer = s.spawnTimer + dt
-  if s.spawnTimer >= (kBlockSize + 16) / speed then
-    s.spawnTimer = 0
-    Level.SpawnRow()
-  end
-  local warn = false
-  for _, b in ipairs(s.blocks) do
-    b.y = b.y - speed * dt
-    b.go.transform.localPosition = Vector3.New(b.x, b.y, 0)
-    if b.y < kWarnY then warn = true end
-    if b.y < kOverflowY then
-      Level.GameOver()
-      return
-    end
-  end
-  Find("Level/WarningLine"):SetActive(warn)
-
-  Level.MoveBullets(dt)
-  Level.Gift(dt)
-  Level.Sweep(dt)
-end
-
-function Level.MoveBullets(dt)
-  local s = Level.s
-  local keep = {}
-  for _, q in ipairs(s.bullets) do
-    q.x, q.y = q.x + q.vx * dt, q.y + q.vy * dt
-    q.life = q.life - dt
-    if q.x < -525 or q.x > 525 then q.vx = -q.vx end
-    local hit = nil
-    for _, b in ipairs(s.blocks) do
-      if math.abs(b.x - q.x) < kBlockSize / 2 + 12 and math.abs(b.y - q.y) < kBlockSize / 2 + 12 then
-        hit = b
-        break
-      end
-    end
-    if hit then
-      Object.Destroy(q.go)
-      Level.Hit(hit)
-    elseif q.y > 980 or q.y < -980 or q.life <= 0 then
-      Object.Destroy(q.go)
-    else
-      q.go.transform.localPosition = Vector3.New(q.x, q.y, 0)
-      table.insert(keep, q)
-    end
-  end
-  s.bullets = keep
-end
-
-function Level.Hit(b)
-  local s = Level.s
-  b.hp = b.hp - 1
-  if b.hp > 0 then
-    b.txt.text = Short(b.hp)
-    b.img:KillTweens()
-    b.img.color = Color.New(1, 1, 1, 1)
-    b.img:TweenColor(b.colour, 0.12)
-    Audio.Play("hit")
-    return
-  end
-  for i, x in ipairs(s.blocks) do
-    if x == b then table.remove(s.blocks, i) break end
-  end
-  s.score = s.score + b.max * 10
-  s.killed = s.killed + 1
-  if s.killed % 15 == 0 then
-    s.level = s.level + 1
-    Util.Log("Level: up to " .. s.level)
-  end
-  Level.Burst(b.x, b.y, b.max >= 6 and "Star" or "Coin")
-  b.img:KillTweens()
-  Object.Destroy(b.go)
-  Audio.Play("boom")
-  Level.Hud()
-end
-
--- A burst of particles where the block was, and a coin or a star flying to its counter.
-function Level.Burst(x, y, kind)
-  local s = Level.s
-  local spark = Make(kind, "Level/Effects", x, y)
-  pcall(function()
-    spark:AddComponent("ParticleSystem")
-  end)
-  local counter = kind == "Star" and "Level/StarIcon" or "Level/CoinIcon"
-  local target = Find(counter).transform.position
-  spark.transform:TweenMove(target, 0.6):SetEase(Ease.InQuad):OnComplete(function()
-    Level.Collect(spark, kind)
-  end)
-  table.insert(s.flyers, spark)
-end
-
-function Level.Collect(spark, kind)
-  local s = Level.s
-  if kind == "Star" then s.stars = s.stars + 1 else s.coins = s.coins + 1 end
-  Audio.Play("coin")
-  Object.Destroy(spark)
-  Level.Hud()
-end
-
--- The gift timer: every 20 seconds the UFO crosses the top; a tap on it gives coins.
-function Level.Gift(dt)
-  local s = Level.s
-  s.giftTimer = s.giftTimer + dt
-  if s.giftTimer < 20 then return end
-  s.giftTimer = 0
-  local ufo = Find("Level/Ufo")
-  if not Level.ufoWired then
-    Level.ufoWired = true
-    ufo:GetComponent("Button"):AddListener(function() Level.OnUfo() end)
-  end
-  ufo:SetActive(true)
-  ufo.transform.localPosition = Vector3.New(-700, 600, 0)
-  ufo.transform:TweenLocalMoveX(700, 6):SetEase(Ease.Linear):OnComplete(function() ufo:SetActive(false) end)
-end
-
-function Level.OnUfo()
-  local s = Level.s
-  Find("Level/Ufo"):SetActive(false)
-  s.coins = s.coins + 20
-  Audio.Play("reward")
-  Tips.Show("UFO gift: +20 coins")
-  Level.Hud()
-end
-
-function Level.Sweep() end
+-- The host's components do the per-frame work.
+function Level.Update(dt) end
 
 function Level.Clear()
-  local s = Level.s
-  if not s then return end
-  for _, b in ipairs(s.blocks) do b.img:KillTweens() Object.Destroy(b.go) end
-  for _, q in ipairs(s.bullets) do Object.Destroy(q.go) end
-  s.blocks, s.bullets = {}, {}
+  PlayField.Clear()
 end
 
-function Level.GameOver()
+-- Play stops: no turning, firing, descent or gift timers until the level resumes.
+local function Freeze(frozen)
+  if PlayField.main and not Object.IsNull(PlayField.main) then PlayField.main.IsSuspendGame = frozen end
+  if PlayField.tank and not Object.IsNull(PlayField.tank) then PlayField.tank.isLaunch = not frozen end
+end
+
+function Level.Overflow()
   local s = Level.s
   s.over = true
+  Freeze(true)
   Util.Log("Level: game over, score " .. s.score .. ", coins " .. s.coins)
   StoredSettings.SetInt("VuzOzez_Coins", s.coins)
   if s.score > StoredSettings.GetInt("VuzOzez_Best", 0) then StoredSettings.SetInt("VuzOzez_Best", s.score) end
   StoredSettings.Save()
   Audio.Play("gameover")
   Services.SubmitScore(s.score)
+  Level.ShowGameOver()
+end
+
+-- After a rewarded video: the lower half of the field is cleared and play resumes.
+function Level.ContinueAfterReward()
+  local s = Level.s
+  for _, block in ipairs(PlayField.Blocks()) do
+    if block.transform.localPosition.y < 0 then Object.Destroy(block) end
+  end
+  s.continued = true
+  s.over = false
+  Freeze(false)
+  Util.Log("Level: continued")
+end
+
+function Level.Restart()
+  Level.Clear()
+  Util.Log("Level: restart")
+  Level.Start()
+end
+
+-- The game-over panel of the scene.
+local function Ui(path) return GameObject.Find("Canvas/UIRoot").transform:Find(path).gameObject end
+
+function Level.ShowGameOver()
+  local s = Level.s
   local p = Ui("GameOver")
   if not Level.overWired then
     Level.overWired = true
@@ -263,29 +198,19 @@ function Level.GameOver()
   p:SetActive(true)
 end
 
--- Continue: a rewarded video; with the reward, the lower half of the field is cleared.
+-- Continue: a rewarded video; with the reward, the level goes on.
 function Level.OnContinue()
-  local s = Level.s
   Ads.ShowRewarded(function(rewarded)
     Util.Log("Level: rewarded video " .. (rewarded and "rewarded" or "not rewarded"))
     if not rewarded then return end
     Ui("GameOver"):SetActive(false)
-    local keep = {}
-    for _, b in ipairs(s.blocks) do
-      if b.y < 200 then b.img:KillTweens() Object.Destroy(b.go) else table.insert(keep, b) end
-    end
-    s.blocks = keep
-    s.continued = true
-    s.over = false
-    Util.Log("Level: continued")
+    Level.ContinueAfterReward()
   end)
 end
 
 function Level.OnRestart()
   Ui("GameOver"):SetActive(false)
-  Level.Clear()
-  Util.Log("Level: restart")
-  Level.Start()
+  Level.Restart()
 end
 
 return Level

@@ -1,79 +1,130 @@
 -- The native play field: the field is loaded from its bundle, the turret launched, and the
--- field's generation tick brings rows of blocks whose hit points grow row by row. The host's
--- turret, bullets, blocks and field control do the per-step work; the sample game's own level
--- (Logic/Level) does not use it yet.
+-- field's generation tick brings rows of blocks. The host's turret, bullets, blocks and field
+-- control do the per-step work; this module places the blocks and hands their deaths and
+-- overflows to replaceable hooks, so a level (Logic/Level) or a test sets its own rules.
 local Util = Harnwick.Util
 local LuaHelper = Harnwick.LuaHelper
 
-local Level = {}  -- the field module
+local PlayField = {}
 
--- Tunables; a test package or a menu may change them before Start.
-Level.rowSize = 3
-Level.startY = 700
-Level.baseBlood = 3
-Level.bloodStep = 2
-Level.attack = 1
-Level.shootRate = 0.2
+-- Tunables; a level, a test package or a menu may change them before Start.
+PlayField.rowSize = 3
+PlayField.startY = 700
+PlayField.baseBlood = 3
+PlayField.bloodStep = 2
+PlayField.attack = 1
+PlayField.shootRate = 0.2
+
+-- The x of block i of a row; nil leaves its place empty.
+function PlayField.XOf(row, i)
+  return -360 + (i - 1) * 720 / math.max(PlayField.rowSize - 1, 1)
+end
 
 -- The block type of block i of a row (1-4 give coins and that burst, 5 gives stars).
-function Level.TypeOf(row, i)
+function PlayField.TypeOf(row, i)
   return Random.Range(1, 6)
 end
 
 -- The hit points of block i of a row: they grow row by row.
-function Level.BloodOf(row, i)
-  return Level.baseBlood + Level.bloodStep * (row - 1)
+function PlayField.BloodOf(row, i)
+  return PlayField.baseBlood + PlayField.bloodStep * (row - 1)
 end
 
-local state = {}
+-- A block's hit points ran out (left and init are decimal text): by default it goes.
+function PlayField.OnDied(block, left, init, kind)
+  Util.Log("Level: block died, " .. left .. " of " .. init .. ", type " .. kind ..
+           ", effects " .. PlayField.main.EffectContainer.childCount)
+  Object.Destroy(block)
+end
 
-function Level.Stats()
+-- A block reached the overflow line (every step while it stays there).
+function PlayField.OnOverflow(block)
+  Util.Log("Level: a block reached the line")
+  Object.Destroy(block)
+end
+
+-- Called with each new block after its hit points are set.
+function PlayField.OnBlock(block, enemy) end
+
+local state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
+
+function PlayField.Stats()
   return state
 end
 
-local function SpawnRow(field, template)
+function PlayField.SpawnRow()
+  local main = PlayField.main
+  if not main or Object.IsNull(main) then return end
   state.rows = state.rows + 1
-  local container = field.EnemyContainer
-  for i = 1, Level.rowSize do
-    local block = Object.Instantiate(template, container)
-    -- Placed before it wakes, so its body starts there.
-    block.transform.localPosition = Vector3.New(-360 + (i - 1) * 360, Level.startY, 0)
-    block:SetActive(true)
-    local enemy = block:GetComponent("Enemy")
-    enemy:SetEnemyType(Level.TypeOf(state.rows, i))
-    enemy:SetBlood(Level.BloodOf(state.rows, i))
-    enemy:SetBeAttackedLuaCall(function(left, init, kind)
-      state.deaths = state.deaths + 1
-      Util.Log("Level: block died, " .. left .. " of " .. init .. ", type " .. kind ..
-               ", effects " .. field.EffectContainer.childCount)
-      Object.Destroy(block)
-    end)
-    enemy:SetOverflowLuaCall(function()
-      state.overflows = state.overflows + 1
-      Util.Log("Level: a block reached the line")
-      Object.Destroy(block)
-    end)
+  local row = state.rows
+  for i = 1, PlayField.rowSize do
+    local x = PlayField.XOf(row, i)
+    if x then
+      local block = Object.Instantiate(PlayField.blockTemplate, main.EnemyContainer)
+      -- Placed before it wakes, so its body starts there.
+      block.transform.localPosition = Vector3.New(x, PlayField.startY, 0)
+      block:SetActive(true)
+      local enemy = block:GetComponent("Enemy")
+      enemy:SetEnemyType(PlayField.TypeOf(row, i))
+      enemy:SetBlood(PlayField.BloodOf(row, i))
+      enemy:SetBeAttackedLuaCall(function(left, init, kind)
+        state.deaths = state.deaths + 1
+        PlayField.OnDied(block, left, init, kind)
+      end)
+      enemy:SetOverflowLuaCall(function()
+        state.overflows = state.overflows + 1
+        PlayField.OnOverflow(block)
+      end)
+      PlayField.OnBlock(block, enemy)
+    end
   end
 end
 
-local function Begin(field)
-  local mc = field:GetComponent("MainControl")
-  local tank = field.transform:Find("Tank").gameObject:GetComponent("TankController")
-  local template = field.transform:Find("Templates/EnemyBlock").gameObject
-  tank:SetAttack(Level.attack)
-  tank:SetShootRate(Level.shootRate)
-  tank:SetShootLuaCall(function() state.shots = state.shots + 1 end)
-  tank.isLaunch = true
-  local control = mc.EnemyContainer.gameObject:GetComponent("EnemyControl")
-  control:SetGenerateLuaCall(function() SpawnRow(mc, template) end)
-  SpawnRow(mc, template)
-  Util.Log("Level: started")
+-- The blocks now on the field, in the container's order.
+function PlayField.Blocks()
+  local out = {}
+  local main = PlayField.main
+  if not main or Object.IsNull(main) then return out end
+  local container = main.EnemyContainer
+  for i = 0, container.childCount - 1 do
+    local block = container:GetChild(i).gameObject
+    if block.tag == "Enemy" then table.insert(out, block) end
+  end
+  return out
 end
 
-function Level.Start()
+local function Begin(field, started)
+  local main = field:GetComponent("MainControl")
+  local tank = field.transform:Find("Tank").gameObject:GetComponent("TankController")
+  PlayField.field, PlayField.main, PlayField.tank = field, main, tank
+  PlayField.blockTemplate = field.transform:Find("Templates/EnemyBlock").gameObject
+  tank:SetAttack(PlayField.attack)
+  tank:SetShootRate(PlayField.shootRate)
+  tank:SetShootLuaCall(function()
+    state.shots = state.shots + 1
+    if PlayField.OnShot then PlayField.OnShot() end
+  end)
+  tank.isLaunch = true
+  local control = main.EnemyContainer.gameObject:GetComponent("EnemyControl")
+  control:SetGenerateLuaCall(function() PlayField.SpawnRow() end)
+  PlayField.SpawnRow()
+  Util.Log("Level: started")
+  if started then started(field) end
+end
+
+-- Loads the field (once per run; later starts copy the loaded template) under the scene's
+-- main game parent and starts play; `started(field)` follows.
+function PlayField.Start(started)
   state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
   local registry = LuaHelper.GetDefultObjectManager()
   local parent = registry and registry.MainGameParent
+  local function Place(tmpl)
+    Begin(Object.Instantiate(tmpl, parent and parent.transform), started)
+  end
+  if PlayField.template and not Object.IsNull(PlayField.template) then
+    Place(PlayField.template)
+    return
+  end
   local resources = LuaHelper.GetResManager()
   if resources == nil then
     Util.LogWarning("Level: no ResourceManager, the play field is not loaded")
@@ -85,9 +136,15 @@ function Level.Start()
       Util.LogError("Level: no PlayField template")
       return
     end
-    local field = Object.Instantiate(tmpl, parent and parent.transform)
-    Begin(field)
+    PlayField.template = tmpl
+    Place(tmpl)
   end)
 end
 
-return Level
+-- Stops play and removes the field with everything on it.
+function PlayField.Clear()
+  if PlayField.field and not Object.IsNull(PlayField.field) then Object.Destroy(PlayField.field) end
+  PlayField.field, PlayField.main, PlayField.tank = nil, nil, nil
+end
+
+return PlayField
