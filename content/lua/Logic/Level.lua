@@ -149,17 +149,11 @@ local function Freeze(frozen)
   if PlayField.tank and not Object.IsNull(PlayField.tank) then PlayField.tank.isLaunch = not frozen end
 end
 
+-- The game over (Logic/GameOver) stores the results and offers a continue or a restart.
 function Level.Overflow()
-  local s = Level.s
-  s.over = true
+  Level.s.over = true
   Freeze(true)
-  Util.Log("Level: game over, score " .. s.score .. ", coins " .. s.coins)
-  StoredSettings.SetInt("VuzOzez_Coins", s.coins)
-  if s.score > StoredSettings.GetInt("VuzOzez_Best", 0) then StoredSettings.SetInt("VuzOzez_Best", s.score) end
-  StoredSettings.Save()
-  Audio.Play("gameover")
-  Services.SubmitScore(s.score)
-  Level.ShowGameOver()
+  GameOver.Show()
 end
 
 -- After a rewarded video: the lower half of the field is cleared and play resumes.
@@ -178,39 +172,6 @@ function Level.Restart()
   Level.Clear()
   Util.Log("Level: restart")
   Level.Start()
-end
-
--- The game-over panel of the scene.
-local function Ui(path) return GameObject.Find("Canvas/UIRoot").transform:Find(path).gameObject end
-
-function Level.ShowGameOver()
-  local s = Level.s
-  local p = Ui("GameOver")
-  if not Level.overWired then
-    Level.overWired = true
-    p.transform:Find("Continue").gameObject:GetComponent("Button"):AddListener(function() Level.OnContinue() end)
-    p.transform:Find("Restart").gameObject:GetComponent("Button"):AddListener(function() Level.OnRestart() end)
-  end
-  p.transform:Find("Score").gameObject:GetComponent("Text").text = "Score " .. s.score
-  p.transform:Find("Coins").gameObject:GetComponent("Text").text = "Coins " .. s.coins
-  p.transform:Find("Note").gameObject:GetComponent("Text").text = s.continued and "one continue per level" or ""
-  p.transform:Find("Continue").gameObject:SetActive(not s.continued)
-  p:SetActive(true)
-end
-
--- Continue: a rewarded video; with the reward, the level goes on.
-function Level.OnContinue()
-  Ads.ShowRewarded(function(rewarded)
-    Util.Log("Level: rewarded video " .. (rewarded and "rewarded" or "not rewarded"))
-    if not rewarded then return end
-    Ui("GameOver"):SetActive(false)
-    Level.ContinueAfterReward()
-  end)
-end
-
-function Level.OnRestart()
-  Ui("GameOver"):SetActive(false)
-  Level.Restart()
 end
 
 return Level
