@@ -141,9 +141,13 @@ function PlayField.Start(started)
   end)
 end
 
--- Stops play and removes the field with everything on it.
+-- Stops play and removes the field with everything on it. It goes out of play at once: the
+-- removal waits for the frame's end, and its blocks must not step (or overflow) until then.
 function PlayField.Clear()
-  if PlayField.field and not Object.IsNull(PlayField.field) then Object.Destroy(PlayField.field) end
+  if PlayField.field and not Object.IsNull(PlayField.field) then
+    PlayField.field:SetActive(false)
+    Object.Destroy(PlayField.field)
+  end
   PlayField.field, PlayField.main, PlayField.tank = nil, nil, nil
 end
 
