@@ -3,7 +3,6 @@
 
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
-#include "engine/physics/physics_world_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "lua/class_builder.h"
 #include "lua/lua_error.h"
@@ -55,14 +54,6 @@ VUZ_LUA_BINDING(Physics2D) {
   lua::Class<engine::CircleCollider2D>("CircleCollider2D").Base<Collider2D>();
   lua::Class<engine::BoxCollider2D>("BoxCollider2D").Base<Collider2D>();
 
-  lua::StaticClass("Physics2D")
-      .Static("IgnoreLayerCollision",
-              [](int a, int b, std::optional<bool> ignore) {
-                engine::PhysicsWorld2D::Current().IgnoreLayerCollision(a, b, ignore.value_or(true));
-              })
-      .Static("GetIgnoreLayerCollision", [](int a, int b) {
-        return engine::PhysicsWorld2D::Current().GetIgnoreLayerCollision(a, b);
-      });
   lua::StaticClass("ForceMode2D").Constant("Force", 0).Constant("Impulse", 1);
   lua::StaticClass("RigidbodyType2D")
       .Constant("Dynamic", 0)
