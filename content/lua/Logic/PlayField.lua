@@ -112,151 +112,6 @@ local function Begin(field, started)
   if started then started(field) end
 end
 
--- Loads the field (once per run; later starts copy the loaded template) under the scene's
--- main game parent and starts play; `started(field)` follows.
-function PlayField.Start(started)
-  PlayField.Clear()  -- a field still in play goes first
-  state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
-  local registry = LuaHelper.GetDefultObjectManager()
-  local parent = registry and registry.MainGameParent
-  local function Place(tmpl)
-    Begin(Object.Instantiate(tmpl, parent and parent.transform), started)
-  end
-  if PlayField.template and not Object.IsNull(PlayField.template) then
-    Place(PlayField.template)
-    return
-  end
-  local resources = LuaHelper.GetResManager()
-  if resources == nil then
-    Util.LogWarning("Level: no ResourceManager, the play field is not loaded")
-    return
-  end
-  resources:LoadTemplate("playfield", "PlayField", function(objs)
-    local tmpl = objs and objs[1]
-    if tmpl == nil then
-      Util.LogError("Level: no PlayField template")
-      return
-    end
-    PlayField.template = tmpl
-    Place(tmpl)
-  end)
-end
-
-return PlayField.baseBlood + PlayField.bloodStep * (row - 1)
-end
-
--- A block's hit points ran out (left and init are decimal text): by default it goes.
-function PlayField.OnDied(block, left, init, kind)
-  Util.Log("Level: block died, " .. left .. " of " .. init .. ", type " .. kind ..
-           ", effects " .. PlayField.main.EffectContainer.childCount)
-  Object.Destroy(block)
-end
-
--- A block reached the overflow line (every step while it stays there).
-function PlayField.OnOverflow(block)
-  Util.Log("Level: a block reached the line")
-  Object.Destroy(block)
-end
-
--- Called with each new block after its hit points are set.
-function PlayField.OnBlock(block, enemy) end
-
-local state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
-
-function PlayField.Stats()
-  return state
-end
-
-function PlayField.SpawnRow()
-  local main = PlayField.main
-  if not main or Object.IsNull(main) then return end
-  state.rows = state.rows + 1
-  local row = state.rows
-  for i = 1, PlayField.rowSize do
-    local x = PlayField.XOf(row, i)
-    if x then
-      local block = Object.Instantiate(PlayField.blockTemplate, main.EnemyContainer)
-      -- Placed before it wakes, so its body starts there.
-      block.transform.localPosition = Vector3.New(x, PlayField.startY, 0)
-      block:SetActive(true)
-      local enemy = block:GetComponent("Enemy")
-      enemy:SetEnemyType(PlayField.TypeOf(row, i))
-      enemy:SetBlood(PlayField.BloodOf(row, i))
-      enemy:SetBeAttackedLuaCall(function(left, init, kind)
-        state.deaths = state.deaths + 1
-        PlayField.OnDied(block, left, init, kind)
-      end)
-      enemy:SetOverflowLuaCall(function()
-        state.overflows = state.overflows + 1
-        PlayField.OnOverflow(block)
-      end)
-      PlayField.OnBlock(block, enemy)
-    end
-  end
-end
-
--- The blocks now on the field, in the container's order.
-function PlayField.Blocks()
-  local out = {}
-  local main = PlayField.main
-  if not main or Object.IsNull(main) then return out end
-  local container = main.EnemyContainer
-  for i = 0, container.childCount - 1 do
-    local block = container:GetChild(i).gameObject
-    if block.tag == "Enemy" then table.insert(out, block) end
-  end
-  return out
-end
-
-local function Begin(field, started)
-  local main = field:GetComponent("MainControl")
-  local tank = field.transform:Find("Tank").gameObject:GetComponent("TankController")
-  PlayField.field, PlayField.main, PlayField.tank = field, main, tank
-  PlayField.blockTemplate = field.transform:Find("Templates/EnemyBlock").gameObject
-  tank:SetAttack(PlayField.attack)
-  tank:SetShootRate(PlayField.shootRate)
-  tank:SetShootLuaCall(function()
-    state.shots = state.shots + 1
-    if PlayField.OnShot then PlayField.OnShot() end
-  end)
-  tank.isLaunch = true
-  local control = main.EnemyContainer.gameObject:GetComponent("EnemyControl")
-  control:SetGenerateLuaCall(function() PlayField.SpawnRow() end)
-  PlayField.SpawnRow()
-  Util.Log("Level: started")
-  if started then started(field) end
-end
-
--- Loads the field (once per run; later starts copy the loaded template) under the scene's
--- main game parent and starts play; `started(field)` follows.
-function PlayField.Start(started)
-  PlayField.Clear()  -- a field still in play goes first
-  state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
-  local registry = LuaHelper.GetDefultObjectManager()
-  local parent = registry and registry.MainGameParent
-  local function Place(tmpl)
-    Begin(Object.Instantiate(tmpl, parent and parent.transform), started)
-  end
-  if PlayField.template and not Object.IsNull(PlayField.template) then
-    Place(PlayField.template)
-    return
-  end
-  local resources = LuaHelper.GetResManager()
-  if resources == nil then
-    Util.LogWarning("Level: no ResourceManager, the play field is not loaded")
-    return
-  end
-  resources:LoadTemplate("playfield", "PlayField", function(objs)
-    local tmpl = objs and objs[1]
-    if tmpl == nil then
-      Util.LogError("Level: no PlayField template")
-      return
-    end
-    PlayField.template = tmpl
-    Place(tmpl)
-  end)
-end
-
 -- Stops play and removes the field with everything on it. It goes out of play at once: the
 -- removal waits for the frame's end, and its blocks must not step (or overflow) until then.
 function PlayField.Clear()
@@ -265,6 +120,36 @@ function PlayField.Clear()
     Object.Destroy(PlayField.field)
   end
   PlayField.field, PlayField.main, PlayField.tank = nil, nil, nil
+end
+
+-- Loads the field (once per run; later starts copy the loaded template) under the scene's
+-- main game parent and starts play; `started(field)` follows.
+function PlayField.Start(started)
+  PlayField.Clear()  -- a field still in play goes first
+  state = {rows = 0, deaths = 0, overflows = 0, shots = 0}
+  local registry = LuaHelper.GetDefultObjectManager()
+  local parent = registry and registry.MainGameParent
+  local function Place(tmpl)
+    Begin(Object.Instantiate(tmpl, parent and parent.transform), started)
+  end
+  if PlayField.template and not Object.IsNull(PlayField.template) then
+    Place(PlayField.template)
+    return
+  end
+  local resources = LuaHelper.GetResManager()
+  if resources == nil then
+    Util.LogWarning("Level: no ResourceManager, the play field is not loaded")
+    return
+  end
+  resources:LoadTemplate("playfield", "PlayField", function(objs)
+    local tmpl = objs and objs[1]
+    if tmpl == nil then
+      Util.LogError("Level: no PlayField template")
+      return
+    end
+    PlayField.template = tmpl
+    Place(tmpl)
+  end)
 end
 
 return PlayField
