@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/payload_seal.h"
+#include "engine/crypto/aes_cipher.h"
+#include "engine/crypto/percent_base64.h"
 #include "engine/text/compact_json.h"
 
 namespace {
@@ -63,8 +65,9 @@ std::string RawAes(const std::string& text) {
   return out;
 }
 
+// What Dot does with its envelope.
 std::string Seal() {
-  return vuz::PayloadSeal::Seal(engine::CompactJson::Write(Envelope()), kKey, kIv);
+  return vuz::PayloadSeal::SealJson(Envelope(), kKey, kIv);
 }
 
 void BM_SealEnvelope(benchmark::State& state) {
@@ -91,6 +94,22 @@ void BM_SealOfReadyText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(vuz::PayloadSeal::Seal(text, kKey, kIv));
 }
 BENCHMARK(BM_SealOfReadyText);
+
+void BM_CipherOnly(benchmark::State& state) {
+  const std::string text = engine::CompactJson::Write(Envelope());
+  std::string cipher;
+  for (auto _ : state) {
+    engine::AesCipher::EncryptTo(text, kKey, kIv, cipher);
+    benchmark::DoNotOptimize(cipher.data());
+  }
+}
+BENCHMARK(BM_CipherOnly);
+
+void BM_PercentBase64Only(benchmark::State& state) {
+  const std::string cipher = RawAes(engine::CompactJson::Write(Envelope()));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::PercentBase64::Encode(cipher));
+}
+BENCHMARK(BM_PercentBase64Only);
 
 void BM_SealRateRatio(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
