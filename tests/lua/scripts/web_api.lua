@@ -13,7 +13,10 @@ local request = WebRequest.Get(url, function(r) heard.ok = r end)
 assert(request.url == url and not request.isDone, "done on a later frame")
 WebRequest.Get(baseUrl .. "/missing.txt", function(r) heard.missing = r end)
 -- A completion that fails is logged; the others are still heard.
-WebRequest.Get(url, function() error("handler broke") end)
+WebRequest.Get(url, function()
+  heard.broke = true
+  error("handler broke")
+end)
 polled = WebRequest.Get(url, nil, 5)
 aborted = WebRequest.Get(url, function() heard.aborted = true end)
 aborted:Abort()
@@ -24,7 +27,8 @@ fails("WebRequest.Get.*function", WebRequest.Get, url, 5)
 fails("WebRequest.Get.*number", WebRequest.Get, url, nil, "soon")
 
 function finished()
-  return heard.ok ~= nil and heard.missing ~= nil and polled.isDone
+  -- Answers over separate connections come in any order.
+  return heard.ok ~= nil and heard.missing ~= nil and heard.broke and polled.isDone
 end
 
 function CheckAnswers()
