@@ -21,6 +21,7 @@ namespace engine {
 
 class Engine;
 class MainThreadQueue;
+struct CurlLibrary;
 
 class WebClient {
  public:
@@ -57,7 +58,7 @@ class WebClient {
 
   void Cancel(uint64_t job);
   void Push(Command command);
-  void StartCurl();
+  bool StartCurl();
   void Wake(bool viaCurl);
   void Run();
   void TakeCommands(std::vector<Command>& out);
@@ -67,12 +68,16 @@ class WebClient {
   void AbandonAll(std::vector<Command>& pending);
 
   MainThreadQueue* completions_;
+  const CurlLibrary* curl_ =
+      nullptr;             // loaded at the first HTTP(S) request; set once, under mutex_
   void* multi_ = nullptr;  // CURLM*, kept out of the header; set once, under mutex_
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the client thread's wake-up until libcurl runs
   std::vector<Command> commands_;
   bool stopping_ = false;
   bool curlStarted_ = false;
+  bool curlFailed_ = false;  // libcurl could not be loaded: HTTP(S) requests fail with curlError_
+  std::string curlError_;
   uint64_t nextJob_ = 1;
   std::vector<std::unique_ptr<Job>> jobs_;  // client thread only
   std::atomic<size_t> active_{0};
