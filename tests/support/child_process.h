@@ -22,7 +22,6 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Started() const { return pid_ > 0; }
-  pid_t Pid() const { return pid_; }
   // Reads output until a line containing `text` has arrived; false at end of output or time-out.
   bool WaitForLine(const std::string& text, std::chrono::milliseconds limit);
   void Signal(int signal);
