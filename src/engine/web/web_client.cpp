@@ -70,7 +70,8 @@ void HttpSink::RequestCancel() {
   if (client_) client_->Cancel(job_);
 }
 
-WebClient::WebClient(MainThreadQueue* completions) : completions_(completions) {
+WebClient::WebClient(MainThreadQueue* completions, bool inlineLocalReads)
+    : completions_(completions), inlineLocalReads_(inlineLocalReads) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -131,6 +132,13 @@ void WebClient::StartHttp(const std::string& url, const HttpOptions& options,
     sink->job_ = job->id;
   }
   Push(Command{std::move(job)});
+}
+
+void WebClient::ReadLocal(std::function<void(LocalReader&)> read) {
+  if (inlineLocalReads_)
+    read(reader_);
+  else
+    RunLocal(std::move(read));
 }
 
 void WebClient::RunLocal(std::function<void(LocalReader&)> job) {
