@@ -4,6 +4,7 @@
 ---@class Image : Graphic
 ---@field overrideSprite Sprite
 ---@field sprite Sprite
+---@field type integer
 Image = {}
 
 ---@param complete boolean?

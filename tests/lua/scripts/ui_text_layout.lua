@@ -36,3 +36,15 @@ assert(labels[3]:GetComponentInParent("HorizontalLayoutGroup") == layout)
 assert(row:GetComponentInChildren("Button") == nil)
 ok, err = pcall(row.GetComponentInChildren, row, "Txet")
 assert(not ok and err:find("GetComponentInChildren") and err:find("Txet"), err)
+
+-- Enumerated settings refuse numbers outside their constants.
+local image = row:GetComponent("Image")
+image.type = ImageType.Sliced
+assert(image.type == ImageType.Sliced)
+ok, err = pcall(function() image.type = 9 end)
+assert(not ok and err:find("Image.type") and err:find("ImageType"), err)
+local scroll = row:AddComponent("ScrollRect")
+scroll.movementType = ScrollRectMovementType.Clamped
+assert(scroll.movementType == ScrollRectMovementType.Clamped)
+ok, err = pcall(function() scroll.movementType = -1 end)
+assert(not ok and err:find("ScrollRect.movementType"), err)
