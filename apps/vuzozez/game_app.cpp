@@ -146,8 +146,9 @@ void GameApp::Boot() {
   if (!folder.empty())
     engine::Resources::SetRoot(folder + "/resources");
   else
-    engine::Log::Warning("built-in resources are not read from a package archive on the phone "
-                         "platform; sprites and sounds of resources/ are missing");
+    engine::Log::Warning(
+        "built-in resources are not read from a package archive on the phone "
+        "platform; sprites and sounds of resources/ are missing");
   config.dataPath = paths->dataPath;
   config.streamingAssetsPath = paths->streamingAssetsPath;
   engine::Application::Configure(config);
@@ -208,13 +209,18 @@ void GameApp::HandleWindowInput() {
     } else if (e.kind == Kind::Quit) {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
-    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F12) {
-      output_.RequestScreenshot();
-    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F5) {
-      if (liveReload_)
-        liveReload_->ReloadNow();
-      else
-        engine::Log::Info("F5: no --watch folder, nothing to reload");
+    } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
+      // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
+      engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) {
+        if (liveReload_)
+          liveReload_->ReloadNow();
+        else
+          engine::Log::Info("F5: no --watch folder, nothing to reload");
+      }
+    } else if (e.kind == Kind::FocusLost) {
+      engine::Input::ReleaseAllKeys();
     }
   }
   engine::Input::FeedMouse(mouse_, mouseDown_);

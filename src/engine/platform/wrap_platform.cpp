@@ -28,7 +28,8 @@ VUZ_LUA_BINDING(Application) {
                       &Application::SetTargetFrameRate)
       .StaticReadOnly("internetReachability",
                       [] { return static_cast<int>(Application::InternetReachability()); })
-      .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); });
+      .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); })
+      .Static("Quit", &Application::Quit);
   lua::StaticClass("RuntimePlatform")
       .Constant("OSXEditor", 0)
       .Constant("WindowsPlayer", 2)
