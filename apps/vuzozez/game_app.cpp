@@ -21,6 +21,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/package.h"
 #include "engine/platform/screen.h"
+#include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
 namespace {
@@ -77,6 +78,7 @@ FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
   f.window = !o.headless;
   f.windowScale = o.windowScale;
   f.vsync = o.vsync;
+  f.debugGui = o.debugGui;
   f.gameWidth = o.screenWidth;
   f.gameHeight = o.screenHeight;
   f.screenshot = o.screenshot;
@@ -91,7 +93,15 @@ GameApp::GameApp(RunOptions options)
     : options_(std::move(options)),
       engine_(std::make_unique<engine::Engine>(
           engine::EngineOptions{options_.headless || options_.fixedTime})),
-      output_(OutputOptionsOf(options_)) {}
+      output_(OutputOptionsOf(options_)),
+      adCard_(options_.screenWidth, options_.screenHeight) {
+  // The ad stand-in's card is drawn over the game and has the pointer while it shows.
+  output_.SetOverlay([this](engine::Painter& p, const engine::ViewFit& fit) {
+    adCard_.Draw(p, fit, AdSdk::Card());
+  });
+  engine::Input::SetPointerFilter(
+      [this](const engine::PointerSample& s) { return adCard_.TakePointer(s, AdSdk::Card()); });
+}
 
 GameApp::~GameApp() = default;
 

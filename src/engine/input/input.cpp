@@ -89,6 +89,10 @@ void Input::FeedMouse(Vec2 position, bool leftDown) {
   S().mouseFeed = PointerSample{position, leftDown, false, 0};
 }
 
+void Input::SetPointerFilter(PointerFilter filter) {
+  S().pointerFilter = std::move(filter);
+}
+
 bool Input::GetKey(KeyCode key) {
   return S().keysHeld.contains(key);
 }
@@ -145,6 +149,10 @@ const std::vector<PointerSample>& Input::BeginFrame() {
   }
   if (!g_multiTouch) {
     std::erase_if(s.frame, [](const PointerSample& p) { return p.fingerId != 0; });
+  }
+  if (s.pointerFilter) {
+    for (PointerSample& p : s.frame)
+      if (s.pointerFilter(p)) p.down = false;
   }
   s.mouseWasDown = s.mouseDown;
   for (const PointerSample& p : s.frame) {

@@ -5,6 +5,7 @@
 // first touch while its button is down, so code written for touches works on a desktop.
 // Keys come the same way: the window or scripted input hands in presses and releases, and
 // the input phase turns them into this frame's held, pressed and released keys.
+#include <functional>
 #include <vector>
 
 #include "engine/input/key_code.h"
@@ -49,6 +50,12 @@ class Input {
   // takes one queued sample per frame.
   static void QueueSample(PointerSample sample);
   static size_t QueuedSamples();
+
+  // A layer drawn over the whole game (a full-screen advert) may take the pointer: a sample
+  // the filter takes reaches neither the touches nor the event system, which see the pointer
+  // up. An empty filter takes nothing.
+  using PointerFilter = std::function<bool(const PointerSample&)>;
+  static void SetPointerFilter(PointerFilter filter);
 
   // Keys: held this frame, pressed this frame, released this frame.
   static bool GetKey(KeyCode key);

@@ -24,6 +24,7 @@ struct InputState {
   };
   std::deque<KeyEvent> keyEvents;  // not yet seen by an input phase
   std::set<KeyCode> keysHeld, keysDown, keysUp;
+  Input::PointerFilter pointerFilter;
   int lastFrame = -1;
 };
 
