@@ -23,9 +23,9 @@ function Harnwick.LuaHelper.GetSoundManager() end
 ---@return Harnwick.TipsManager
 function Harnwick.LuaHelper.GetTipsManager() end
 
----@param ... any
----@return any
-function Harnwick.LuaHelper.GetType(...) end
+---@param classname string
+---@return table?
+function Harnwick.LuaHelper.GetType(classname) end
 
 ---@param a1 string
 ---@param a2 function

@@ -9,9 +9,10 @@ Harnwick.NetworkManager = {}
 ---@param a2 Harnwick.ByteBuffer
 function Harnwick.NetworkManager.AddEvent(a1, a2) end
 
+---@param func string
 ---@param ... any
----@return any
-function Harnwick.NetworkManager:CallMethod(...) end
+---@return any[]?
+function Harnwick.NetworkManager:CallMethod(func, ...) end
 
 function Harnwick.NetworkManager:OnInit() end
 

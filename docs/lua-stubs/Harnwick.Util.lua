@@ -11,9 +11,11 @@ Harnwick.Util = {}
 ---@return string
 function Harnwick.Util.AppContentPath() end
 
+---@param module string
+---@param func string
 ---@param ... any
----@return any
-function Harnwick.Util.CallMethod(...) end
+---@return any[]?
+function Harnwick.Util.CallMethod(module, func, ...) end
 
 ---@return boolean
 function Harnwick.Util.CheckEnvironment() end

@@ -22,7 +22,6 @@ function Object.DontDestroyOnLoad(a1) end
 ---@overload fun(a1: GameObject, a2: Vector3, a3: Quaternion, a4: Transform): GameObject
 function Object.Instantiate(a1) end
 
----@param ... any
----@return any
-function Object:IsNull(...) end
+---@return boolean
+function Object:IsNull() end
 

@@ -86,7 +86,8 @@ function Transform:TweenMoveX(a1, a2, a3) end
 ---@return Tweener
 function Transform:TweenMoveY(a1, a2, a3) end
 
----@param ... any
----@return any
-function Transform:TweenScale(...) end
+---@param to Vector3|number
+---@param duration number
+---@return Tweener
+function Transform:TweenScale(to, duration) end
 

@@ -27,7 +27,8 @@ VUZ_LUA_BINDING(NetworkManager) {
       .Base<vuz::Manager>()
       .Method("OnInit", &NetworkManager::OnInit)
       .Method("Unload", &NetworkManager::Unload)
-      .RawMethod("CallMethod", CallMethod)
+      .RawMethod("CallMethod", CallMethod, {"string", "..."}, "any[]?")
+      .Params({"func"})
       .Static("AddEvent",
               [](int id, const std::shared_ptr<ByteBuffer>& data) {
                 NetworkManager::AddEvent(id, data);

@@ -40,7 +40,7 @@ SceneObject* CopyOf(SceneObject& original, Transform* parent, bool worldPosition
 
 VUZ_LUA_BINDING(Object) {
   lua::Class<Object>("Object")
-      .RawMethod("IsNull", IsNull)
+      .RawMethod("IsNull", IsNull, {}, "boolean")
       .Static("Destroy", [](Object* o) { engine::Destroy(o); })
       .Static("DestroyImmediate", [](Object* o) { engine::DestroyImmediate(o); })
       .Static("DontDestroyOnLoad",

@@ -27,4 +27,21 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
   return t.Position() + t.Rotation() * local;
 }
 
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+  return {v.x * float(Screen::Width()), v.y * float(Screen::Height()), v.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+  float w = float(Screen::Width()), h = float(Screen::Height());
+  return {w > 0 ? s.x / w : 0.0f, h > 0 ? s.y / h : 0.0f, s.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
 }  // namespace engine

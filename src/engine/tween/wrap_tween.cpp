@@ -94,7 +94,8 @@ VUZ_LUA_BINDING(Tween) {
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::MoveY(t, to, d, snap.value_or(false)));
               })
-      .RawMethod("TweenScale", TweenScale)
+      .RawMethod("TweenScale", TweenScale, {"Vector3|number", "number"}, "Tweener")
+      .Params({"to", "duration"})
       .Method("KillTweens", [](Transform& t, std::optional<bool> c) {
         return Tweens::Kill(t, c.value_or(false));
       });

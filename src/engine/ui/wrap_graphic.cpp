@@ -1,4 +1,5 @@
 // Script face of the drawn UI elements: graphics, images, texts and sprites.
+#include "engine/assets/texture_2d.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
@@ -16,8 +17,14 @@ VUZ_LUA_BINDING(Graphic) {
       .Method("SetVerticesDirty", &Graphic::SetVerticesDirty);
 
   using engine::Sprite;
-  lua::Class<Sprite>("Sprite").Base<engine::Object>().ReadOnly("name",
-                                                               [](Sprite& s) { return s.Name(); });
+  lua::Class<Sprite>("Sprite")
+      .Base<engine::Object>()
+      .Static("Load", &Sprite::Load)
+      .Params({"path"})
+      .Static("Create", [](engine::Texture2D& t) { return Sprite::ForTexture(t); })
+      .Params({"texture"})
+      .ReadOnly("name", [](Sprite& s) { return s.Name(); })
+      .ReadOnly("texture", &Sprite::Texture);
 
   using engine::Image;
   lua::Class<Image>("Image")
