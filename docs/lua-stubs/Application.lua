@@ -15,3 +15,5 @@ Application = {}
 ---@param a1 string
 function Application.OpenURL(a1) end
 
+function Application.Quit() end
+

@@ -9,6 +9,18 @@ Input = {}
 
 ---@param a1 integer
 ---@return boolean
+function Input.GetKey(a1) end
+
+---@param a1 integer
+---@return boolean
+function Input.GetKeyDown(a1) end
+
+---@param a1 integer
+---@return boolean
+function Input.GetKeyUp(a1) end
+
+---@param a1 integer
+---@return boolean
 function Input.GetMouseButton(a1) end
 
 ---@param a1 integer
@@ -22,6 +34,10 @@ function Input.GetMouseButtonUp(a1) end
 ---@param a1 integer
 ---@return Touch
 function Input.GetTouch(a1) end
+
+---@param a1 integer
+---@overload fun(a1: integer, a2: boolean)
+function Input.QueueKey(a1) end
 
 ---@param a1 number
 ---@param a2 number
