@@ -12,8 +12,8 @@
 ---@field targetFrameRate integer
 Application = {}
 
----@param a1 string
-function Application.OpenURL(a1) end
+---@param url string
+function Application.OpenURL(url) end
 
 function Application.Quit() end
 

@@ -8,6 +8,7 @@
 ---@field orthographicSize number
 ---@field pixelHeight integer # read-only
 ---@field pixelWidth integer # read-only
+---@field main Camera # read-only
 Camera = {}
 
 ---@param position Vector3

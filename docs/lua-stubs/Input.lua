@@ -7,17 +7,17 @@
 ---@field touchCount integer # read-only
 Input = {}
 
----@param a1 integer
+---@param key integer
 ---@return boolean
-function Input.GetKey(a1) end
+function Input.GetKey(key) end
 
----@param a1 integer
+---@param key integer
 ---@return boolean
-function Input.GetKeyDown(a1) end
+function Input.GetKeyDown(key) end
 
----@param a1 integer
+---@param key integer
 ---@return boolean
-function Input.GetKeyUp(a1) end
+function Input.GetKeyUp(key) end
 
 ---@param a1 integer
 ---@return boolean
@@ -35,9 +35,9 @@ function Input.GetMouseButtonUp(a1) end
 ---@return Touch
 function Input.GetTouch(a1) end
 
----@param a1 integer
----@overload fun(a1: integer, a2: boolean)
-function Input.QueueKey(a1) end
+---@param key integer
+---@overload fun(key: integer, down: boolean)
+function Input.QueueKey(key) end
 
 ---@param a1 number
 ---@param a2 number

@@ -23,5 +23,7 @@ VUZ_LUA_BINDING(LuaHelper) {
       .Static("GetTipsManager", &LuaHelper::GetTipsManager)
       .Static("GetDefultObjectManager", &LuaHelper::GetDefultObjectManager)
       .Static("OnCallLuaFunc", &LuaHelper::OnCallLuaFunc)
-      .Static("OnJsonCallFunc", &LuaHelper::OnJsonCallFunc);
+      .Params({"data", "func"})
+      .Static("OnJsonCallFunc", &LuaHelper::OnJsonCallFunc)
+      .Params({"data", "func"});
 }

@@ -56,11 +56,16 @@ VUZ_LUA_BINDING(Input) {
       .Static("GetMouseButtonDown", &Input::GetMouseButtonDown)
       .Static("GetMouseButtonUp", &Input::GetMouseButtonUp)
       .Static("GetKey", [](int key) { return Input::GetKey(Key(key)); })
+      .Params({"key"})
       .Static("GetKeyDown", [](int key) { return Input::GetKeyDown(Key(key)); })
+      .Params({"key"})
       .Static("GetKeyUp", [](int key) { return Input::GetKeyUp(Key(key)); })
+      .Params({"key"})
       // Scripted keys: a press and its release, or one press or release.
       .Static("QueueKey", [](int key) { Input::QueueKeyTap(Key(key)); })
+      .Params({"key"})
       .Static("QueueKey", [](int key, bool down) { Input::FeedKey(Key(key), down); })
+      .Params({"key", "down"})
       // Scripted input: one sample per frame, taken in order.
       .Static("QueuePointer",
               [](float x, float y, bool down) {

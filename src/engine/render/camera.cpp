@@ -1,9 +1,16 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
 
 namespace engine {
+
+Camera* Camera::Main() {
+  for (SceneObject* o : SceneObject::FindGameObjectsWithTag("MainCamera"))
+    if (auto* c = o->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
+  return nullptr;
+}
 
 float Camera::Aspect() const {
   int w = Screen::Width(), h = Screen::Height();

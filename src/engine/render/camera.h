@@ -15,6 +15,9 @@ class Camera : public Component {
   int depth = 0;
   Color backgroundColor{0, 0, 0, 1};
 
+  // The first enabled camera on an active object tagged "MainCamera", or nullptr.
+  static Camera* Main();
+
   // Width over height of what the camera shows (the screen's; 1 without a screen size).
   float Aspect() const;
   Vec3 WorldToViewportPoint(Vec3 world) const;

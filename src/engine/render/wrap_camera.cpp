@@ -7,6 +7,7 @@
 VUZ_LUA_BINDING(Camera) {
   lua::Class<engine::Camera>("Camera")
       .Base<engine::Component>()
+      .StaticReadOnly("main", &engine::Camera::Main)
       .Field("orthographicSize", &engine::Camera::orthographicSize)
       .Field("depth", &engine::Camera::depth)
       .Field("backgroundColor", &engine::Camera::backgroundColor)

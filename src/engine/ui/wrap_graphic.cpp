@@ -5,6 +5,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "lua/class_builder.h"
+#include "lua/lua_error.h"
 #include "lua/math_converters.h"
 
 VUZ_LUA_BINDING(Graphic) {
@@ -30,7 +31,19 @@ VUZ_LUA_BINDING(Graphic) {
   lua::Class<Image>("Image")
       .Base<Graphic>()
       .Property("sprite", &Image::GetSprite, &Image::SetSprite)
-      .Property("overrideSprite", &Image::GetOverrideSprite, &Image::SetOverrideSprite);
+      .Property("overrideSprite", &Image::GetOverrideSprite, &Image::SetOverrideSprite)
+      .Property(
+          "type", [](Image& i) { return int(i.type); },
+          [](Image& i, int t) {
+            if (t < 0 || t > 3) throw lua::ConversionError("expected ImageType 0 to 3");
+            i.type = Image::Type(t);
+            i.SetAllDirty();
+          });
+  lua::StaticClass("ImageType")
+      .Constant("Simple", 0)
+      .Constant("Sliced", 1)
+      .Constant("Tiled", 2)
+      .Constant("Filled", 3);
 
   using engine::Text;
   lua::Class<Text>("Text")

@@ -26,3 +26,10 @@ assert(near(cam.backgroundColor.b, 0.3))
 
 local ok, err = pcall(cam.WorldToScreenPoint, cam, 5)
 assert(not ok and err:find("Camera.WorldToScreenPoint") and err:find("Vector3"), err)
+
+-- The main camera is the one tagged so.
+assert(Camera.main == nil, "no camera is tagged yet")
+cam.gameObject.tag = "MainCamera"
+assert(Camera.main == cam)
+cam.enabled = false
+assert(Camera.main == nil, "a disabled camera is not the main one")

@@ -20,7 +20,11 @@ function Setup()
   circle.radius = 12
   assert(circle.radius == 12 and circle.attachedRigidbody == nil, "a static collider")
 
-  -- A kicked body with no gravity keeps its velocity; a static one stays put.
+  -- The world's gravity pulls bodies that feel it; this one is kicked sideways and keeps its
+  -- velocity, a static one stays put.
+  Physics2D.gravity = Vector2.New(0, -500)
+  assert(Physics2D.gravity.y == -500)
+  faller = GameObject.New("Faller"):AddComponent("Rigidbody2D")
   body.gravityScale = 0
   body.mass = 2
   body:AddForce(Vector2.New(100, 0), ForceMode2D.Impulse)
@@ -34,6 +38,7 @@ function AfterOneSecond()
   local x = crate.transform.position.x
   assert(near(x, 50, 2), "moved at its velocity, at " .. x)
   assert(anchor.transform.position.y == 0 and near(anchor.velocity.y, 0))
+  assert(faller.velocity.y < -400 and faller.transform.position.y < -200, "it fell")
   local ok, err = pcall(function() anchor.bodyType = 7 end)
   assert(not ok and err:find("bodyType"), err)
 end

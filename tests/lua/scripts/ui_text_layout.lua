@@ -24,3 +24,27 @@ local ok, err = pcall(function() labels[1].text = {} end)
 assert(not ok and err:find("Text.text") and err:find("string"), err)
 ok, err = pcall(function() layout.spacing = "wide" end)
 assert(not ok and err:find("HorizontalLayoutGroup.spacing") and err:find("number"), err)
+
+-- Components found by class name below and above an object; inactive ones only on request.
+assert(row:GetComponentInChildren("Text") == labels[1])
+assert(#row:GetComponentsInChildren("Text") == 3)
+row.transform:Find("Item2").gameObject:SetActive(false)
+local texts = layout:GetComponentsInChildren("Text")
+assert(#texts == 2 and texts[2] == labels[3], "the inactive item is skipped")
+assert(#row:GetComponentsInChildren("Graphic", true) >= 3, "a base class matches, inactive too")
+assert(labels[3]:GetComponentInParent("HorizontalLayoutGroup") == layout)
+assert(row:GetComponentInChildren("Button") == nil)
+ok, err = pcall(row.GetComponentInChildren, row, "Txet")
+assert(not ok and err:find("GetComponentInChildren") and err:find("Txet"), err)
+
+-- Enumerated settings refuse numbers outside their constants.
+local image = row:GetComponent("Image")
+image.type = ImageType.Sliced
+assert(image.type == ImageType.Sliced)
+ok, err = pcall(function() image.type = 9 end)
+assert(not ok and err:find("Image.type") and err:find("ImageType"), err)
+local scroll = row:AddComponent("ScrollRect")
+scroll.movementType = ScrollRectMovementType.Clamped
+assert(scroll.movementType == ScrollRectMovementType.Clamped)
+ok, err = pcall(function() scroll.movementType = -1 end)
+assert(not ok and err:find("ScrollRect.movementType"), err)
