@@ -150,15 +150,13 @@ void GameApp::Boot() {
   PreparePersistentFolder(persistent);
   auto paths = package_->Resolve(options_.platform, persistent, &error);
   if (!paths) throw StartFailure(package_->Path(), "package", error);
-  // Built-in resources (sprites, sounds, templates) come from the package's resources folder;
-  // an archive is read through the folder it was extracted to, when it was.
+  // Built-in resources (sprites, sounds, templates) come from the package's resources folder:
+  // inside the archive on the phone platform, or where the archive was extracted to.
   std::string folder = package_->IsArchive() ? package_->ExtractedFolder() : package_->Path();
   if (!folder.empty())
     engine::Resources::SetRoot(folder + "/resources");
-  else
-    engine::Log::Warning(
-        "built-in resources are not read from a package archive on the phone "
-        "platform; sprites and sounds of resources/ are missing");
+  else if (!engine::Resources::SetArchiveRoot(package_->Path(), "resources", &error))
+    throw StartFailure(package_->Path(), "package", error);
   config.dataPath = paths->dataPath;
   config.streamingAssetsPath = paths->streamingAssetsPath;
   engine::Application::Configure(config);
