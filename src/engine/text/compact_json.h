@@ -12,6 +12,8 @@ namespace engine {
 class CompactJson {
  public:
   static std::string Write(const nlohmann::ordered_json& value);
+  // Appends the text to `out`, whose capacity a caller can keep between texts.
+  static void Append(const nlohmann::ordered_json& value, std::string& out);
 };
 
 }  // namespace engine
