@@ -33,10 +33,8 @@ std::string PayloadSeal::Seal(std::string_view text, std::string_view key, std::
 
 std::string PayloadSeal::SealJson(const nlohmann::ordered_json& value, std::string_view key,
                                   std::string_view iv) {
-  std::string& text = scratch.text;
-  text.clear();
-  engine::CompactJson::Append(value, text);
-  return Seal(text, key, iv);
+  engine::CompactJson::WriteInto(value, scratch.text);
+  return Seal(scratch.text, key, iv);
 }
 
 std::string PayloadSeal::Open(std::string_view sealed, std::string_view key, std::string_view iv) {

@@ -81,7 +81,8 @@ size_t PlainPrefix(const unsigned char* p, size_t n) {
 // writing and cut to it at the end.
 class Sink {
  public:
-  explicit Sink(std::string& s) : s_(s), n_(s.size()) {}
+  // Writes from `start`; what the string holds after it is room to write over.
+  Sink(std::string& s, size_t start) : s_(s), n_(start) {}
   ~Sink() { s_.resize(n_); }
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
@@ -237,12 +238,12 @@ void Write(const Json& v, Sink& out) {
 
 std::string CompactJson::Write(const nlohmann::ordered_json& value) {
   std::string out;
-  CompactJson::Append(value, out);
+  CompactJson::WriteInto(value, out);
   return out;
 }
 
-void CompactJson::Append(const nlohmann::ordered_json& value, std::string& out) {
-  Sink sink(out);
+void CompactJson::WriteInto(const nlohmann::ordered_json& value, std::string& out) {
+  Sink sink(out, 0);
   engine::Write(value, sink);
 }
 

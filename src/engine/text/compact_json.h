@@ -12,8 +12,9 @@ namespace engine {
 class CompactJson {
  public:
   static std::string Write(const nlohmann::ordered_json& value);
-  // Appends the text to `out`, whose capacity a caller can keep between texts.
-  static void Append(const nlohmann::ordered_json& value, std::string& out);
+  // Replaces what `out` holds with the text. Its length and capacity are room to write in, so
+  // a string kept between texts is neither cleared nor grown again for one of the same size.
+  static void WriteInto(const nlohmann::ordered_json& value, std::string& out);
 };
 
 }  // namespace engine

@@ -48,7 +48,7 @@ TEST(CompactJsonTest, SameTextAsTheLibraryForEveryKindOfValue) {
   std::mt19937 rng(12);
   for (int t = 0; t < 20000; ++t) {
     std::string s;
-    // Plain runs of every length put the pieces at every offset of the word-wise scan.
+    // Plain runs of every length put the pieces at every offset of the block-wise scan.
     for (int k = int(rng() % 8); k > 0; --k)
       s += std::string(rng() % 12, 'p') + pieces[rng() % std::size(pieces)];
     Json j;
