@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "scripted_game.h"
 #include "support/child_process.h"
 #include "support/game_paths.h"
-#include "support/scripted_package.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,10 +38,11 @@ end)
 
 TEST(LevelRestartTest, RestartReplacesTheFieldAndTheTurretScoresOnTheNewOne) {
   testsupport::TempDir dir;
-  auto package = testsupport::PackWithScript(dir.path(), kRestartAfterOverflow);
+  std::string package = e2etest::PackScriptedGame(dir.path(), kRestartAfterOverflow);
+  ASSERT_FALSE(package.empty());
   auto run = testsupport::RunProgram(testsupport::GameExecutable(),
-                                     {"--headless", "--package", package.string(),
-                                      "--persistent-dir", dir / "persistent", "--seconds", "120"},
+                                     {"--headless", "--package", package, "--persistent-dir",
+                                      dir / "persistent", "--seconds", "120"},
                                      std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0);
   std::string log = testsupport::Joined(run.lines);

@@ -182,7 +182,6 @@ function Level.Stop()
   Time.timeScale = 1
   Level.Clear()
   Level.s = nil
-  Find("Level"):SetActive(false)
   Util.Log("Level: left")
 end
 
