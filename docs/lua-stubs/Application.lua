@@ -12,6 +12,6 @@
 ---@field targetFrameRate integer
 Application = {}
 
----@param a1 string
-function Application.OpenURL(a1) end
+---@param url string
+function Application.OpenURL(url) end
 

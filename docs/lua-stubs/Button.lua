@@ -5,14 +5,14 @@
 ---@field interactable boolean
 Button = {}
 
----@param a1 function
+---@param onClick function
 ---@return integer
-function Button:AddListener(a1) end
+function Button:AddListener(onClick) end
 
 function Button:Click() end
 
 function Button:RemoveAllListeners() end
 
----@param a1 integer
-function Button:RemoveListener(a1) end
+---@param id integer
+function Button:RemoveListener(id) end
 

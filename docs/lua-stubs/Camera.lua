@@ -3,15 +3,35 @@
 
 ---@class Camera : Component
 ---@field aspect number # read-only
+---@field backgroundColor Color
 ---@field depth integer
 ---@field orthographicSize number
+---@field pixelHeight integer # read-only
+---@field pixelWidth integer # read-only
+---@field main Camera # read-only
 Camera = {}
 
----@param a1 Vector3
+---@param position Vector3
 ---@return Vector3
-function Camera:ViewportToWorldPoint(a1) end
+function Camera:ScreenToViewportPoint(position) end
 
----@param a1 Vector3
+---@param position Vector3
 ---@return Vector3
-function Camera:WorldToViewportPoint(a1) end
+function Camera:ScreenToWorldPoint(position) end
+
+---@param position Vector3
+---@return Vector3
+function Camera:ViewportToScreenPoint(position) end
+
+---@param position Vector3
+---@return Vector3
+function Camera:ViewportToWorldPoint(position) end
+
+---@param position Vector3
+---@return Vector3
+function Camera:WorldToScreenPoint(position) end
+
+---@param position Vector3
+---@return Vector3
+function Camera:WorldToViewportPoint(position) end
 

@@ -4,5 +4,6 @@
 ---@class Canvas : Component
 ---@field overrideSorting boolean
 ---@field sortingOrder integer
+---@field worldCamera Camera
 Canvas = {}
 

@@ -5,5 +5,7 @@
 ---@field attachedRigidbody Rigidbody2D # read-only
 ---@field bounciness number
 ---@field friction number
+---@field isTrigger boolean
+---@field offset Vector2
 Collider2D = {}
 

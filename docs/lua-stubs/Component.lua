@@ -10,10 +10,24 @@
 ---@field transform Transform # read-only
 Component = {}
 
----@param a1 string
+---@param className string
 ---@return Component
-function Component:GetComponent(a1) end
+function Component:GetComponent(className) end
 
----@param a1 Routine
-function Component:StartRoutine(a1) end
+---@param className string
+---@param includeInactive boolean?
+---@return Component
+function Component:GetComponentInChildren(className, includeInactive) end
+
+---@param className string
+---@return Component
+function Component:GetComponentInParent(className) end
+
+---@param className string
+---@param includeInactive boolean?
+---@return Component[]
+function Component:GetComponentsInChildren(className, includeInactive) end
+
+---@param routine Routine
+function Component:StartRoutine(routine) end
 

@@ -4,15 +4,12 @@
 ---@class Debug
 Debug = {}
 
----@param ... any
----@return any
-function Debug.Log(...) end
+---@param message any
+function Debug.Log(message) end
 
----@param ... any
----@return any
-function Debug.LogError(...) end
+---@param message any
+function Debug.LogError(message) end
 
----@param ... any
----@return any
-function Debug.LogWarning(...) end
+---@param message any
+function Debug.LogWarning(message) end
 

@@ -7,6 +7,6 @@
 ---@field current EventSystem # read-only
 EventSystem = {}
 
----@param a1 GameObject
-function EventSystem:SetSelectedGameObject(a1) end
+---@param selected GameObject
+function EventSystem:SetSelectedGameObject(selected) end
 

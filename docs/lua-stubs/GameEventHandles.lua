@@ -15,65 +15,65 @@
 ---@field onSelect function
 GameEventHandles = {}
 
----@param a1 function
-function GameEventHandles:AddBeginDrag(a1) end
+---@param func function
+function GameEventHandles:AddBeginDrag(func) end
 
----@param a1 function
-function GameEventHandles:AddDeselect(a1) end
+---@param func function
+function GameEventHandles:AddDeselect(func) end
 
----@param a1 function
-function GameEventHandles:AddDrag(a1) end
+---@param func function
+function GameEventHandles:AddDrag(func) end
 
----@param a1 function
-function GameEventHandles:AddEndDrag(a1) end
+---@param func function
+function GameEventHandles:AddEndDrag(func) end
 
----@param a1 function
-function GameEventHandles:AddOnSelect(a1) end
+---@param func function
+function GameEventHandles:AddOnSelect(func) end
 
----@param a1 function
-function GameEventHandles:AddPointerClick(a1) end
+---@param func function
+function GameEventHandles:AddPointerClick(func) end
 
----@param a1 function
-function GameEventHandles:AddPointerDown(a1) end
+---@param func function
+function GameEventHandles:AddPointerDown(func) end
 
----@param a1 function
-function GameEventHandles:AddPointerEnter(a1) end
+---@param func function
+function GameEventHandles:AddPointerEnter(func) end
 
----@param a1 function
-function GameEventHandles:AddPointerExit(a1) end
+---@param func function
+function GameEventHandles:AddPointerExit(func) end
 
----@param a1 function
-function GameEventHandles:AddPointerUp(a1) end
+---@param func function
+function GameEventHandles:AddPointerUp(func) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnBeginDrag(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnBeginDrag(eventData) end
 
----@param a1 BaseEventData
-function GameEventHandles:OnDeselect(a1) end
+---@param eventData BaseEventData
+function GameEventHandles:OnDeselect(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnDrag(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnDrag(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnEndDrag(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnEndDrag(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnPointerClick(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnPointerClick(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnPointerDown(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnPointerDown(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnPointerEnter(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnPointerEnter(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnPointerExit(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnPointerExit(eventData) end
 
----@param a1 PointerEventData
-function GameEventHandles:OnPointerUp(a1) end
+---@param eventData PointerEventData
+function GameEventHandles:OnPointerUp(eventData) end
 
----@param a1 BaseEventData
-function GameEventHandles:OnSelect(a1) end
+---@param eventData BaseEventData
+function GameEventHandles:OnSelect(eventData) end
 
 function GameEventHandles:RemoveEvent() end
 

@@ -10,38 +10,52 @@
 ---@field transform Transform # read-only
 GameObject = {}
 
----@param a1 string
+---@param nameOrPath string
 ---@return GameObject
-function GameObject.Find(a1) end
+function GameObject.Find(nameOrPath) end
 
----@param a1 string
+---@param tag string
 ---@return GameObject[]
-function GameObject.FindGameObjectsWithTag(a1) end
+function GameObject.FindGameObjectsWithTag(tag) end
 
 ---@return GameObject
----@overload fun(a1: string): GameObject
+---@overload fun(name: string): GameObject
 function GameObject.New() end
 
----@param a1 string
+---@param className string
 ---@return Component
-function GameObject:AddComponent(a1) end
+function GameObject:AddComponent(className) end
 
----@param a1 string
+---@param tag string
 ---@return boolean
-function GameObject:CompareTag(a1) end
+function GameObject:CompareTag(tag) end
 
----@param a1 string
+---@param name string
 ---@return GameObject
-function GameObject:FindDirectChild(a1) end
+function GameObject:FindDirectChild(name) end
 
----@param a1 string
+---@param className string
 ---@return Component
-function GameObject:GetComponent(a1) end
+function GameObject:GetComponent(className) end
 
----@param a1 string
+---@param className string
+---@param includeInactive boolean?
+---@return Component
+function GameObject:GetComponentInChildren(className, includeInactive) end
+
+---@param className string
+---@return Component
+function GameObject:GetComponentInParent(className) end
+
+---@param className string
+---@param includeInactive boolean?
+---@return Component[]
+function GameObject:GetComponentsInChildren(className, includeInactive) end
+
+---@param methodName string
 ---@return integer
-function GameObject:SendMessage(a1) end
+function GameObject:SendMessage(methodName) end
 
----@param a1 boolean
-function GameObject:SetActive(a1) end
+---@param active boolean
+function GameObject:SetActive(active) end
 

@@ -6,7 +6,7 @@ Harnwick = Harnwick or {}
 Harnwick.ByteBuffer = {}
 
 ---@return Harnwick.ByteBuffer
----@overload fun(a1: string): Harnwick.ByteBuffer
+---@overload fun(data: string): Harnwick.ByteBuffer
 function Harnwick.ByteBuffer.New() end
 
 function Harnwick.ByteBuffer:Close() end
@@ -43,30 +43,30 @@ function Harnwick.ByteBuffer:ReadString() end
 ---@return string
 function Harnwick.ByteBuffer:ToBytes() end
 
----@param a1 string
-function Harnwick.ByteBuffer:WriteBuffer(a1) end
+---@param v string
+function Harnwick.ByteBuffer:WriteBuffer(v) end
 
----@param a1 integer
-function Harnwick.ByteBuffer:WriteByte(a1) end
+---@param v integer
+function Harnwick.ByteBuffer:WriteByte(v) end
 
----@param a1 string
-function Harnwick.ByteBuffer:WriteBytes(a1) end
+---@param v string
+function Harnwick.ByteBuffer:WriteBytes(v) end
 
----@param a1 number
-function Harnwick.ByteBuffer:WriteDouble(a1) end
+---@param v number
+function Harnwick.ByteBuffer:WriteDouble(v) end
 
----@param a1 number
-function Harnwick.ByteBuffer:WriteFloat(a1) end
+---@param v number
+function Harnwick.ByteBuffer:WriteFloat(v) end
 
----@param a1 integer
-function Harnwick.ByteBuffer:WriteInt(a1) end
+---@param v integer
+function Harnwick.ByteBuffer:WriteInt(v) end
 
----@param a1 string
-function Harnwick.ByteBuffer:WriteLong(a1) end
+---@param v string
+function Harnwick.ByteBuffer:WriteLong(v) end
 
----@param a1 integer
-function Harnwick.ByteBuffer:WriteShort(a1) end
+---@param v integer
+function Harnwick.ByteBuffer:WriteShort(v) end
 
----@param a1 string
-function Harnwick.ByteBuffer:WriteString(a1) end
+---@param v string
+function Harnwick.ByteBuffer:WriteString(v) end
 

@@ -5,15 +5,15 @@
 Harnwick = Harnwick or {}
 Harnwick.LuaBehaviour = {}
 
----@param a1 GameObject
----@param a2 function
-function Harnwick.LuaBehaviour:AddClick(a1, a2) end
+---@param go GameObject
+---@param luafunc function
+function Harnwick.LuaBehaviour:AddClick(go, luafunc) end
 
 function Harnwick.LuaBehaviour:ClearClick() end
 
----@param a1 GameObject
-function Harnwick.LuaBehaviour:RemoveClick(a1) end
+---@param go GameObject
+function Harnwick.LuaBehaviour:RemoveClick(go) end
 
----@param a1 string
-function Harnwick.LuaBehaviour:SetUseAssetBundleName(a1) end
+---@param abName string
+function Harnwick.LuaBehaviour:SetUseAssetBundleName(abName) end
 

@@ -23,15 +23,15 @@ function Harnwick.LuaHelper.GetSoundManager() end
 ---@return Harnwick.TipsManager
 function Harnwick.LuaHelper.GetTipsManager() end
 
----@param ... any
----@return any
-function Harnwick.LuaHelper.GetType(...) end
+---@param classname string
+---@return table?
+function Harnwick.LuaHelper.GetType(classname) end
 
----@param a1 string
----@param a2 function
-function Harnwick.LuaHelper.OnCallLuaFunc(a1, a2) end
+---@param data string
+---@param func function
+function Harnwick.LuaHelper.OnCallLuaFunc(data, func) end
 
----@param a1 string
----@param a2 function
-function Harnwick.LuaHelper.OnJsonCallFunc(a1, a2) end
+---@param data string
+---@param func function
+function Harnwick.LuaHelper.OnJsonCallFunc(data, func) end
 

@@ -5,9 +5,10 @@
 Harnwick = Harnwick or {}
 Harnwick.LuaManager = {}
 
+---@param funcName string
 ---@param ... any
----@return any
-function Harnwick.LuaManager:CallFunction(...) end
+---@return any[]?
+function Harnwick.LuaManager:CallFunction(funcName, ...) end
 
 function Harnwick.LuaManager:Close() end
 

@@ -5,20 +5,21 @@
 Harnwick = Harnwick or {}
 Harnwick.NetworkManager = {}
 
----@param a1 integer
----@param a2 Harnwick.ByteBuffer
-function Harnwick.NetworkManager.AddEvent(a1, a2) end
+---@param id integer
+---@param data Harnwick.ByteBuffer
+function Harnwick.NetworkManager.AddEvent(id, data) end
 
+---@param func string
 ---@param ... any
----@return any
-function Harnwick.NetworkManager:CallMethod(...) end
+---@return any[]?
+function Harnwick.NetworkManager:CallMethod(func, ...) end
 
 function Harnwick.NetworkManager:OnInit() end
 
 function Harnwick.NetworkManager:SendConnect() end
 
----@param a1 Harnwick.ByteBuffer
-function Harnwick.NetworkManager:SendMessage(a1) end
+---@param buffer Harnwick.ByteBuffer
+function Harnwick.NetworkManager:SendMessage(buffer) end
 
 function Harnwick.NetworkManager:Unload() end
 

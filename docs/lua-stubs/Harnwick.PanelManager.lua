@@ -6,51 +6,51 @@
 Harnwick = Harnwick or {}
 Harnwick.PanelManager = {}
 
----@param a1 GameObject
-function Harnwick.PanelManager:AddLuaBehaviour(a1) end
+---@param go GameObject
+function Harnwick.PanelManager:AddLuaBehaviour(go) end
 
----@param a1 RoutineHandle
-function Harnwick.PanelManager:CancelAllDelayedCalls(a1) end
+---@param routine RoutineHandle
+function Harnwick.PanelManager:CancelAllDelayedCalls(routine) end
 
----@param a1 RoutineHandle
-function Harnwick.PanelManager:CancelDelayedCall(a1) end
+---@param routine RoutineHandle
+function Harnwick.PanelManager:CancelDelayedCall(routine) end
 
----@param a1 string
-function Harnwick.PanelManager:ClosePanel(a1) end
+---@param name string
+function Harnwick.PanelManager:ClosePanel(name) end
 
----@param a1 string
----@param a2 function
----@overload fun(self: Harnwick.PanelManager, a1: string, a2: function, a3: string?)
-function Harnwick.PanelManager:CreatePanel(a1, a2) end
+---@param name string
+---@param func function
+---@overload fun(self: Harnwick.PanelManager, name: string, func: function, abName: string?)
+function Harnwick.PanelManager:CreatePanel(name, func) end
 
----@param a1 number
----@param a2 function
+---@param time number
+---@param func function
 ---@return RoutineHandle
-function Harnwick.PanelManager:DelayCall(a1, a2) end
+function Harnwick.PanelManager:DelayCall(time, func) end
 
----@param a1 integer
+---@param num integer
 ---@return integer
-function Harnwick.PanelManager:GetRandomByNum(a1) end
+function Harnwick.PanelManager:GetRandomByNum(num) end
 
----@param a1 integer
----@param a2 integer
----@param a3 integer
----@param a4 integer
+---@param widget1 integer
+---@param widget2 integer
+---@param widget3 integer
+---@param widget4 integer
 ---@return integer
-function Harnwick.PanelManager:GetRandomByWidgets(a1, a2, a3, a4) end
+function Harnwick.PanelManager:GetRandomByWidgets(widget1, widget2, widget3, widget4) end
 
 ---@return boolean
 function Harnwick.PanelManager:IsBeMainPanel() end
 
----@param a1 GameObject
----@param a2 number
----@param a3 number
-function Harnwick.PanelManager:ResizeImage(a1, a2, a3) end
+---@param window GameObject
+---@param width number
+---@param height number
+function Harnwick.PanelManager:ResizeImage(window, width, height) end
 
----@param a1 boolean
-function Harnwick.PanelManager:SetShowGUI(a1) end
+---@param isShow boolean
+function Harnwick.PanelManager:SetShowGUI(isShow) end
 
----@param a1 GameObject
----@param a2 number
-function Harnwick.PanelManager:ShowOpenEffect(a1, a2) end
+---@param panel GameObject
+---@param nScale number
+function Harnwick.PanelManager:ShowOpenEffect(panel, nScale) end
 

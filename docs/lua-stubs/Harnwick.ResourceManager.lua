@@ -5,32 +5,32 @@
 Harnwick = Harnwick or {}
 Harnwick.ResourceManager = {}
 
----@param a1 string
----@param a2 function
-function Harnwick.ResourceManager:Initialize(a1, a2) end
+---@param manifestName string
+---@param initOK function
+function Harnwick.ResourceManager:Initialize(manifestName, initOK) end
 
----@param a1 string
----@param a2 string[]
----@param a3 function
-function Harnwick.ResourceManager:LoadMaterial(a1, a2, a3) end
+---@param abName string
+---@param assetNames string[]
+---@param func function
+function Harnwick.ResourceManager:LoadMaterial(abName, assetNames, func) end
 
----@param a1 string
----@param a2 string[]
----@param a3 function
----@overload fun(self: Harnwick.ResourceManager, a1: string, a2: string, a3: function)
-function Harnwick.ResourceManager:LoadTemplate(a1, a2, a3) end
+---@param abName string
+---@param assetNames string[]
+---@param func function
+---@overload fun(self: Harnwick.ResourceManager, abName: string, assetName: string, func: function)
+function Harnwick.ResourceManager:LoadTemplate(abName, assetNames, func) end
 
----@param a1 string
----@param a2 string[]
----@param a3 function
-function Harnwick.ResourceManager:LoadTexture(a1, a2, a3) end
+---@param abName string
+---@param assetNames string[]
+---@param func function
+function Harnwick.ResourceManager:LoadTexture(abName, assetNames, func) end
 
----@param a1 string
----@param a2 string[]
----@param a3 function
-function Harnwick.ResourceManager:LoadWav(a1, a2, a3) end
+---@param abName string
+---@param assetNames string[]
+---@param func function
+function Harnwick.ResourceManager:LoadWav(abName, assetNames, func) end
 
----@param a1 string
----@param a2 boolean
-function Harnwick.ResourceManager:UnloadAssetBundle(a1, a2) end
+---@param abName string
+---@param isThorough boolean
+function Harnwick.ResourceManager:UnloadAssetBundle(abName, isThorough) end
 

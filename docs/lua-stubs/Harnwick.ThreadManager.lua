@@ -5,7 +5,7 @@
 Harnwick = Harnwick or {}
 Harnwick.ThreadManager = {}
 
----@param ... any
----@return any
-function Harnwick.ThreadManager:AddEvent(...) end
+---@param event table
+---@param onNotice function
+function Harnwick.ThreadManager:AddEvent(event, onNotice) end
 

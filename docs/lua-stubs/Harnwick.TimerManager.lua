@@ -15,8 +15,8 @@ function Harnwick.TimerManager:RemoveTimerEvent(a1) end
 ---@param a1 any
 function Harnwick.TimerManager:ResumeTimerEvent(a1) end
 
----@param a1 number
-function Harnwick.TimerManager:StartTimer(a1) end
+---@param value number
+function Harnwick.TimerManager:StartTimer(value) end
 
 function Harnwick.TimerManager:StopTimer() end
 

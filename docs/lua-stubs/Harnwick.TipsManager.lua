@@ -5,6 +5,6 @@
 Harnwick = Harnwick or {}
 Harnwick.TipsManager = {}
 
----@param a1 string
-function Harnwick.TipsManager:ShowTips(a1) end
+---@param txt string
+function Harnwick.TipsManager:ShowTips(txt) end
 

@@ -11,9 +11,11 @@ Harnwick.Util = {}
 ---@return string
 function Harnwick.Util.AppContentPath() end
 
+---@param module string
+---@param func string
 ---@param ... any
----@return any
-function Harnwick.Util.CallMethod(...) end
+---@return any[]?
+function Harnwick.Util.CallMethod(module, func, ...) end
 
 ---@return boolean
 function Harnwick.Util.CheckEnvironment() end
@@ -21,24 +23,24 @@ function Harnwick.Util.CheckEnvironment() end
 ---@return integer
 function Harnwick.Util.CheckRuntimeFile() end
 
----@param a1 GameObject
----@param a2 string
+---@param go GameObject
+---@param subnode string
 ---@return GameObject
----@overload fun(a1: Transform, a2: string): GameObject
-function Harnwick.Util.Child(a1, a2) end
+---@overload fun(go: Transform, subnode: string): GameObject
+function Harnwick.Util.Child(go, subnode) end
 
----@param a1 Transform
-function Harnwick.Util.ClearChild(a1) end
+---@param go Transform
+function Harnwick.Util.ClearChild(go) end
 
 function Harnwick.Util.ClearMemory() end
 
----@param a1 any
+---@param o any
 ---@return number
-function Harnwick.Util.Float(a1) end
+function Harnwick.Util.Float(o) end
 
----@param a1 string
+---@param path string
 ---@return string
-function Harnwick.Util.GetFileText(a1) end
+function Harnwick.Util.GetFileText(path) end
 
 ---@return string
 function Harnwick.Util.GetRelativePath() end
@@ -46,46 +48,46 @@ function Harnwick.Util.GetRelativePath() end
 ---@return string
 function Harnwick.Util.GetTime() end
 
----@param a1 any
+---@param o any
 ---@return integer
-function Harnwick.Util.Int(a1) end
+function Harnwick.Util.Int(o) end
 
----@param a1 string
-function Harnwick.Util.Log(a1) end
+---@param str string
+function Harnwick.Util.Log(str) end
 
----@param a1 string
-function Harnwick.Util.LogError(a1) end
+---@param str string
+function Harnwick.Util.LogError(str) end
 
----@param a1 string
-function Harnwick.Util.LogWarning(a1) end
+---@param str string
+function Harnwick.Util.LogWarning(str) end
 
----@param a1 any
+---@param o any
 ---@return string
-function Harnwick.Util.Long(a1) end
+function Harnwick.Util.Long(o) end
 
 ---@return Harnwick.Util
 function Harnwick.Util.New() end
 
----@param a1 GameObject
----@param a2 string
+---@param go GameObject
+---@param subnode string
 ---@return GameObject
----@overload fun(a1: Transform, a2: string): GameObject
-function Harnwick.Util.Peer(a1, a2) end
+---@overload fun(go: Transform, subnode: string): GameObject
+function Harnwick.Util.Peer(go, subnode) end
 
----@param a1 number
----@param a2 number
+---@param min number
+---@param max number
 ---@return number
-function Harnwick.Util.Random(a1, a2) end
+function Harnwick.Util.Random(min, max) end
 
----@param a1 string
+---@param uid string
 ---@return string
-function Harnwick.Util.Uid(a1) end
+function Harnwick.Util.Uid(uid) end
 
----@param a1 string
+---@param source string
 ---@return string
-function Harnwick.Util.md5(a1) end
+function Harnwick.Util.md5(source) end
 
----@param a1 string
+---@param file string
 ---@return string
-function Harnwick.Util.md5file(a1) end
+function Harnwick.Util.md5file(file) end
 

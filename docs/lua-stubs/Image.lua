@@ -4,19 +4,20 @@
 ---@class Image : Graphic
 ---@field overrideSprite Sprite
 ---@field sprite Sprite
+---@field type integer
 Image = {}
 
----@param a1 boolean?
+---@param complete boolean?
 ---@return integer
-function Image:KillTweens(a1) end
+function Image:KillTweens(complete) end
 
----@param a1 Color
----@param a2 number
+---@param to Color
+---@param duration number
 ---@return Tweener
-function Image:TweenColor(a1, a2) end
+function Image:TweenColor(to, duration) end
 
----@param a1 number
----@param a2 number
+---@param alpha number
+---@param duration number
 ---@return Tweener
-function Image:TweenFade(a1, a2) end
+function Image:TweenFade(alpha, duration) end
 

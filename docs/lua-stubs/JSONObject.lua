@@ -3,21 +3,33 @@
 
 ---@class JSONObject
 ---@field Count integer # read-only
+---@field IsArray boolean # read-only
+---@field IsNull boolean # read-only
+---@field IsObject boolean # read-only
+---@field b boolean? # read-only
+---@field keys string[] # read-only
+---@field list JSONObject[] # read-only
+---@field n number? # read-only
+---@field str string? # read-only
 JSONObject = {}
 
 ---@return JSONObject
 function JSONObject.New() end
 
----@param a1 string
+---@param text string
 ---@return JSONObject
-function JSONObject.Parse(a1) end
+function JSONObject.Parse(text) end
 
----@param a1 JSONObject|table
-function JSONObject:Add(a1) end
+---@param value JSONObject|table
+function JSONObject:Add(value) end
 
----@param a1 string
----@param a2 JSONObject|table
-function JSONObject:AddField(a1, a2) end
+---@param name string
+---@param value JSONObject|table
+function JSONObject:AddField(name, value) end
+
+---@param name string
+---@return JSONObject
+function JSONObject:GetField(name) end
 
 ---@param a1 string
 ---@return boolean
@@ -26,9 +38,9 @@ function JSONObject:HasField(a1) end
 ---@param a1 string
 function JSONObject:RemoveField(a1) end
 
----@param a1 string
----@param a2 JSONObject|table
-function JSONObject:SetField(a1, a2) end
+---@param name string
+---@param value JSONObject|table
+function JSONObject:SetField(name, value) end
 
 ---@return string
 function JSONObject:ToString() end

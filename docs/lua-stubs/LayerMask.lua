@@ -4,11 +4,11 @@
 ---@class LayerMask
 LayerMask = {}
 
----@param a1 integer
+---@param layer integer
 ---@return string
-function LayerMask.LayerToName(a1) end
+function LayerMask.LayerToName(layer) end
 
----@param a1 string
+---@param layerName string
 ---@return integer
-function LayerMask.NameToLayer(a1) end
+function LayerMask.NameToLayer(layerName) end
 

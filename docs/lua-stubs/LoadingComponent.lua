@@ -6,18 +6,18 @@ LoadingComponent = {}
 
 function LoadingComponent:CloseLoading() end
 
----@param a1 integer
+---@param idx integer
 ---@return Routine
-function LoadingComponent:ExcPlayAnimation(a1) end
+function LoadingComponent:ExcPlayAnimation(idx) end
 
 function LoadingComponent:PlayAnimation() end
 
----@param a1 string
-function LoadingComponent:SetProgress(a1) end
+---@param txt string
+function LoadingComponent:SetProgress(txt) end
 
----@param a1 number
----@param a2 number
-function LoadingComponent:SetProgressImg(a1, a2) end
+---@param nowIdx number
+---@param totIdx number
+function LoadingComponent:SetProgressImg(nowIdx, totIdx) end
 
 function LoadingComponent:ShowLoading() end
 

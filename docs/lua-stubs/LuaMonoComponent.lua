@@ -4,6 +4,6 @@
 ---@class LuaMonoComponent : Component
 LuaMonoComponent = {}
 
----@param a1 function
-function LuaMonoComponent:SetLuaCallback(a1) end
+---@param luaCall function
+function LuaMonoComponent:SetLuaCallback(luaCall) end
 

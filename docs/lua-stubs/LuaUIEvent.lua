@@ -5,8 +5,8 @@
 ---@field onClickFuc function
 LuaUIEvent = {}
 
----@param a1 function
-function LuaUIEvent:AddClick(a1) end
+---@param luafunc function
+function LuaUIEvent:AddClick(luafunc) end
 
 function LuaUIEvent:RemoveClick() end
 

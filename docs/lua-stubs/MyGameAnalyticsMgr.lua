@@ -43,9 +43,9 @@ function MyGameAnalyticsMgr.UrlEncode(a1) end
 ---@param a2 JSONObject|table?
 function MyGameAnalyticsMgr:Dot(a1, a2) end
 
----@param ... any
----@return any
-function MyGameAnalyticsMgr:GetRank(...) end
+---@param count integer
+---@param onRank function?
+function MyGameAnalyticsMgr:GetRank(count, onRank) end
 
 ---@param a1 string
 ---@param a2 string

@@ -4,25 +4,24 @@
 ---@class Object
 Object = {}
 
----@param a1 Object
-function Object.Destroy(a1) end
+---@param obj Object
+function Object.Destroy(obj) end
 
----@param a1 Object
-function Object.DestroyImmediate(a1) end
+---@param obj Object
+function Object.DestroyImmediate(obj) end
 
----@param a1 GameObject
-function Object.DontDestroyOnLoad(a1) end
+---@param target GameObject
+function Object.DontDestroyOnLoad(target) end
 
 ---@param a1 TemplateAsset
 ---@return GameObject
 ---@overload fun(a1: TemplateAsset, a2: Transform): GameObject
----@overload fun(a1: GameObject): GameObject
----@overload fun(a1: GameObject, a2: Transform): GameObject
+---@overload fun(original: GameObject): GameObject
+---@overload fun(original: GameObject, parent: Transform): GameObject
 ---@overload fun(a1: GameObject, a2: Transform, a3: boolean): GameObject
----@overload fun(a1: GameObject, a2: Vector3, a3: Quaternion, a4: Transform): GameObject
+---@overload fun(original: GameObject, position: Vector3, rotation: Quaternion, parent: Transform): GameObject
 function Object.Instantiate(a1) end
 
----@param ... any
----@return any
-function Object:IsNull(...) end
+---@return boolean
+function Object:IsNull() end
 

@@ -5,11 +5,11 @@
 ---@field value number # read-only
 Random = {}
 
----@param a1 integer
-function Random.InitState(a1) end
+---@param seed integer
+function Random.InitState(seed) end
 
----@param a1 number
----@param a2 number
+---@param min number
+---@param max number
 ---@return number
-function Random.Range(a1, a2) end
+function Random.Range(min, max) end
 

@@ -3,6 +3,7 @@
 
 ---@class Renderer : Component
 ---@field sharedMaterial Material
+---@field sortingLayerID integer
 ---@field sortingOrder integer
 Renderer = {}
 

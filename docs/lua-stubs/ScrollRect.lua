@@ -3,9 +3,12 @@
 
 ---@class ScrollRect : Component
 ---@field content UiTransform
+---@field decelerationRate number
+---@field elasticity number
 ---@field horizontal boolean
 ---@field horizontalNormalizedPosition number # read-only
 ---@field inertia boolean
+---@field movementType integer
 ---@field velocity Vector2
 ---@field vertical boolean
 ---@field verticalNormalizedPosition number # read-only

@@ -3,5 +3,14 @@
 
 ---@class Sprite : Object
 ---@field name string # read-only
+---@field texture Texture2D # read-only
 Sprite = {}
+
+---@param texture Texture2D
+---@return Sprite
+function Sprite.Create(texture) end
+
+---@param path string
+---@return Sprite
+function Sprite.Load(path) end
 

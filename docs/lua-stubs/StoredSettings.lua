@@ -6,30 +6,30 @@ StoredSettings = {}
 
 function StoredSettings.DeleteAll() end
 
----@param a1 string
-function StoredSettings.DeleteKey(a1) end
+---@param key string
+function StoredSettings.DeleteKey(key) end
 
----@param a1 string
+---@param key string
 ---@return integer
----@overload fun(a1: string, a2: integer): integer
-function StoredSettings.GetInt(a1) end
+---@overload fun(key: string, defaultValue: integer): integer
+function StoredSettings.GetInt(key) end
 
----@param a1 string
+---@param key string
 ---@return string
----@overload fun(a1: string, a2: string): string
-function StoredSettings.GetString(a1) end
+---@overload fun(key: string, defaultValue: string): string
+function StoredSettings.GetString(key) end
 
----@param a1 string
+---@param key string
 ---@return boolean
-function StoredSettings.HasKey(a1) end
+function StoredSettings.HasKey(key) end
 
 function StoredSettings.Save() end
 
----@param a1 string
----@param a2 integer
-function StoredSettings.SetInt(a1, a2) end
+---@param key string
+---@param value integer
+function StoredSettings.SetInt(key, value) end
 
----@param a1 string
----@param a2 string
-function StoredSettings.SetString(a1, a2) end
+---@param key string
+---@param value string
+function StoredSettings.SetString(key, value) end
 

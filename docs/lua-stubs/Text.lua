@@ -6,17 +6,17 @@
 ---@field text string
 Text = {}
 
----@param a1 boolean?
+---@param complete boolean?
 ---@return integer
-function Text:KillTweens(a1) end
+function Text:KillTweens(complete) end
 
----@param a1 Color
----@param a2 number
+---@param to Color
+---@param duration number
 ---@return Tweener
-function Text:TweenColor(a1, a2) end
+function Text:TweenColor(to, duration) end
 
----@param a1 number
----@param a2 number
+---@param alpha number
+---@param duration number
 ---@return Tweener
-function Text:TweenFade(a1, a2) end
+function Text:TweenFade(alpha, duration) end
 

@@ -16,77 +16,78 @@
 ---@field up Vector3
 Transform = {}
 
----@param a1 string
+---@param path string
 ---@return Transform
-function Transform:Find(a1) end
+function Transform:Find(path) end
 
----@param a1 integer
+---@param index integer
 ---@return Transform
-function Transform:GetChild(a1) end
+function Transform:GetChild(index) end
 
 ---@return integer
 function Transform:GetSiblingIndex() end
 
----@param a1 Vector3
+---@param position Vector3
 ---@return Vector3
-function Transform:InverseTransformPoint(a1) end
+function Transform:InverseTransformPoint(position) end
 
----@param a1 boolean?
+---@param complete boolean?
 ---@return integer
-function Transform:KillTweens(a1) end
+function Transform:KillTweens(complete) end
 
 function Transform:SetAsFirstSibling() end
 
 function Transform:SetAsLastSibling() end
 
----@param a1 Transform
----@overload fun(self: Transform, a1: Transform, a2: boolean)
-function Transform:SetParent(a1) end
+---@param parent Transform
+---@overload fun(self: Transform, parent: Transform, worldPositionStays: boolean)
+function Transform:SetParent(parent) end
 
----@param a1 integer
-function Transform:SetSiblingIndex(a1) end
+---@param index integer
+function Transform:SetSiblingIndex(index) end
 
----@param a1 Vector3
+---@param position Vector3
 ---@return Vector3
-function Transform:TransformPoint(a1) end
+function Transform:TransformPoint(position) end
 
----@param a1 Vector3
----@param a2 number
----@param a3 boolean?
+---@param to Vector3
+---@param duration number
+---@param snapping boolean?
 ---@return Tweener
-function Transform:TweenLocalMove(a1, a2, a3) end
+function Transform:TweenLocalMove(to, duration, snapping) end
 
----@param a1 number
----@param a2 number
----@param a3 boolean?
+---@param to number
+---@param duration number
+---@param snapping boolean?
 ---@return Tweener
-function Transform:TweenLocalMoveX(a1, a2, a3) end
+function Transform:TweenLocalMoveX(to, duration, snapping) end
 
----@param a1 number
----@param a2 number
----@param a3 boolean?
+---@param to number
+---@param duration number
+---@param snapping boolean?
 ---@return Tweener
-function Transform:TweenLocalMoveY(a1, a2, a3) end
+function Transform:TweenLocalMoveY(to, duration, snapping) end
 
----@param a1 Vector3
----@param a2 number
----@param a3 boolean?
+---@param to Vector3
+---@param duration number
+---@param snapping boolean?
 ---@return Tweener
-function Transform:TweenMove(a1, a2, a3) end
+function Transform:TweenMove(to, duration, snapping) end
 
----@param a1 number
----@param a2 number
----@param a3 boolean?
+---@param to number
+---@param duration number
+---@param snapping boolean?
 ---@return Tweener
-function Transform:TweenMoveX(a1, a2, a3) end
+function Transform:TweenMoveX(to, duration, snapping) end
 
----@param a1 number
----@param a2 number
----@param a3 boolean?
+---@param to number
+---@param duration number
+---@param snapping boolean?
 ---@return Tweener
-function Transform:TweenMoveY(a1, a2, a3) end
+function Transform:TweenMoveY(to, duration, snapping) end
 
----@param ... any
----@return any
-function Transform:TweenScale(...) end
+---@param to Vector3|number
+---@param duration number
+---@return Tweener
+function Transform:TweenScale(to, duration) end
 

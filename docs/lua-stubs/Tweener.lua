@@ -7,23 +7,23 @@ Tweener = {}
 ---@return boolean
 function Tweener:IsActive() end
 
----@param a1 boolean?
-function Tweener:Kill(a1) end
+---@param complete boolean?
+function Tweener:Kill(complete) end
 
----@param a1 function
+---@param action function
 ---@return Tweener
-function Tweener:OnComplete(a1) end
+function Tweener:OnComplete(action) end
 
----@param a1 number
+---@param delay number
 ---@return Tweener
-function Tweener:SetDelay(a1) end
+function Tweener:SetDelay(delay) end
 
----@param a1 integer
----@param a2 number?
+---@param ease integer
+---@param overshoot number?
 ---@return Tweener
-function Tweener:SetEase(a1, a2) end
+function Tweener:SetEase(ease, overshoot) end
 
----@param a1 boolean
+---@param snapping boolean
 ---@return Tweener
-function Tweener:SetSnapping(a1) end
+function Tweener:SetSnapping(snapping) end
 

@@ -4,12 +4,12 @@
 ---@class Tweens
 Tweens = {}
 
----@param a1 Object
----@param a2 boolean?
+---@param target Object
+---@param complete boolean?
 ---@return integer
-function Tweens.Kill(a1, a2) end
+function Tweens.Kill(target, complete) end
 
----@param a1 boolean?
+---@param complete boolean?
 ---@return integer
-function Tweens.KillAll(a1) end
+function Tweens.KillAll(complete) end
 

@@ -10,7 +10,7 @@
 ---@field sizeDelta Vector2
 UiTransform = {}
 
----@param a1 integer
----@param a2 number
-function UiTransform:SetSizeWithCurrentAnchors(a1, a2) end
+---@param axis integer
+---@param size number
+function UiTransform:SetSizeWithCurrentAnchors(axis, size) end
 

@@ -1,5 +1,7 @@
 #include "analytics/json_object.h"
 
+#include <stdexcept>
+
 #include "engine/text/compact_json.h"
 
 namespace vuz {
@@ -11,7 +13,10 @@ std::shared_ptr<JsonObject> JsonObject::Parse(const std::string& text) {
 }
 
 void JsonObject::SetField(const std::string& name, nlohmann::ordered_json v) {
-  if (!value_.is_object()) value_ = nlohmann::ordered_json::object();
+  if (!value_.is_object()) {
+    if (!value_.is_null()) throw std::invalid_argument("SetField: the JSON value is no object");
+    value_ = nlohmann::ordered_json::object();
+  }
   value_[name] = std::move(v);
 }
 
@@ -21,6 +26,25 @@ bool JsonObject::HasField(const std::string& name) const {
 
 void JsonObject::RemoveField(const std::string& name) {
   if (value_.is_object()) value_.erase(name);
+}
+
+std::shared_ptr<JsonObject> JsonObject::GetField(const std::string& name) const {
+  if (!HasField(name)) return nullptr;
+  return std::make_shared<JsonObject>(value_.at(name));
+}
+
+std::vector<std::string> JsonObject::Keys() const {
+  std::vector<std::string> out;
+  if (value_.is_object())
+    for (const auto& [key, v] : value_.items()) out.push_back(key);
+  return out;
+}
+
+std::vector<std::shared_ptr<JsonObject>> JsonObject::List() const {
+  std::vector<std::shared_ptr<JsonObject>> out;
+  if (value_.is_structured())
+    for (const auto& v : value_) out.push_back(std::make_shared<JsonObject>(v));
+  return out;
 }
 
 void JsonObject::Add(nlohmann::ordered_json v) {

@@ -48,7 +48,8 @@ VUZ_LUA_BINDING(MyGameAnalyticsMgr) {
                 if (!param) return m.Dot(type, std::nullopt);
                 m.Dot(type, param->value);
               })
-      .RawMethod("GetRank", &GetRank)
+      .RawMethod("GetRank", &GetRank, {"integer", "function?"}, "nil")
+      .Params({"count", "onRank"})
       .Method("SetRank", [](MyGameAnalyticsMgr& m, const std::string& cenum,
                             const std::string& level) { m.SetRank(cenum, level); })
       .Static("UrlEncode", &MyGameAnalyticsMgr::UrlEncode)

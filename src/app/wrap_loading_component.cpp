@@ -10,7 +10,9 @@ VUZ_LUA_BINDING(LoadingComponent) {
   lua::Class<LoadingComponent>("LoadingComponent")
       .Base<engine::Component>()
       .Method("SetProgress", &LoadingComponent::SetProgress)
+      .Params({"txt"})
       .Method("SetProgressImg", &LoadingComponent::SetProgressImg)
+      .Params({"nowIdx", "totIdx"})
       .Method("PlayAnimation", &LoadingComponent::PlayAnimation)
       // Returned without starting it, as to host code; the script starts it
       // (loading:StartRoutine(loading:ExcPlayAnimation(2))).
@@ -18,6 +20,7 @@ VUZ_LUA_BINDING(LoadingComponent) {
               [](LoadingComponent& c, int idx) {
                 return std::make_shared<engine::PendingRoutine>(c.ExcPlayAnimation(idx));
               })
+      .Params({"idx"})
       .Method("CloseLoading", &LoadingComponent::CloseLoading)
       .Method("ShowLoading", &LoadingComponent::ShowLoading)
       .Method("StopAnimation", &LoadingComponent::StopAnimation);

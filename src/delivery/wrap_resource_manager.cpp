@@ -20,15 +20,22 @@ VUZ_LUA_BINDING(ResourceManager) {
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .Method("Initialize", &ResourceManager::Initialize)
+      .Params({"manifestName", "initOK"})
       .Method("LoadTemplate",
               [](ResourceManager& r, const std::string& ab, const Names& names,
                  lua::LuaFunction func) { r.LoadTemplate(ab, names, std::move(func)); })
+      .Params({"abName", "assetNames", "func"})
       // One name, as a one-entry array.
       .Method("LoadTemplate",
               [](ResourceManager& r, const std::string& ab, const std::string& name,
                  lua::LuaFunction func) { r.LoadTemplate(ab, Names{name}, std::move(func)); })
+      .Params({"abName", "assetName", "func"})
       .Method("LoadMaterial", &ResourceManager::LoadMaterial)
+      .Params({"abName", "assetNames", "func"})
       .Method("LoadTexture", &ResourceManager::LoadTexture)
+      .Params({"abName", "assetNames", "func"})
       .Method("LoadWav", &ResourceManager::LoadWav)
-      .Method("UnloadAssetBundle", &ResourceManager::UnloadAssetBundle);
+      .Params({"abName", "assetNames", "func"})
+      .Method("UnloadAssetBundle", &ResourceManager::UnloadAssetBundle)
+      .Params({"abName", "isThorough"});
 }

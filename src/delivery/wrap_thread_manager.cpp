@@ -70,5 +70,6 @@ VUZ_LUA_BINDING(ThreadManager) {
   lua::Class<ThreadManager>("ThreadManager")
       .Module("Harnwick")
       .Base<vuz::Manager>()
-      .RawMethod("AddEvent", AddEvent);
+      .RawMethod("AddEvent", AddEvent, {"table", "function"}, "nil")
+      .Params({"event", "onNotice"});
 }

@@ -10,9 +10,8 @@ namespace {
 std::vector<const ClassInfo*> Sorted(const ClassRegistry& registry) {
   std::vector<const ClassInfo*> out;
   for (const auto& c : registry.All()) out.push_back(c.get());
-  std::sort(out.begin(), out.end(), [](const ClassInfo* a, const ClassInfo* b) {
-    return a->FullName() < b->FullName();
-  });
+  std::sort(out.begin(), out.end(),
+            [](const ClassInfo* a, const ClassInfo* b) { return a->FullName() < b->FullName(); });
   return out;
 }
 
@@ -49,14 +48,29 @@ std::string ResultText(const Callable& f) {
   return r == "nil" ? "" : r;
 }
 
+// "to: Vector3, duration: number" when the registration names the parameters, else the types.
+std::string ArgsText(const Callable& f) {
+  std::vector<std::string> types = f.ParamTypes(), parts;
+  for (size_t i = 0; i < types.size(); ++i)
+    parts.push_back(i < f.paramNames.size() && types[i] != "..." ? f.paramNames[i] + ": " + types[i]
+                                                                 : types[i]);
+  return Join(parts, ", ");
+}
+
+// The stub name of parameter i: its registered name, else a1, a2, ...
+std::string ParamName(const Callable& f, const std::vector<std::string>& types, size_t i) {
+  if (types[i] == "...") return "...";
+  return i < f.paramNames.size() ? f.paramNames[i] : "a" + std::to_string(i + 1);
+}
+
 void MemberRows(std::ostringstream& out, const Member& m) {
   switch (m.kind) {
     case Member::Kind::Method:
     case Member::Kind::Static:
       for (const auto& f : m.overloads)
-        out << "| " << Code(m.name) << " | " << (m.kind == Member::Kind::Method ? "method" : "static")
-            << " | " << Code(Join(f->ParamTypes(), ", ")) << " | " << Code(ResultText(*f))
-            << " | |\n";
+        out << "| " << Code(m.name) << " | "
+            << (m.kind == Member::Kind::Method ? "method" : "static") << " | " << Code(ArgsText(*f))
+            << " | " << Code(ResultText(*f)) << " | |\n";
       break;
     case Member::Kind::Property:
     case Member::Kind::StaticProperty:
@@ -90,10 +104,10 @@ void ClassSection(std::ostringstream& out, const ClassInfo& c) {
 }
 
 // Lua language server annotations.
-std::string StubParams(const std::vector<std::string>& types, std::string* annotations) {
-  std::vector<std::string> names;
+std::string StubParams(const Callable& f, std::string* annotations) {
+  std::vector<std::string> types = f.ParamTypes(), names;
   for (size_t i = 0; i < types.size(); ++i) {
-    std::string name = types[i] == "..." ? "..." : "a" + std::to_string(i + 1);
+    std::string name = ParamName(f, types, i);
     std::string type = types[i] == "..." ? "any" : types[i];
     *annotations += "---@param " + name + " " + type + "\n";
     names.push_back(name);
@@ -106,7 +120,7 @@ std::string FunType(const Callable& f, const std::string& self) {
   if (!self.empty()) params.push_back("self: " + self);
   auto types = f.ParamTypes();
   for (size_t i = 0; i < types.size(); ++i)
-    params.push_back(types[i] == "..." ? "...: any" : "a" + std::to_string(i + 1) + ": " + types[i]);
+    params.push_back(ParamName(f, types, i) + ": " + (types[i] == "..." ? "any" : types[i]));
   std::string r = ResultText(f);
   return "fun(" + Join(params, ", ") + ")" + (r.empty() ? "" : ": " + r);
 }
@@ -116,7 +130,7 @@ void StubFunction(std::ostringstream& out, const ClassInfo& c, const Member& m) 
   bool method = m.kind == Member::Kind::Method;
   const Callable& first = *m.overloads.front();
   std::string annotations;
-  std::string params = StubParams(first.ParamTypes(), &annotations);
+  std::string params = StubParams(first, &annotations);
   out << annotations;
   std::string r = ResultText(first);
   if (!r.empty()) out << "---@return " << r << "\n";

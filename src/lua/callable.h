@@ -216,16 +216,22 @@ class BoundCallable : public Callable {
   F f_;
 };
 
-// A Lua C function used as is.
+// A Lua C function used as is; it may declare what it takes and gives for the reference.
 class RawCallable : public Callable {
  public:
-  explicit RawCallable(lua_CFunction f) : f_(f) {}
+  explicit RawCallable(lua_CFunction f, std::vector<std::string> params = {"..."},
+                       std::string result = "any")
+      : f_(f), params_(std::move(params)), result_(std::move(result)) {}
   int Call(lua_State* L, const Member&) const override { return f_(L); }
   bool Matches(lua_State*, int, int) const override { return true; }
   int Arity() const override { return -1; }
+  std::vector<std::string> ParamTypes() const override { return params_; }
+  std::string ResultType() const override { return result_; }
 
  private:
   lua_CFunction f_;
+  std::vector<std::string> params_;
+  std::string result_;
 };
 
 }  // namespace lua

@@ -53,6 +53,13 @@ class ClassBuilder {
     Add(name, Member::Kind::Method, std::make_unique<RawCallable>(f));
     return *this;
   }
+  // The same with the types it takes and gives, as the reference shows them.
+  ClassBuilder& RawMethod(const std::string& name, lua_CFunction f, std::vector<std::string> params,
+                          std::string result) {
+    Add(name, Member::Kind::Method,
+        std::make_unique<RawCallable>(f, std::move(params), std::move(result)));
+    return *this;
+  }
   template <class F>
   ClassBuilder& Static(const std::string& name, F f) {
     Add(name, Member::Kind::Static, std::make_unique<BoundCallable<F, false>>(std::move(f)));
@@ -60,6 +67,18 @@ class ClassBuilder {
   }
   ClassBuilder& RawStatic(const std::string& name, lua_CFunction f) {
     Add(name, Member::Kind::Static, std::make_unique<RawCallable>(f));
+    return *this;
+  }
+  ClassBuilder& RawStatic(const std::string& name, lua_CFunction f, std::vector<std::string> params,
+                          std::string result) {
+    Add(name, Member::Kind::Static,
+        std::make_unique<RawCallable>(f, std::move(params), std::move(result)));
+    return *this;
+  }
+  // Names the parameters of the member form registered last, for the editor stubs:
+  //   .Method("TweenMove", ...).Params({"to", "duration", "snapping"})
+  ClassBuilder& Params(std::vector<std::string> names) {
+    if (last_) last_->paramNames = std::move(names);
     return *this;
   }
   // "New", also reached by calling the class table.
@@ -71,6 +90,7 @@ class ClassBuilder {
   template <class G>
   ClassBuilder& ReadOnly(const std::string& name, G get) {
     Member& m = info_.AddMember(name, Member::Kind::Property);
+    last_ = nullptr;
     m.get = MakeGetter(std::move(get));
     m.set.reset();
     return *this;
@@ -78,6 +98,7 @@ class ClassBuilder {
   template <class G, class S>
   ClassBuilder& Property(const std::string& name, G get, S set) {
     Member& m = info_.AddMember(name, Member::Kind::Property);
+    last_ = nullptr;
     m.get = MakeGetter(std::move(get));
     m.set = MakeSetter(std::move(set));
     return *this;
@@ -91,12 +112,14 @@ class ClassBuilder {
   template <class G>
   ClassBuilder& StaticReadOnly(const std::string& name, G get) {
     Member& m = info_.AddMember(name, Member::Kind::StaticProperty);
+    last_ = nullptr;
     m.get = std::make_unique<BoundCallable<G, false>>(std::move(get));
     return *this;
   }
   template <class G, class S>
   ClassBuilder& StaticProperty(const std::string& name, G get, S set) {
     Member& m = info_.AddMember(name, Member::Kind::StaticProperty);
+    last_ = nullptr;
     m.get = std::make_unique<BoundCallable<G, false>>(std::move(get));
     m.set = std::make_unique<BoundCallable<S, false, void, 3>>(std::move(set));
     return *this;
@@ -109,6 +132,7 @@ class ClassBuilder {
 
  private:
   void Add(const std::string& name, Member::Kind kind, std::unique_ptr<Callable> c) {
+    last_ = c.get();
     info_.AddMember(name, kind).overloads.push_back(std::move(c));
   }
   template <class G>
@@ -126,6 +150,7 @@ class ClassBuilder {
   }
 
   ClassInfo& info_;
+  Callable* last_ = nullptr;
 };
 
 // Starts (or continues) the registration of T under its script name.

@@ -32,6 +32,9 @@ class Callable {
   // For the generated reference: what a script passes ("..." for raw functions) and gets.
   virtual std::vector<std::string> ParamTypes() const { return {"..."}; }
   virtual std::string ResultType() const { return "any"; }
+
+  // Parameter names for the stubs, when the registration gives them.
+  std::vector<std::string> paramNames;
 };
 
 struct ClassInfo;

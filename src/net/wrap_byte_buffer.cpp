@@ -20,22 +20,32 @@ VUZ_LUA_BINDING(ByteBuffer) {
       .Constructor([] { return std::make_shared<ByteBuffer>(); })
       .Constructor(
           [](const std::vector<uint8_t>& data) { return std::make_shared<ByteBuffer>(data); })
+      .Params({"data"})
       .Method("Close", &ByteBuffer::Close)
       .Method("WriteByte", &ByteBuffer::WriteByte)
+      .Params({"v"})
       .Method("WriteShort", &ByteBuffer::WriteShort)
+      .Params({"v"})
       .Method("WriteInt", &ByteBuffer::WriteInt)
+      .Params({"v"})
       .Method("WriteLong", &ByteBuffer::WriteLong)
+      .Params({"v"})
       .Method("WriteFloat", &ByteBuffer::WriteFloat)
+      .Params({"v"})
       .Method("WriteDouble", &ByteBuffer::WriteDouble)
+      .Params({"v"})
       .Method("WriteString", [](ByteBuffer& b, const std::string& v) { b.WriteString(v); })
+      .Params({"v"})
       .Method("WriteBytes",
               [](ByteBuffer& b, const std::vector<uint8_t>& v) {
                 b.WriteBytes({reinterpret_cast<const char*>(v.data()), v.size()});
               })
+      .Params({"v"})
       .Method("WriteBuffer",
               [](ByteBuffer& b, const std::vector<uint8_t>& v) {
                 b.WriteBytes({reinterpret_cast<const char*>(v.data()), v.size()});
               })
+      .Params({"v"})
       .Method("ReadByte", &ByteBuffer::ReadByte)
       .Method("ReadShort", &ByteBuffer::ReadShort)
       .Method("ReadInt", &ByteBuffer::ReadInt)

@@ -27,14 +27,18 @@ VUZ_LUA_BINDING(NetworkManager) {
       .Base<vuz::Manager>()
       .Method("OnInit", &NetworkManager::OnInit)
       .Method("Unload", &NetworkManager::Unload)
-      .RawMethod("CallMethod", CallMethod)
+      .RawMethod("CallMethod", CallMethod, {"string", "..."}, "any[]?")
+      .Params({"func"})
       .Static("AddEvent",
               [](int id, const std::shared_ptr<ByteBuffer>& data) {
                 NetworkManager::AddEvent(id, data);
               })
+      .Params({"id", "data"})
       .Method("SendConnect", &NetworkManager::SendConnect)
-      .Method("SendMessage", [](NetworkManager& m, const std::shared_ptr<ByteBuffer>& buffer) {
-        if (!buffer) throw lua::ConversionError("expected a ByteBuffer, got nil");
-        m.SendMessage(buffer);
-      });
+      .Method("SendMessage",
+              [](NetworkManager& m, const std::shared_ptr<ByteBuffer>& buffer) {
+                if (!buffer) throw lua::ConversionError("expected a ByteBuffer, got nil");
+                m.SendMessage(buffer);
+              })
+      .Params({"buffer"});
 }

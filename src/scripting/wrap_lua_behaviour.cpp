@@ -8,7 +8,10 @@ VUZ_LUA_BINDING(LuaBehaviour) {
       .Module("Harnwick")
       .Base<vuz::View>()
       .Method("AddClick", &LuaBehaviour::AddClick)
+      .Params({"go", "luafunc"})
       .Method("RemoveClick", &LuaBehaviour::RemoveClick)
+      .Params({"go"})
       .Method("ClearClick", &LuaBehaviour::ClearClick)
-      .Method("SetUseAssetBundleName", &LuaBehaviour::SetUseAssetBundleName);
+      .Method("SetUseAssetBundleName", &LuaBehaviour::SetUseAssetBundleName)
+      .Params({"abName"});
 }

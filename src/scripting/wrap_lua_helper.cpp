@@ -14,7 +14,8 @@ VUZ_LUA_BINDING(LuaHelper) {
       .Module("Harnwick")
       .NoEq()
       .NoToString()
-      .RawStatic("GetType", &LuaHelper::GetType)
+      .RawStatic("GetType", &LuaHelper::GetType, {"string"}, "table?")
+      .Params({"classname"})
       .Static("GetPanelManager", &LuaHelper::GetPanelManager)
       .Static("GetResManager", &LuaHelper::GetResManager)
       .Static("GetNetManager", &LuaHelper::GetNetManager)
@@ -22,5 +23,7 @@ VUZ_LUA_BINDING(LuaHelper) {
       .Static("GetTipsManager", &LuaHelper::GetTipsManager)
       .Static("GetDefultObjectManager", &LuaHelper::GetDefultObjectManager)
       .Static("OnCallLuaFunc", &LuaHelper::OnCallLuaFunc)
-      .Static("OnJsonCallFunc", &LuaHelper::OnJsonCallFunc);
+      .Params({"data", "func"})
+      .Static("OnJsonCallFunc", &LuaHelper::OnJsonCallFunc)
+      .Params({"data", "func"});
 }

@@ -24,7 +24,8 @@ VUZ_LUA_BINDING(LuaManager) {
       .Base<vuz::Manager>()
       .Method("InitStart", &LuaManager::InitStart)
       .Method("DoFile", &LuaManager::DoFile)
-      .RawMethod("CallFunction", CallFunction)
+      .RawMethod("CallFunction", CallFunction, {"string", "..."}, "any[]?")
+      .Params({"funcName"})
       .Method("LuaGC", &LuaManager::LuaGC)
       .Method("Close", &LuaManager::Close);
 }

@@ -6,5 +6,6 @@ VUZ_LUA_BINDING(LuaMonoComponent) {
   using vuz::LuaMonoComponent;
   lua::Class<LuaMonoComponent>("LuaMonoComponent")
       .Base<engine::Component>()
-      .Method("SetLuaCallback", &LuaMonoComponent::SetLuaCallback);
+      .Method("SetLuaCallback", &LuaMonoComponent::SetLuaCallback)
+      .Params({"luaCall"});
 }

@@ -23,6 +23,7 @@ VUZ_LUA_BINDING(TimerManager) {
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .Method("StartTimer", &TimerManager::StartTimer)
+      .Params({"value"})
       .Method("StopTimer", &TimerManager::StopTimer)
       .Method("AddTimerEvent", &OnEntry<&TimerManager::AddTimerEvent>)
       .Method("RemoveTimerEvent", &OnEntry<&TimerManager::RemoveTimerEvent>)

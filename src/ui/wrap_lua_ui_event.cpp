@@ -7,6 +7,7 @@ VUZ_LUA_BINDING(LuaUIEvent) {
   lua::Class<LuaUIEvent>("LuaUIEvent")
       .Base<engine::Component>()
       .Method("AddClick", &LuaUIEvent::AddClick)
+      .Params({"luafunc"})
       .Method("RemoveClick", &LuaUIEvent::RemoveClick)
       .Field("onClickFuc", &LuaUIEvent::onClickFuc);
 }

@@ -6,5 +6,6 @@ VUZ_LUA_BINDING(TipsManager) {
   lua::Class<vuz::TipsManager>("TipsManager")
       .Module("Harnwick")
       .Base<vuz::Manager>()
-      .Method("ShowTips", &vuz::TipsManager::ShowTips);
+      .Method("ShowTips", &vuz::TipsManager::ShowTips)
+      .Params({"txt"});
 }

@@ -60,5 +60,11 @@ TEST_F(UiApiTest, ARendererSharesItsMaterialsRenderQueue) {
   EXPECT_EQ(go->GetComponent<engine::Renderer>()->sortingOrder, 3);
 }
 
+TEST_F(UiApiTest, AScriptSetsTextsAndLaysOutARow) {
+  engine::SceneObject* row = ui.Box("Row", nullptr, 540, 400, 10);
+  for (int i = 1; i <= 3; ++i) ui.Box("Item" + std::to_string(i), row, 0, 0, 100);
+  RunScript("ui_text_layout.lua");
+}
+
 }  // namespace
 }  // namespace luatest

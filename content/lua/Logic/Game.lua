@@ -1,6 +1,6 @@
 -- The game's start: the boot calls Game.OnInitOK once the content and the scripts are ready.
--- Loading screen with progress, then the main menu; the level and the game over are in
--- Logic/Level, the menus in Logic/Menu. Tables are kept across a live reload.
+-- Loading screen with progress, then the main menu; the level is in Logic/Level, its game
+-- over in Logic/GameOver, the menus in Logic/Menu. Tables are kept across a live reload.
 local Util = Harnwick.Util
 
 Game = Game or {}
@@ -9,6 +9,7 @@ Game.state = Game.state or "boot"
 require("Logic/Services")
 local Menu = require("Logic/Menu")
 local Level = require("Logic/Level")
+require("Logic/GameOver")
 
 -- The loading phase: the panels' assets "load" over a fixed number of frames, so the
 -- progress bar moves the same way in every run.

@@ -12,7 +12,6 @@ local kTurret = Vector3.New(0, -820, 0)
 
 -- Transform.Find reaches inactive objects too (the level before it starts, the templates).
 local function Find(path) return GameObject.Find("Canvas/MainGameParent").transform:Find(path).gameObject end
-local function Ui(path) return GameObject.Find("Canvas/UIRoot").transform:Find(path).gameObject end
 local function Template(name) return Find("Templates/" .. name) end
 local function Text(path) return Find(path):GetComponent("Text") end
 
@@ -242,47 +241,24 @@ function Level.Clear()
 end
 
 function Level.GameOver()
+  Level.s.over = true
+  GameOver.Show()
+end
+
+-- After a rewarded video: the lower half of the field is cleared and the level goes on.
+function Level.ContinueAfterReward()
   local s = Level.s
-  s.over = true
-  Util.Log("Level: game over, score " .. s.score .. ", coins " .. s.coins)
-  StoredSettings.SetInt("VuzOzez_Coins", s.coins)
-  if s.score > StoredSettings.GetInt("VuzOzez_Best", 0) then StoredSettings.SetInt("VuzOzez_Best", s.score) end
-  StoredSettings.Save()
-  Audio.Play("gameover")
-  Services.SubmitScore(s.score)
-  local p = Ui("GameOver")
-  if not Level.overWired then
-    Level.overWired = true
-    p.transform:Find("Continue").gameObject:GetComponent("Button"):AddListener(function() Level.OnContinue() end)
-    p.transform:Find("Restart").gameObject:GetComponent("Button"):AddListener(function() Level.OnRestart() end)
+  local keep = {}
+  for _, b in ipairs(s.blocks) do
+    if b.y < 200 then b.img:KillTweens() Object.Destroy(b.go) else table.insert(keep, b) end
   end
-  p.transform:Find("Score").gameObject:GetComponent("Text").text = "Score " .. s.score
-  p.transform:Find("Coins").gameObject:GetComponent("Text").text = "Coins " .. s.coins
-  p.transform:Find("Note").gameObject:GetComponent("Text").text = s.continued and "one continue per level" or ""
-  p.transform:Find("Continue").gameObject:SetActive(not s.continued)
-  p:SetActive(true)
+  s.blocks = keep
+  s.continued = true
+  s.over = false
+  Util.Log("Level: continued")
 end
 
--- Continue: a rewarded video; with the reward, the lower half of the field is cleared.
-function Level.OnContinue()
-  local s = Level.s
-  Ads.ShowRewarded(function(rewarded)
-    Util.Log("Level: rewarded video " .. (rewarded and "rewarded" or "not rewarded"))
-    if not rewarded then return end
-    Ui("GameOver"):SetActive(false)
-    local keep = {}
-    for _, b in ipairs(s.blocks) do
-      if b.y < 200 then b.img:KillTweens() Object.Destroy(b.go) else table.insert(keep, b) end
-    end
-    s.blocks = keep
-    s.continued = true
-    s.over = false
-    Util.Log("Level: continued")
-  end)
-end
-
-function Level.OnRestart()
-  Ui("GameOver"):SetActive(false)
+function Level.Restart()
   Level.Clear()
   Util.Log("Level: restart")
   Level.Start()

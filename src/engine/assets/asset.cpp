@@ -44,6 +44,13 @@ std::optional<AssetClass> ParseAssetClass(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<AssetClass> AssetClassOfTypeName(std::string_view name) {
+  if (name == "Texture2D" || name == "Sprite") return AssetClass::Texture;
+  if (name == "TemplateAsset" || name == "GameObject") return AssetClass::Template;
+  if (name == "Manifest") return std::nullopt;
+  return ParseAssetClass(name);
+}
+
 std::optional<AssetClass> AssetClassFromExtension(std::string_view fileName) {
   size_t slash = fileName.rfind('/');
   std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);

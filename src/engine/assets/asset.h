@@ -19,6 +19,9 @@ enum class AssetClass { Template, Material, Texture, AudioClip, TextAsset, Manif
 const char* AssetClassName(AssetClass c);
 // The class written as AssetClassName gives it; nothing for any other text.
 std::optional<AssetClass> ParseAssetClass(std::string_view name);
+// The class a script names when it loads an asset: an asset class name or the script name of
+// what it loads ("Texture2D", "TemplateAsset", "GameObject"); nothing for any other text.
+std::optional<AssetClass> AssetClassOfTypeName(std::string_view name);
 // The class a file's extension implies (".json" template, ".mat" material, ".png" texture,
 // ".wav"/".ogg" audio clip, ".bytes"/".txt" text asset); nothing for other extensions.
 std::optional<AssetClass> AssetClassFromExtension(std::string_view fileName);

@@ -6,5 +6,7 @@ VUZ_LUA_BINDING(LayerNames) {
   lua::StaticClass("LayerMask")
       .Static("NameToLayer",
               [](const std::string& name) { return engine::LayerNames::NameToLayer(name); })
-      .Static("LayerToName", [](int layer) { return engine::LayerNames::LayerToName(layer); });
+      .Params({"layerName"})
+      .Static("LayerToName", [](int layer) { return engine::LayerNames::LayerToName(layer); })
+      .Params({"layer"});
 }

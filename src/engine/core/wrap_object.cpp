@@ -40,20 +40,27 @@ SceneObject* CopyOf(SceneObject& original, Transform* parent, bool worldPosition
 
 VUZ_LUA_BINDING(Object) {
   lua::Class<Object>("Object")
-      .RawMethod("IsNull", IsNull)
+      .RawMethod("IsNull", IsNull, {}, "boolean")
       .Static("Destroy", [](Object* o) { engine::Destroy(o); })
+      .Params({"obj"})
       .Static("DestroyImmediate", [](Object* o) { engine::DestroyImmediate(o); })
+      .Params({"obj"})
       .Static("DontDestroyOnLoad",
               [](SceneObject* go) {
                 if (go) go->DontDestroyOnLoad();
               })
+      .Params({"target"})
       .Static("Instantiate", [](SceneObject& o) { return CopyOf(o, nullptr, false); })
+      .Params({"original"})
       .Static("Instantiate", [](SceneObject& o, Transform* p) { return CopyOf(o, p, false); })
+      .Params({"original", "parent"})
       .Static("Instantiate",
               [](SceneObject& o, Transform* p, bool stays) { return CopyOf(o, p, stays); })
-      .Static("Instantiate", [](SceneObject& o, engine::Vec3 pos, engine::Quat rot, Transform* p) {
-        return engine::SceneCopier::Instantiate(o, pos, rot, p);
-      });
+      .Static("Instantiate",
+              [](SceneObject& o, engine::Vec3 pos, engine::Quat rot, Transform* p) {
+                return engine::SceneCopier::Instantiate(o, pos, rot, p);
+              })
+      .Params({"original", "position", "rotation", "parent"});
 
   lua::Class<Component>("Component")
       .Base<Object>()
@@ -64,7 +71,9 @@ VUZ_LUA_BINDING(Object) {
       .ReadOnly("isActiveAndEnabled", &Component::IsActiveAndEnabled)
       .ReadOnly("tag", [](Component& c) { return c.GetGameObject().Tag(); })
       .Method("StartRoutine", StartPending)
-      .Method("GetComponent", [](Component& c, const std::string& cls) {
-        return c.GetGameObject().GetComponent(cls);
-      });
+      .Params({"routine"})
+      .Method(
+          "GetComponent",
+          [](Component& c, const std::string& cls) { return c.GetGameObject().GetComponent(cls); })
+      .Params({"className"});
 }

@@ -23,18 +23,27 @@ VUZ_LUA_BINDING(GameObject) {
       .Base<engine::Object>()
       .Constructor([] { return SceneObject::Create(); })
       .Constructor([](const std::string& name) { return SceneObject::Create(name); })
+      .Params({"name"})
       .Static("Find", [](const std::string& name) { return SceneObject::Find(name); })
+      .Params({"nameOrPath"})
       .Static("FindGameObjectsWithTag",
               [](const std::string& tag) { return SceneObject::FindGameObjectsWithTag(tag); })
+      .Params({"tag"})
       .Method("SetActive", &SceneObject::SetActive)
+      .Params({"active"})
       .Method("CompareTag", [](SceneObject& go, const std::string& t) { return go.CompareTag(t); })
+      .Params({"tag"})
       .Method("AddComponent", AddByName)
+      .Params({"className"})
       .Method("SendMessage",
               [](SceneObject& go, const std::string& name) { return go.SendMessage(name); })
+      .Params({"methodName"})
       .Method("GetComponent",
               [](SceneObject& go, const std::string& cls) { return go.GetComponent(cls); })
+      .Params({"className"})
       .Method("FindDirectChild",
               [](SceneObject& go, const std::string& n) { return go.FindDirectChild(n); })
+      .Params({"name"})
       .ReadOnly("activeSelf", &SceneObject::ActiveSelf)
       .ReadOnly("activeInHierarchy", &SceneObject::ActiveInHierarchy)
       .Property("name", &SceneObject::Name, &SceneObject::SetName)

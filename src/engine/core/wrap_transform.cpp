@@ -33,15 +33,22 @@ VUZ_LUA_BINDING(Transform) {
       .Property("parent", &Transform::Parent, [](Transform& t, Transform* p) { t.SetParent(p); })
       .ReadOnly("childCount", &Transform::ChildCount)
       .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
+      .Params({"parent"})
       .Method("SetParent", [](Transform& t, Transform* p, bool stays) { t.SetParent(p, stays); })
+      .Params({"parent", "worldPositionStays"})
       .Method("Find", [](Transform& t, const std::string& path) { return t.Find(path); })
+      .Params({"path"})
       .Method("GetChild", &Transform::GetChild)
+      .Params({"index"})
       .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
       .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
+      .Params({"index"})
       .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
       .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
       .Method("TransformPoint", &Transform::TransformPoint)
-      .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
+      .Params({"position"})
+      .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
+      .Params({"position"});
 
   lua::Class<UiTransform>("UiTransform")
       .Base<Transform>()
@@ -52,7 +59,8 @@ VUZ_LUA_BINDING(Transform) {
       .Property("anchoredPosition", &UiTransform::AnchoredPosition,
                 &UiTransform::SetAnchoredPosition)
       .ReadOnly("rect", &UiTransform::GetRect)
-      .Method("SetSizeWithCurrentAnchors", SizeAlong);
+      .Method("SetSizeWithCurrentAnchors", SizeAlong)
+      .Params({"axis", "size"});
 
   lua::StaticClass("Axis").Constant("Horizontal", 0).Constant("Vertical", 1);
 }

@@ -29,7 +29,10 @@ int Write(lua_State* L) {
 
 VUZ_LUA_BINDING(Debug) {
   lua::StaticClass("Debug")
-      .RawStatic("Log", Write<engine::LogLevel::Info>)
-      .RawStatic("LogWarning", Write<engine::LogLevel::Warning>)
-      .RawStatic("LogError", Write<engine::LogLevel::Error>);
+      .RawStatic("Log", Write<engine::LogLevel::Info>, {"any"}, "nil")
+      .Params({"message"})
+      .RawStatic("LogWarning", Write<engine::LogLevel::Warning>, {"any"}, "nil")
+      .Params({"message"})
+      .RawStatic("LogError", Write<engine::LogLevel::Error>, {"any"}, "nil")
+      .Params({"message"});
 }

@@ -27,6 +27,8 @@ double Range(double min, double max) {
 VUZ_LUA_BINDING(Random) {
   lua::StaticClass("Random")
       .Static("InitState", [](int32_t seed) { engine::Random::InitState(seed); })
+      .Params({"seed"})
       .Static("Range", Range)
+      .Params({"min", "max"})
       .StaticReadOnly("value", [] { return engine::Random::Value(); });
 }

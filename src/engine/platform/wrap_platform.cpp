@@ -28,7 +28,8 @@ VUZ_LUA_BINDING(Application) {
                       &Application::SetTargetFrameRate)
       .StaticReadOnly("internetReachability",
                       [] { return static_cast<int>(Application::InternetReachability()); })
-      .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); });
+      .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); })
+      .Params({"url"});
   lua::StaticClass("RuntimePlatform")
       .Constant("OSXEditor", 0)
       .Constant("WindowsPlayer", 2)
@@ -45,14 +46,22 @@ VUZ_LUA_BINDING(StoredSettings) {
   using engine::StoredSettings;
   lua::StaticClass("StoredSettings")
       .Static("GetInt", [](const std::string& k) { return StoredSettings::GetInt(k); })
+      .Params({"key"})
       .Static("GetInt", [](const std::string& k, int d) { return StoredSettings::GetInt(k, d); })
+      .Params({"key", "defaultValue"})
       .Static("SetInt", &StoredSettings::SetInt)
+      .Params({"key", "value"})
       .Static("GetString", [](const std::string& k) { return StoredSettings::GetString(k); })
+      .Params({"key"})
       .Static("GetString", [](const std::string& k,
                               const std::string& d) { return StoredSettings::GetString(k, d); })
+      .Params({"key", "defaultValue"})
       .Static("SetString", &StoredSettings::SetString)
+      .Params({"key", "value"})
       .Static("HasKey", &StoredSettings::HasKey)
+      .Params({"key"})
       .Static("DeleteKey", &StoredSettings::DeleteKey)
+      .Params({"key"})
       .Static("DeleteAll", &StoredSettings::DeleteAll)
       .Static("Save", &StoredSettings::Save);
 }

@@ -15,6 +15,7 @@ VUZ_LUA_BINDING(Renderer) {
   lua::Class<Renderer>("Renderer")
       .Base<engine::Component>()
       .Field("sortingOrder", &Renderer::sortingOrder)
+      .Field("sortingLayerID", &Renderer::sortingLayerID)
       .Property(
           "sharedMaterial", [](Renderer& r) { return r.sharedMaterial.Get(); },
           [](Renderer& r, Material* m) { r.sharedMaterial = m; });

@@ -58,15 +58,20 @@ VUZ_LUA_BINDING(Tween) {
                 h.SetEase(CheckEase(ease), overshoot.value_or(engine::kDefaultOvershoot));
                 return std::make_shared<TweenHandle>(h);
               })
+      .Params({"ease", "overshoot"})
       .Method("SetDelay",
               [](TweenHandle& h, float d) { return std::make_shared<TweenHandle>(h.SetDelay(d)); })
+      .Params({"delay"})
       .Method("SetSnapping", [](TweenHandle& h,
                                 bool s) { return std::make_shared<TweenHandle>(h.SetSnapping(s)); })
+      .Params({"snapping"})
       .Method("OnComplete",
               [](TweenHandle& h, std::function<void()> f) {
                 return std::make_shared<TweenHandle>(h.OnComplete(std::move(f)));
               })
+      .Params({"action"})
       .Method("Kill", [](TweenHandle& h, std::optional<bool> c) { h.Kill(c.value_or(false)); })
+      .Params({"complete"})
       .Method("IsActive", &TweenHandle::IsActive);
 
   lua::Class<Transform>("Transform")
@@ -74,54 +79,71 @@ VUZ_LUA_BINDING(Tween) {
               [](Transform& t, engine::Vec3 to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMove(t, to, d, snap.value_or(false)));
               })
+      .Params({"to", "duration", "snapping"})
       .Method("TweenLocalMoveX",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMoveX(t, to, d, snap.value_or(false)));
               })
+      .Params({"to", "duration", "snapping"})
       .Method("TweenLocalMoveY",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMoveY(t, to, d, snap.value_or(false)));
               })
+      .Params({"to", "duration", "snapping"})
       .Method("TweenMove",
               [](Transform& t, engine::Vec3 to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::Move(t, to, d, snap.value_or(false)));
               })
+      .Params({"to", "duration", "snapping"})
       .Method("TweenMoveX",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::MoveX(t, to, d, snap.value_or(false)));
               })
+      .Params({"to", "duration", "snapping"})
       .Method("TweenMoveY",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::MoveY(t, to, d, snap.value_or(false)));
               })
-      .RawMethod("TweenScale", TweenScale)
-      .Method("KillTweens", [](Transform& t, std::optional<bool> c) {
-        return Tweens::Kill(t, c.value_or(false));
-      });
+      .Params({"to", "duration", "snapping"})
+      .RawMethod("TweenScale", TweenScale, {"Vector3|number", "number"}, "Tweener")
+      .Params({"to", "duration"})
+      .Method(
+          "KillTweens",
+          [](Transform& t, std::optional<bool> c) { return Tweens::Kill(t, c.value_or(false)); })
+      .Params({"complete"});
 
   // Images and texts get their base from their own registration.
   lua::Class<Image>("Image")
       .Method("TweenColor",
               [](Image& i, engine::Color to, float d) { return Wrap(Tweens::Colour(i, to, d)); })
+      .Params({"to", "duration"})
       .Method("TweenFade", [](Image& i, float a, float d) { return Wrap(Tweens::Fade(i, a, d)); })
+      .Params({"alpha", "duration"})
       .Method("KillTweens",
-              [](Image& i, std::optional<bool> c) { return Tweens::Kill(i, c.value_or(false)); });
+              [](Image& i, std::optional<bool> c) { return Tweens::Kill(i, c.value_or(false)); })
+      .Params({"complete"});
 
   lua::Class<Text>("Text")
       .Method("TweenColor",
               [](Text& t, engine::Color to, float d) { return Wrap(Tweens::Colour(t, to, d)); })
+      .Params({"to", "duration"})
       .Method("TweenFade", [](Text& t, float a, float d) { return Wrap(Tweens::Fade(t, a, d)); })
+      .Params({"alpha", "duration"})
       .Method("KillTweens",
-              [](Text& t, std::optional<bool> c) { return Tweens::Kill(t, c.value_or(false)); });
+              [](Text& t, std::optional<bool> c) { return Tweens::Kill(t, c.value_or(false)); })
+      .Params({"complete"});
 
   lua::StaticClass("Tweens")
       .Static("Kill",
               [](engine::Object* target, std::optional<bool> c) {
                 return target ? Tweens::Kill(*target, c.value_or(false)) : 0;
               })
-      .Static("KillAll", [](std::optional<bool> c) {
-        return engine::TweenManager::Current().KillAll(c.value_or(false));
-      });
+      .Params({"target", "complete"})
+      .Static("KillAll",
+              [](std::optional<bool> c) {
+                return engine::TweenManager::Current().KillAll(c.value_or(false));
+              })
+      .Params({"complete"});
 
   lua::StaticClass("Ease")
       .Constant("Unset", 0)

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/texture_2d.h"
@@ -20,6 +21,16 @@ Sprite* Sprite::Load(const std::string& path) {
   auto& slot = (*cache)[Resources::Root() + "\n" + path];
   if (!slot || slot->Texture() != tex) slot = std::make_unique<Sprite>(tex->Name(), path, tex);
   return slot.get();
+}
+
+Sprite* Sprite::ForTexture(Texture2D& texture) {
+  static auto* made = new std::vector<std::unique_ptr<Sprite>>();
+  // Sprites whose texture is gone go on the next call.
+  std::erase_if(*made, [](const auto& s) { return !s->Texture(); });
+  for (const auto& s : *made)
+    if (s->Texture() == &texture) return s.get();
+  made->push_back(std::make_unique<Sprite>(texture.Name(), std::string(), &texture));
+  return made->back().get();
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ class Sprite : public Asset {
   Sprite(std::string name, std::string path, Texture2D* texture);
   // The sprite of the built-in texture at `path`, or nullptr (with the resource's log line).
   static Sprite* Load(const std::string& path);
+  // The sprite that draws `texture` whole (one per texture, kept while the texture lives),
+  // for textures that come from bundles rather than from the built-in resources.
+  static Sprite* ForTexture(Texture2D& texture);
 
   const std::string& Path() const { return path_; }
   Texture2D* Texture() const { return texture_.Get(); }

@@ -18,7 +18,9 @@ VUZ_LUA_BINDING(Button) {
       .Base<engine::Component>()
       .Field("interactable", &Button::interactable)
       .Method("AddListener", AddListener)
+      .Params({"onClick"})
       .Method("RemoveListener", [](Button& b, int id) { b.OnClick().RemoveListener(id); })
+      .Params({"id"})
       .Method("RemoveAllListeners", [](Button& b) { b.OnClick().RemoveAllListeners(); })
       .Method("Click", &Button::Click);
 }

@@ -23,7 +23,8 @@ VUZ_LUA_BINDING(EventSystem) {
       .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
       .ReadOnly("currentSelectedGameObject", &EventSystem::CurrentSelectedGameObject)
       .Method("SetSelectedGameObject",
-              [](EventSystem& e, SceneObject* go) { e.SetSelectedGameObject(go); });
+              [](EventSystem& e, SceneObject* go) { e.SetSelectedGameObject(go); })
+      .Params({"selected"});
 
   lua::Class<BaseEventData>("BaseEventData")
       .NoEq()
