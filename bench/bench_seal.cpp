@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/payload_seal.h"
+#include "engine/crypto/aes_cipher.h"
+#include "engine/crypto/percent_base64.h"
 #include "engine/text/compact_json.h"
 
 namespace {
@@ -63,8 +65,35 @@ std::string RawAes(const std::string& text) {
   return out;
 }
 
+// What Dot does with its envelope.
+// The raw cipher at its cheapest: one context, its key set once, only the IV set per message.
+class KeptRawAes {
+ public:
+  KeptRawAes() : ctx_(EVP_CIPHER_CTX_new()) {
+    EVP_EncryptInit_ex(ctx_, EVP_aes_256_cbc(), nullptr,
+                       reinterpret_cast<const unsigned char*>(kKey.data()),
+                       reinterpret_cast<const unsigned char*>(kIv.data()));
+  }
+  ~KeptRawAes() { EVP_CIPHER_CTX_free(ctx_); }
+  std::string operator()(const std::string& text) {
+    EVP_EncryptInit_ex(ctx_, nullptr, nullptr, nullptr,
+                       reinterpret_cast<const unsigned char*>(kIv.data()));
+    std::string out(text.size() + 16, '\0');
+    int n = 0, tail = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    EVP_EncryptUpdate(ctx_, o, &n, reinterpret_cast<const unsigned char*>(text.data()),
+                      int(text.size()));
+    EVP_EncryptFinal_ex(ctx_, o + n, &tail);
+    out.resize(size_t(n + tail));
+    return out;
+  }
+
+ private:
+  EVP_CIPHER_CTX* ctx_;
+};
+
 std::string Seal() {
-  return vuz::PayloadSeal::Seal(engine::CompactJson::Write(Envelope()), kKey, kIv);
+  return vuz::PayloadSeal::SealJson(Envelope(), kKey, kIv);
 }
 
 void BM_SealEnvelope(benchmark::State& state) {
@@ -80,6 +109,14 @@ void BM_RawEvpAes256Cbc(benchmark::State& state) {
 }
 BENCHMARK(BM_RawEvpAes256Cbc);
 
+void BM_RawEvpKeptContext(benchmark::State& state) {
+  const std::string text = engine::CompactJson::Write(Envelope());
+  KeptRawAes aes;
+  for (auto _ : state) benchmark::DoNotOptimize(aes(text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * 1024);
+}
+BENCHMARK(BM_RawEvpKeptContext);
+
 // The seal's parts on their own, to show where its time goes.
 void BM_JsonTextOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(engine::CompactJson::Write(Envelope()));
@@ -92,20 +129,43 @@ void BM_SealOfReadyText(benchmark::State& state) {
 }
 BENCHMARK(BM_SealOfReadyText);
 
+void BM_CipherOnly(benchmark::State& state) {
+  const std::string text = engine::CompactJson::Write(Envelope());
+  std::string cipher;
+  for (auto _ : state) {
+    engine::AesCipher::EncryptTo(text, kKey, kIv, cipher);
+    benchmark::DoNotOptimize(cipher.data());
+  }
+}
+BENCHMARK(BM_CipherOnly);
+
+void BM_PercentBase64Only(benchmark::State& state) {
+  const std::string cipher = RawAes(engine::CompactJson::Write(Envelope()));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::PercentBase64::Encode(cipher));
+}
+BENCHMARK(BM_PercentBase64Only);
+
+// "ratio": the seal's rate over the raw cipher's with a fresh context per message, as a caller
+// of EVP without a kept context does; "ratio_kept": over the raw cipher with a kept context.
 void BM_SealRateRatio(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   const std::string text = engine::CompactJson::Write(Envelope());
-  double seal = 0, raw = 0;
+  KeptRawAes kept;
+  double seal = 0, raw = 0, rawKept = 0;
   for (auto _ : state) {
     auto t0 = clock::now();
     benchmark::DoNotOptimize(RawAes(text));
     auto t1 = clock::now();
     benchmark::DoNotOptimize(Seal());
     auto t2 = clock::now();
+    benchmark::DoNotOptimize(kept(text));
+    auto t3 = clock::now();
     raw += std::chrono::duration<double>(t1 - t0).count();
     seal += std::chrono::duration<double>(t2 - t1).count();
+    rawKept += std::chrono::duration<double>(t3 - t2).count();
   }
-  state.counters["ratio"] = seal > 0 ? raw / seal : 0;  // the seal's rate over the raw rate
+  state.counters["ratio"] = seal > 0 ? raw / seal : 0;
+  state.counters["ratio_kept"] = seal > 0 ? rawKept / seal : 0;
 }
 BENCHMARK(BM_SealRateRatio)->MinTime(1.0);
 

@@ -14,10 +14,15 @@ std::string DeviceIdentity::GetUdid() {
 }
 
 std::optional<std::string> DeviceIdentity::GetIP(ADDRESSFAM family) {
-  bool wantV6 = family == ADDRESSFAM::IPv6;
-  if (wantV6 && !engine::SystemInfo::SupportsIPv6()) return std::nullopt;
+  if (family == ADDRESSFAM::IPv6 && !engine::SystemInfo::SupportsIPv6()) return std::nullopt;
+  return LastAddress(family, engine::SystemInfo::NetworkInterfaces());
+}
+
+std::string DeviceIdentity::LastAddress(
+    ADDRESSFAM family, const std::vector<engine::NetworkInterfaceInfo>& interfaces) {
+  const bool wantV6 = family == ADDRESSFAM::IPv6;
   std::string result;
-  for (const auto& nic : engine::SystemInfo::NetworkInterfaces())
+  for (const auto& nic : interfaces)
     for (const auto& address : nic.unicastAddresses)
       if (engine::SystemInfo::IsIPv6Address(address) == wantV6) result = address;
   return result;

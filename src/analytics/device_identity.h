@@ -4,6 +4,9 @@
 // GameTools statics GetUdid and GetIP.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/platform/system_info.h"
 
 namespace vuz {
 
@@ -17,6 +20,9 @@ class DeviceIdentity {
   // The last address of the family over every interface (loopback and down ones included),
   // or empty text; none for IPv6 when the platform has no IPv6.
   static std::optional<std::string> GetIP(ADDRESSFAM family);
+  // The walk GetIP makes over the system's interfaces, here over a given list.
+  static std::string LastAddress(ADDRESSFAM family,
+                                 const std::vector<engine::NetworkInterfaceInfo>& interfaces);
 };
 
 }  // namespace vuz

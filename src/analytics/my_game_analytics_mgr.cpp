@@ -15,7 +15,6 @@
 #include "engine/crypto/percent_encoding.h"
 #include "engine/log/log.h"
 #include "engine/platform/system_info.h"
-#include "engine/text/compact_json.h"
 #include "engine/text/text_encoding.h"
 #include "engine/web/web_request.h"
 #include "scripting/guarded_call.h"
@@ -88,7 +87,7 @@ Json MyGameAnalyticsMgr::Envelope(int type, const Json& param) {
 void MyGameAnalyticsMgr::Dot(int type, const std::optional<Json>& param) {
   if (type < 1 || !param || param->is_null()) return;
   const int v = GetVersion();
-  std::string q = Seal(engine::CompactJson::Write(Envelope(type, *param)));
+  std::string q = SealJson(Envelope(type, *param));
   engine::WebRequest::Get(dotUrl + "v=" + std::to_string(v) +
                           "&game_id=" + std::to_string(kGameId) + "&q=" + q);
 }
@@ -99,7 +98,7 @@ void MyGameAnalyticsMgr::GetRank(int topnum, lua::LuaFunction callback) {
   payload["game_id"] = kGameId;
   payload["uid"] = DeviceIdentity::GetUdid();
   payload["topn"] = topnum;
-  std::string q = Seal(engine::CompactJson::Write(payload));
+  std::string q = SealJson(payload);
   auto self = shared_from_this();
   engine::WebRequest::Get(getRankUrl + q, 0, [self](engine::WebRequest& r) {
     self->OnRankAnswer(std::string(r.Bytes().begin(), r.Bytes().end()));
@@ -121,7 +120,7 @@ void MyGameAnalyticsMgr::SetRank(const std::string& cenum, const std::string& le
   payload["score"] = cenum;
   payload["ce"] = cenum;
   payload["level"] = level;
-  std::string q = Seal(engine::CompactJson::Write(payload));
+  std::string q = SealJson(payload);
   // One handler for every submission.
   static const engine::WebRequest::Completion onDone = [](engine::WebRequest& r) {
     if (r.HasError())
@@ -134,6 +133,10 @@ void MyGameAnalyticsMgr::SetRank(const std::string& cenum, const std::string& le
 
 std::string MyGameAnalyticsMgr::Seal(const std::string& text) {
   return PayloadSeal::Seal(text, AesKey, iv);
+}
+
+std::string MyGameAnalyticsMgr::SealJson(const Json& value) {
+  return PayloadSeal::SealJson(value, AesKey, iv);
 }
 
 std::string MyGameAnalyticsMgr::Encrypt(const std::string& encryptStr, const std::string& key) {

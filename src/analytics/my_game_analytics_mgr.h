@@ -51,8 +51,9 @@ class MyGameAnalyticsMgr : public std::enable_shared_from_this<MyGameAnalyticsMg
   void GetRank(int topnum, lua::LuaFunction callback);
   void SetRank(const std::string& cenum, const std::string& level);
 
-  // The sealed form of a text under AesKey and iv.
+  // The sealed form of a text, or of a value's JSON text, under AesKey and iv.
   static std::string Seal(const std::string& text);
+  static std::string SealJson(const nlohmann::ordered_json& value);
   static std::string Encrypt(const std::string& encryptStr, const std::string& key);
   static std::string Decrypt(const std::string& decryptStr, const std::string& key);
   static std::string UrlEncode(const std::string& str);

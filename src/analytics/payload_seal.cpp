@@ -2,13 +2,39 @@
 
 #include "engine/crypto/aes_cipher.h"
 #include "engine/crypto/base64.h"
+#include "engine/crypto/percent_base64.h"
 #include "engine/crypto/percent_encoding.h"
+#include "engine/text/compact_json.h"
 
 namespace vuz {
 
+namespace {
+
+// A thread's buffers for the steps in between, kept between messages unless one was large.
+struct Scratch {
+  std::string text;
+  std::string cipher;
+  void Trim() {
+    constexpr size_t kKeep = 64 * 1024;
+    if (text.capacity() > kKeep) std::string().swap(text);
+    if (cipher.capacity() > kKeep) std::string().swap(cipher);
+  }
+};
+thread_local Scratch scratch;
+
+}  // namespace
+
 std::string PayloadSeal::Seal(std::string_view text, std::string_view key, std::string_view iv) {
-  return engine::PercentEncoding::EncodeAll(
-      engine::Base64::Encode(engine::AesCipher::Encrypt(text, key, iv)));
+  engine::AesCipher::EncryptTo(text, key, iv, scratch.cipher);
+  std::string sealed = engine::PercentBase64::Encode(scratch.cipher);
+  scratch.Trim();
+  return sealed;
+}
+
+std::string PayloadSeal::SealJson(const nlohmann::ordered_json& value, std::string_view key,
+                                  std::string_view iv) {
+  engine::CompactJson::WriteInto(value, scratch.text);
+  return Seal(scratch.text, key, iv);
 }
 
 std::string PayloadSeal::Open(std::string_view sealed, std::string_view key, std::string_view iv) {

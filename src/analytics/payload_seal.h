@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace vuz {
 
 class SealError : public std::runtime_error {
@@ -17,6 +19,9 @@ class PayloadSeal {
  public:
   // Throws engine::CipherError for a key or IV of the wrong length.
   static std::string Seal(std::string_view text, std::string_view key, std::string_view iv);
+  // Seal of the value's compact JSON text, written without a copy of its own.
+  static std::string SealJson(const nlohmann::ordered_json& value, std::string_view key,
+                              std::string_view iv);
   // Throws SealError naming the step that failed (percent, Base64, cipher).
   static std::string Open(std::string_view sealed, std::string_view key, std::string_view iv);
 };

@@ -171,7 +171,9 @@ std::string ApiReferenceMarkdown(const ClassRegistry& registry) {
          "Methods are called with `:` (`obj:Method(...)`), statics and constants are read from "
          "the class table with `.`. A type ending in `?` may be nil; `[]` is a Lua array; `string` "
          "for a 64-bit game number is its decimal text (whole numbers are taken too); `...` takes "
-         "any arguments. Every member checks its arguments and raises a Lua error naming the "
+         "any arguments; `name: type` gives a parameter's name where the registration has one. "
+         "Object results read nil when there is no such object. Every member checks its arguments "
+         "and raises a Lua error naming the "
          "class, the member and the expected type.\n\n";
   out << "Classes: ";
   std::vector<std::string> names;

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "analytics/json_object.h"
+#include "app/manager_name.h"
+#include "delivery/game_manager.h"
 #include "analytics_service_fixture.h"
 
 namespace vuz::analyticstest {
@@ -67,6 +69,23 @@ TEST_F(AnalyticsServiceTest, DotSendsTheEnvelopeInOrderAndRefusesEmptyReports) {
     }
   }
   EXPECT_EQ(reports, 2);
+}
+
+TEST_F(AnalyticsServiceTest, DotCarriesTheBootManagersGameVersion) {
+  // Switched off, so the boot manager never wakes and starts a boot.
+  engine::SceneObject* host = engine::SceneObject::Create("Boot");
+  host->SetActive(false);
+  auto* boot = host->AddComponent<GameManager>();
+  boot->gameVersion = 12;
+  AppFacade::Instance().RemoveManager(ManagerName::Game);
+  AppFacade::Instance().AddManager(ManagerName::Game, boot);
+  MyGameAnalyticsMgr::GetInstance()->Dot(7, Json{{"k", 1}});
+  Json events = WaitForEvents(1);
+  ASSERT_EQ(events.size(), 1u) << events.dump();
+  EXPECT_EQ(events[0]["envelope"]["_v"], 12);
+  EXPECT_NE(RequestLog().find("GET /r?v=12&game_id=1003&q=%"), std::string::npos)
+      << RequestLog();
+  AppFacade::Instance().RemoveManager(ManagerName::Game);
 }
 
 TEST_F(AnalyticsServiceTest, ScriptsSendObjectsAndTablesAndGetRankAnswersCrosswise) {

@@ -1,6 +1,6 @@
 // The game executable run headless against the devserver's analytics service: its start-up
 // report, an advert's records and a score reach the store and show on the service's page in
-// headless Chromium.
+// headless Chromium; a second run with the same persistent folder reports the same device id.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,8 +57,9 @@ class ServicesGameRunTest : public ::testing::Test {
 };
 
 TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndThePage) {
+  const std::string package = Package();
   auto run = testsupport::RunProgram(testsupport::GameExecutable(),
-                                     {"--headless", "--package", Package(), "--persistent-dir",
+                                     {"--headless", "--package", package, "--persistent-dir",
                                       dir_ / "persistent", "--seconds", "2"});
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
   ASSERT_NE(Joined(run.lines).find("rewarded video over, rewarded: true"), std::string::npos)
@@ -108,6 +109,26 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   std::string dom = Joined(page.lines);
   for (const char* text : {"game_start", "play_close", "<td>100</td>", "4 events, 1 players"})
     EXPECT_NE(dom.find(text), std::string::npos) << text << "\n" << dom;
+
+  // A second run with the same persistent folder reports with the same device id.
+  auto again = testsupport::RunProgram(testsupport::GameExecutable(),
+                                       {"--headless", "--package", package, "--persistent-dir",
+                                        dir_ / "persistent", "--seconds", "2"});
+  ASSERT_EQ(again.exitCode, 0) << Joined(again.lines);
+  const size_t both = 2 * events.size();
+  for (int tries = 0; tries < 50 && Fetch("/api/events").size() < both; ++tries) usleep(100 * 1000);
+  events = Fetch("/api/events");
+  ASSERT_EQ(events.size(), both) << events.dump() << Joined(again.lines);
+  std::set<std::string> uids;
+  for (auto& e : events) {
+    uids.insert(e["envelope"]["_user"]["uid"].get<std::string>());
+    uids.insert(e["envelope"]["_user"]["gaid"].get<std::string>());
+  }
+  // The board keeps each player's best score: still one player.
+  board = Fetch("/api/leaderboard");
+  ASSERT_EQ(board.size(), 1u) << board.dump();
+  uids.insert(board[0]["uid"].get<std::string>());
+  EXPECT_EQ(uids.size(), 1u) << events.dump() << board.dump();
 }
 
 }  // namespace

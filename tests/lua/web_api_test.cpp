@@ -1,10 +1,11 @@
-// Web requests as a game script makes them, against files on disk; the assertions are in
-// the Lua script.
+// Web requests as a game script makes them, against files on disk and against the local
+// services on loopback; the assertions are in the Lua script.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 
+#include "engine/web/dev_server_process.h"
 #include "lua_test_fixture.h"
 #include "support/temp_dir.h"
 
@@ -12,9 +13,15 @@ namespace {
 
 class WebApiTest : public luatest::LuaTest {
  protected:
-  WebApiTest() {
-    std::ofstream(tmp / "motd.txt") << "hello web";
-    Run("folderUrl = [[file://" + tmp.path() + "]]");
+  WebApiTest() { std::ofstream(tmp / "motd.txt") << "hello web"; }
+  // Runs the script against `baseUrl` until its requests are answered, then its checks.
+  void RunAgainst(const std::string& baseUrl, int okStatus, int missingStatus) {
+    Run("baseUrl = [[" + baseUrl + "]]; okStatus = " + std::to_string(okStatus) +
+        "; missingStatus = " + std::to_string(missingStatus));
+    RunScript("web_api.lua");
+    ASSERT_TRUE(FramesUntilFinished());
+    Run("CheckAnswers()");
+    EXPECT_TRUE(log->Contains("handler broke", engine::LogLevel::Error));
   }
   // Frames until the script's `finished()` holds, for at most a few seconds of wall time.
   bool FramesUntilFinished() {
@@ -29,10 +36,12 @@ class WebApiTest : public luatest::LuaTest {
 };
 
 TEST_F(WebApiTest, AScriptFetchesAFileAndHearsSuccessFailureAndAbort) {
-  RunScript("web_api.lua");
-  ASSERT_TRUE(FramesUntilFinished());
-  Run("CheckAnswers()");
-  EXPECT_TRUE(log->Contains("handler broke", engine::LogLevel::Error));
+  RunAgainst("file://" + tmp.path(), 0, 0);
+}
+
+TEST_F(WebApiTest, AScriptFetchesFromALoopbackServerAndHearsItsStatuses) {
+  webtest::DevServerProcess server({"--content", tmp.path()});
+  RunAgainst(server.Url("/StreamingAssets"), 200, 404);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@ namespace engine {
 
 class Base64 {
  public:
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
   static std::string Encode(std::string_view bytes);
   // Strict: only the alphabet, the length a multiple of four, padding only at the end and
   // unused bits zero. Anything else (white space too) gives none.

@@ -1,6 +1,13 @@
 #include "engine/text/compact_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -40,13 +47,82 @@ Utf8Run Utf8At(const unsigned char* s, size_t i, size_t n) {
   return {need + 1, true};
 }
 
-void WriteString(const std::string& text, std::string& out) {
+// How many bytes from `p` (at most `n`, in whole blocks) go out unchanged: printable ASCII
+// other than '"' and '\\'. Most texts are mostly plain, so this is tested a block at a time:
+// sixteen bytes with SSE2, else eight as one number.
+size_t PlainPrefix(const unsigned char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'),
+                backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed, bytes of 0x80 and above are below the space too.
+    __m128i special =
+        _mm_or_si128(_mm_cmplt_epi8(x, space),
+                     _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
+    if (_mm_movemask_epi8(special)) return i;
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if ((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) |
+        hasZero(w ^ ('\\' * kOnes)))
+      return i;
+  }
+  return i;
+}
+
+// Writes into a string through a cursor: the string's own appends are calls into the
+// standard library, one per character here. The string is kept longer than the text while
+// writing and cut to it at the end.
+class Sink {
+ public:
+  // Writes from `start`; what the string holds after it is room to write over.
+  Sink(std::string& s, size_t start) : s_(s), n_(start) {}
+  ~Sink() { s_.resize(n_); }
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
+  void Put(char c) {
+    *Room(1) = c;
+    ++n_;
+  }
+  void Put(const char* p, size_t k) {
+    std::memcpy(Room(k), p, k);
+    n_ += k;
+  }
+  template <size_t N>
+  void Put(const char (&literal)[N]) {
+    Put(literal, N - 1);
+  }
+  // Room for `k` more bytes at the cursor.
+  char* Room(size_t k) {
+    if (s_.size() - n_ < k) [[unlikely]]
+      Grow(k);
+    return s_.data() + n_;
+  }
+  void Advance(size_t k) { n_ += k; }
+
+ private:
+  [[gnu::noinline]] void Grow(size_t k) { s_.resize(std::max(s_.size() * 2, n_ + k + 64)); }
+
+  std::string& s_;
+  size_t n_;
+};
+
+void WriteString(const std::string& text, Sink& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
-  out.push_back('"');
+  out.Put('"');
   size_t run = 0;  // start of the bytes that go out unchanged
   for (size_t i = 0; i < n;) {
+    i += PlainPrefix(s + i, n - i);
+    if (i == n) break;
     unsigned char c = s[i];
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
       ++i;
@@ -61,84 +137,100 @@ void WriteString(const std::string& text, std::string& out) {
       }
       skip = r.length;
     }
-    out.append(text, run, i - run);
+    out.Put(text.data() + run, i - run);
     switch (c) {
       case '"':
-        out += "\\\"";
+        out.Put("\\\"");
         break;
       case '\\':
-        out += "\\\\";
+        out.Put("\\\\");
         break;
       case '\b':
-        out += "\\b";
+        out.Put("\\b");
         break;
       case '\f':
-        out += "\\f";
+        out.Put("\\f");
         break;
       case '\n':
-        out += "\\n";
+        out.Put("\\n");
         break;
       case '\r':
-        out += "\\r";
+        out.Put("\\r");
         break;
       case '\t':
-        out += "\\t";
+        out.Put("\\t");
         break;
       default:
         if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 15]);
+          out.Put("\\u00");
+          out.Put(kHex[c >> 4]);
+          out.Put(kHex[c & 15]);
         } else {
-          out += "\xEF\xBF\xBD";
+          out.Put("\xEF\xBF\xBD");
         }
     }
     i += skip;
     run = i;
   }
-  out.append(text, run, n - run);
-  out.push_back('"');
+  out.Put(text.data() + run, n - run);
+  out.Put('"');
 }
 
-void Write(const Json& v, std::string& out) {
+// Walks the library's containers directly: its iterators cost more than the writing here.
+void Write(const Json& v, Sink& out) {
   switch (v.type()) {
     case Json::value_t::object: {
-      out.push_back('{');
-      bool first = true;
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        if (!first) out.push_back(',');
-        first = false;
-        WriteString(it.key(), out);
-        out.push_back(':');
-        Write(it.value(), out);
+      const auto& members = *v.get_ptr<const Json::object_t*>();
+      char open = '{';
+      for (const auto& [key, value] : members) {
+        out.Put(open);
+        open = ',';
+        WriteString(key, out);
+        out.Put(':');
+        Write(value, out);
       }
-      out.push_back('}');
+      if (open == '{') out.Put('{');
+      out.Put('}');
       return;
     }
     case Json::value_t::array: {
-      out.push_back('[');
-      bool first = true;
-      for (const Json& e : v) {
-        if (!first) out.push_back(',');
-        first = false;
+      const auto& elements = *v.get_ptr<const Json::array_t*>();
+      char open = '[';
+      for (const Json& e : elements) {
+        out.Put(open);
+        open = ',';
         Write(e, out);
       }
-      out.push_back(']');
+      if (open == '[') out.Put('[');
+      out.Put(']');
       return;
     }
     case Json::value_t::string:
-      WriteString(v.get_ref<const std::string&>(), out);
+      WriteString(*v.get_ptr<const Json::string_t*>(), out);
       return;
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: {
-      char buf[24];
-      auto r = v.is_number_unsigned() ? std::to_chars(buf, buf + sizeof buf, v.get<uint64_t>())
-                                      : std::to_chars(buf, buf + sizeof buf, v.get<int64_t>());
-      out.append(buf, r.ptr);
+    case Json::value_t::number_integer: {
+      char* o = out.Room(24);
+      out.Advance(size_t(std::to_chars(o, o + 24, *v.get_ptr<const int64_t*>()).ptr - o));
       return;
     }
-    default:  // floats, booleans, null, binary: the library's own form
-      out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    case Json::value_t::number_unsigned: {
+      char* o = out.Room(24);
+      out.Advance(size_t(std::to_chars(o, o + 24, *v.get_ptr<const uint64_t*>()).ptr - o));
+      return;
+    }
+    case Json::value_t::boolean:
+      if (*v.get_ptr<const bool*>())
+        out.Put("true");
+      else
+        out.Put("false");
+      return;
+    case Json::value_t::null:
+      out.Put("null");
+      return;
+    default: {  // floats and binary: the library's own form
+      std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+      out.Put(text.data(), text.size());
+    }
   }
 }
 
@@ -146,9 +238,13 @@ void Write(const Json& v, std::string& out) {
 
 std::string CompactJson::Write(const nlohmann::ordered_json& value) {
   std::string out;
-  out.reserve(256);
-  engine::Write(value, out);
+  CompactJson::WriteInto(value, out);
   return out;
+}
+
+void CompactJson::WriteInto(const nlohmann::ordered_json& value, std::string& out) {
+  Sink sink(out, 0);
+  engine::Write(value, sink);
 }
 
 }  // namespace engine

@@ -12,6 +12,9 @@ namespace engine {
 class CompactJson {
  public:
   static std::string Write(const nlohmann::ordered_json& value);
+  // Replaces what `out` holds with the text. Its length and capacity are room to write in, so
+  // a string kept between texts is neither cleared nor grown again for one of the same size.
+  static void WriteInto(const nlohmann::ordered_json& value, std::string& out);
 };
 
 }  // namespace engine

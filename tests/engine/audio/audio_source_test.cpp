@@ -1,6 +1,8 @@
 // Audio sources on the SDL mixer's dummy driver, observed through the play record.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/assets/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -76,6 +78,63 @@ TEST_F(AudioSourceTest, NoClipPlaysNothing) {
   engine.RunFrame();
   EXPECT_TRUE(AudioMixer::Record().empty());
   EXPECT_EQ(engine::SceneObject::Find("One shot audio"), nullptr);
+}
+
+// What reaches the device: the channels that are sounding or paused.
+class ChannelLedger : public engine::AudioOutput {
+ public:
+  explicit ChannelLedger(std::map<int, std::string>* channels) : channels_(channels) {}
+  int Start(const engine::AudioClip&, bool, float) override {
+    (*channels_)[next_] = "playing";
+    return next_++;
+  }
+  void Pause(int channel) override { (*channels_)[channel] = "paused"; }
+  void Resume(int channel) override { (*channels_)[channel] = "playing"; }
+  void Stop(int channel) override { channels_->erase(channel); }
+
+ private:
+  std::map<int, std::string>* channels_;
+  int next_ = 0;
+};
+
+// The record keeps only the last plays, while a voice older than all of them still pauses,
+// resumes and stops; ids are not reused after the record is cleared.
+TEST_F(AudioSourceTest, TheRecordKeepsTheLastPlaysAndOlderVoicesStayUnderControl) {
+  std::map<int, std::string> channels;
+  AudioMixer::SetOutput(std::make_unique<ChannelLedger>(&channels));
+  auto music = Clip("bg1", 0.5), hit = Clip("hit", 0.1);
+  auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
+  source->SetClip(music.get());
+  source->loop = true;
+  source->Play();
+  const size_t plays = AudioMixer::kRecordLimit + 40;
+  for (size_t k = 0; k < plays; ++k)
+    AudioMixer::Stop(AudioMixer::Play(*hit, false, 1, {float(k), 0, 0}, true));
+  auto record = AudioMixer::Record();
+  ASSERT_EQ(record.size(), AudioMixer::kRecordLimit);
+  EXPECT_EQ(record.front().position.x, float(plays - AudioMixer::kRecordLimit));
+  EXPECT_EQ(record.back().position.x, float(plays - 1));
+  EXPECT_EQ(record.back().state, VoiceState::Stopped);
+  EXPECT_EQ(channels,
+            (std::map<int, std::string>{{0, "playing"}}));  // the music, out of the record
+  source->Pause();
+  EXPECT_EQ(channels[0], "paused");
+  source->UnPause();
+  EXPECT_EQ(channels[0], "playing");
+  source->Stop();
+  EXPECT_TRUE(channels.empty());
+
+  source->Play();
+  int stale = AudioMixer::Play(*hit, false, 1, {}, true);
+  AudioMixer::ClearRecord();
+  EXPECT_TRUE(channels.empty());
+  int fresh = AudioMixer::Play(*hit, false, 1, {}, true);
+  EXPECT_NE(fresh, stale);
+  AudioMixer::Stop(stale);  // a voice from before the clearing touches nothing now
+  EXPECT_EQ(AudioMixer::Record().size(), 1u);
+  EXPECT_EQ(AudioMixer::Record()[0].state, VoiceState::Playing);
+  AudioMixer::ClearRecord();
+  AudioMixer::UseDefaultOutput();
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "engine/crypto/aes_cipher.h"
 #include "engine/crypto/base64.h"
+#include "engine/crypto/percent_base64.h"
 #include "engine/crypto/percent_encoding.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -15,6 +17,7 @@ namespace {
 using engine::AesCipher;
 using engine::Base64;
 using engine::CipherError;
+using engine::PercentBase64;
 using engine::PercentEncoding;
 
 std::string Hex(const std::string& bytes) {
@@ -65,6 +68,34 @@ TEST(AesCipherTest, MatchesOpensslForEveryKeyLengthAndPaddingCase) {
   }
 }
 
+// Each thread keeps its cipher contexts between calls; changing keys, variants and IVs from
+// call to call, and a failed call in between, must give what a fresh start gives.
+TEST(AesCipherTest, KeptContextsFollowEveryChangeOfKeyAndIv) {
+  const std::string plain = R"({"game_id":1003,"uid":"x","topn":10})";
+  const std::string iv2 = "0123456789abcdef";
+  struct Step {
+    std::string key, iv;
+  };
+  const Step steps[] = {{kKey, kIv},
+                        {kKey, iv2},
+                        {kKey.substr(0, 16), iv2},
+                        {kKey, kIv},
+                        {kKey, kIv},
+                        {std::string(32, 'k'), kIv},
+                        {kKey.substr(0, 24), kIv},
+                        {kKey, iv2}};
+  std::string cipher;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("key " + step.key + ", iv " + step.iv);
+    EXPECT_EQ(Base64::Encode(AesCipher::Encrypt(plain, step.key, step.iv)),
+              OpensslSeal(plain, step.key, step.iv));
+    cipher = AesCipher::Encrypt(plain, step.key, step.iv);
+    EXPECT_EQ(AesCipher::Decrypt(cipher, step.key, step.iv), plain);
+    EXPECT_THROW(AesCipher::Decrypt(cipher.substr(0, 16), step.key, step.iv), CipherError);
+    EXPECT_THROW(AesCipher::Encrypt(plain, step.key, "short"), CipherError);
+  }
+}
+
 TEST(AesCipherTest, BadKeysIvsAndCiphertextsAreErrors) {
   EXPECT_THROW(AesCipher::Encrypt("x", "short", kIv), CipherError);
   EXPECT_THROW(AesCipher::Encrypt("x", kKey + "1", kIv), CipherError);
@@ -97,6 +128,17 @@ TEST(PercentEncodingTest, EscapesEveryByteAndDecodesBack) {
   EXPECT_EQ(PercentEncoding::Decode("x+y"), "x+y");
   for (const char* bad : {"%", "%6", "%6g", "abc%"})
     EXPECT_EQ(PercentEncoding::Decode(bad), std::nullopt) << bad;
+}
+
+TEST(PercentBase64Test, SameTextAsBase64ThenPercentEncoding) {
+  std::mt19937 rng(3);
+  for (size_t size = 0; size < 70; ++size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = char(rng());
+    EXPECT_EQ(PercentBase64::Encode(bytes), PercentEncoding::EncodeAll(Base64::Encode(bytes)))
+        << size;
+  }
+  EXPECT_EQ(PercentBase64::Encode("a"), "%59%51%3d%3d");
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ TEST(CompactJsonTest, SameTextAsTheLibraryForEveryKindOfValue) {
   std::mt19937 rng(12);
   for (int t = 0; t < 20000; ++t) {
     std::string s;
-    for (int k = int(rng() % 8); k > 0; --k) s += pieces[rng() % std::size(pieces)];
+    // Plain runs of every length put the pieces at every offset of the block-wise scan.
+    for (int k = int(rng() % 8); k > 0; --k)
+      s += std::string(rng() % 12, 'p') + pieces[rng() % std::size(pieces)];
     Json j;
     j[s] = s;
     j["i"] = int64_t(rng()) - int64_t(1u << 31);
