@@ -57,8 +57,12 @@ run: build-run
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# libcurl and SDL are loaded when first used, so their thread-local data is allocated
+# dynamically; GCC 12's leak checker misreads such blocks at exit (it takes the size from a
+# glibc heap header that ASan's allocator does not write) and crashes. Without the tracking
+# only such dynamically made blocks go unscanned; our own libraries' are static.
 test-asan: build-asan
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # Every target for a few seconds from its seeds in fuzz/corpus/.

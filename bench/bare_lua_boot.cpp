@@ -1,7 +1,7 @@
 // The baseline of bench_boot: a bare program that creates a LuaJIT state and runs the sample
 // scripts out of the installed script bundles through libzip (Main, Version.GetVersion,
-// Logic/Game, Game.OnInitOK), printing the same "I Game.OnInitOK" line. Argument: the data
-// directory.
+// Logic/Game with the Logic modules it requires, Game.OnInitOK), printing the same
+// "I Game.OnInitOK" line. Argument: the data directory.
 #include <zip.h>
 
 #include <cstdio>
@@ -10,9 +10,8 @@
 
 namespace {
 
-std::string Entry(const std::string& bundle, const std::string& name) {
-  int error = 0;
-  zip_t* z = zip_open(bundle.c_str(), ZIP_RDONLY, &error);
+// Each bundle is opened once, as the host keeps its loaded bundles open.
+std::string Entry(zip_t* z, const std::string& name) {
   if (!z) return {};
   std::string bytes;
   zip_stat_t st;
@@ -24,8 +23,17 @@ std::string Entry(const std::string& bundle, const std::string& name) {
       zip_fclose(f);
     }
   }
-  zip_close(z);
   return bytes;
+}
+
+// require("Logic/Name") from the logic bundle, as the host's loader does.
+int LogicSearcher(lua_State* L) {
+  std::string name = luaL_checkstring(L, 1);
+  if (name.rfind("Logic/", 0) != 0) return 0;
+  auto* logic = static_cast<zip_t*>(lua_touserdata(L, lua_upvalueindex(1)));
+  std::string code = Entry(logic, "assets/" + name.substr(6) + ".lua.bytes");
+  if (code.empty() || luaL_loadbuffer(L, code.data(), code.size(), name.c_str()) != 0) return 0;
+  return 1;
 }
 
 int Log(lua_State* L) {
@@ -45,20 +53,32 @@ bool Run(lua_State* L, const std::string& code, const char* name) {
 int Bare(const std::string& data) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
-  // The two host names the sample scripts use.
-  luaL_dostring(L, "Harnwick = { Util = {} } UpdateBeat = { Add = function() end }");
+  // The host names the sample scripts use while loading.
+  luaL_dostring(L,
+                "Harnwick = { Util = {} } UpdateBeat = { Add = function() end } "
+                "Vector3 = { New = function(x, y, z) return { x = x, y = y, z = z } end }");
   lua_getglobal(L, "Harnwick");
   lua_getfield(L, -1, "Util");
   lua_pushcfunction(L, Log);
   lua_setfield(L, -2, "Log");
   lua_pop(L, 2);
-  const std::string lua = data + "lua/lua.zbund", logic = data + "lua/lua_logic.zbund";
+  int error = 0;
+  zip_t* lua = zip_open((data + "lua/lua.zbund").c_str(), ZIP_RDONLY, &error);
+  zip_t* logic = zip_open((data + "lua/lua_logic.zbund").c_str(), ZIP_RDONLY, &error);
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "loaders");
+  lua_pushlightuserdata(L, logic);
+  lua_pushcclosure(L, LogicSearcher, 1);
+  lua_rawseti(L, -2, static_cast<int>(lua_objlen(L, -2)) + 1);
+  lua_pop(L, 2);
   bool ok = Run(L, Entry(lua, "assets/Main.lua.bytes"), "Main") && Run(L, "Main()", "call") &&
             Run(L, Entry(lua, "assets/Version.lua.bytes"), "Version") &&
             Run(L, "assert(Version.GetVersion() >= 3)", "call") &&
             Run(L, Entry(logic, "assets/Game.lua.bytes"), "Logic/Game") &&
             Run(L, "Game.OnInitOK()", "call");
   lua_close(L);
+  if (lua) zip_close(lua);
+  if (logic) zip_close(logic);
   return ok ? 0 : 1;
 }
 

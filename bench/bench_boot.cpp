@@ -103,9 +103,10 @@ void BM_BootGame(benchmark::State& state) {
 }
 BENCHMARK(BM_BootGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The part before the boot manager: process start, libraries, package, settings, first scene.
+// The part before the boot manager: process start, libraries, package, settings, first scene
+// (the social SDK starts from the first scene).
 void BM_GameUpToFirstScene(benchmark::State& state) {
-  Measure(state, Content().GameArgs(), "I social SDK started");
+  Measure(state, Content().GameArgs(), "I social SDK starting");
 }
 BENCHMARK(BM_GameUpToFirstScene)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -2,8 +2,8 @@
 // requests into the package archive) and the desktop path (file copies), beside the raw
 // libraries doing the same copies in a plain loop. Counters: frames per file (the floor is
 // one; the phone path waits one frame for the request and one after it) and wall-clock
-// microseconds per file (the wipe of the folder before each run is not counted for the raw
-// loops, is counted for the routine).
+// microseconds per file. Every run, the routine's and the raw loops', starts with its target
+// folder removed outside the timed part, so all of them time the same work.
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
@@ -96,6 +96,7 @@ void Extract(benchmark::State& state, engine::RuntimePlatform platform) {
   long frames = 0;
   double seconds = 0;
   for (auto _ : state) {
+    fs::remove_all(Shipped().root / "persistent/vuzozez");
     engine::Engine engine;
     Finished finished;
     auto t0 = Clock::now();

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/png_image.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/loop/engine.h"
 #include "engine/render/display.h"
-#include "engine/render/draw/sdl_png.h"
 #include "engine/render/frame_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -43,7 +43,7 @@ std::string SpriteFolder() {
     std::vector<uint8_t> white(16 * 16 * 4, 255);
     std::string error;
     std::filesystem::create_directories(d);
-    engine::SdlWritePng(d + "/dot.png", white, 16, 16, &error);
+    engine::WritePngFile(d + "/dot.png", white, 16, 16, &error);
     return d;
   }();
   return dir;

@@ -1,11 +1,14 @@
-# Sources of a folder, split by whether they are script wrappers (wrap_*.cpp).
+# Sources of a folder, split by whether they are script wrappers (wrap_*.cpp) or calls into
+# SDL (sdl_*.cpp: the media library, loaded only when a window, a text or a sound is needed).
 function(vuz_sources out dir kind)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(picked "")
   foreach(f ${all})
     get_filename_component(n ${f} NAME)
     string(REGEX MATCH "^wrap_" is_wrap ${n})
-    if((kind STREQUAL "wrap" AND is_wrap) OR (kind STREQUAL "plain" AND NOT is_wrap) OR kind STREQUAL "all")
+    string(REGEX MATCH "^sdl_" is_media ${n})
+    if((kind STREQUAL "wrap" AND is_wrap) OR (kind STREQUAL "media" AND is_media)
+       OR (kind STREQUAL "plain" AND NOT is_wrap AND NOT is_media) OR kind STREQUAL "all")
       list(APPEND picked ${f})
     endif()
   endforeach()

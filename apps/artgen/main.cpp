@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/draw/sdl_png.h"
+#include "engine/assets/png_image.h"
 #include "raster.h"
 #include "sounds.h"
 #include "sprites.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     artgen::Raster r(s.width, s.height);
     s.draw(r);
     std::string error, path = (out / "Sprites" / (s.name + ".png")).string();
-    if (!engine::SdlWritePng(path, r.Bytes(), s.width, s.height, &error)) {
+    if (!engine::WritePngFile(path, r.Bytes(), s.width, s.height, &error)) {
       std::fprintf(stderr, "vuzozez-artgen: %s\n", error.c_str());
       return 1;
     }

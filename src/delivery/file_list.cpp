@@ -1,5 +1,7 @@
 #include "delivery/file_list.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace vuz {
@@ -23,6 +25,20 @@ std::string Quoted(std::string_view s) {
   std::string quoted = "\"";
   quoted.append(s).append("\"");
   return quoted;
+}
+
+// Whether `dataDir`/`relative` is inside `dataDir` once every link on the way is followed.
+bool ResolvesInside(const std::string& dataDir, const std::string& relative) {
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(dataDir, ec);
+  if (ec) throw FileListError("cannot resolve " + dataDir + ": " + ec.message());
+  fs::path target = fs::weakly_canonical(fs::path(dataDir) / relative, ec);
+  if (ec) throw FileListError("cannot resolve " + dataDir + relative + ": " + ec.message());
+  // Compared by path elements, so that "/data/vuzozez2" does not count as inside "/data/vuzozez".
+  auto r = root.begin(), t = target.begin();
+  for (; r != root.end() && !r->empty(); ++r, ++t)
+    if (t == target.end() || *r != *t) break;
+  return (r == root.end() || r->empty()) && t != target.end();
 }
 
 }  // namespace
@@ -94,17 +110,24 @@ std::vector<FileListEntry> FileList::Parse(std::string_view text, Mode mode) {
 std::string FileList::TargetIn(const std::string& dataDir, const std::string& relative) {
   if (auto why = PathProblem(relative))
     throw FileListError(*why + " (" + Quoted(relative) + ") is not a file inside " + dataDir);
-  std::error_code ec;
-  fs::path root = fs::weakly_canonical(dataDir, ec);
-  if (ec) throw FileListError("cannot resolve " + dataDir + ": " + ec.message());
-  fs::path target = fs::weakly_canonical(fs::path(dataDir) / relative, ec);
-  if (ec) throw FileListError("cannot resolve " + dataDir + relative + ": " + ec.message());
-  // Compared by path elements, so that "/data/vuzozez2" does not count as inside "/data/vuzozez".
-  auto r = root.begin(), t = target.begin();
-  for (; r != root.end() && !r->empty(); ++r, ++t)
-    if (t == target.end() || *r != *t) break;
-  bool inside = (r == root.end() || r->empty()) && t != target.end();
-  if (!inside) throw FileListError(Quoted(relative) + " leads outside " + dataDir);
+  // With no "..", "." or absolute step, only a symbolic link on the way can lead outside: look
+  // at the steps that exist (a few lstat calls per file) and resolve the whole path only when
+  // one of them is a link.
+  std::string at = dataDir;
+  if (!at.empty() && at.back() != '/') at += '/';
+  bool link = false;
+  for (size_t start = 0; !link;) {
+    size_t end = relative.find('/', start);
+    at.append(relative, start, end == std::string::npos ? std::string::npos : end - start);
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0) break;  // missing: nothing below it exists yet
+    link = S_ISLNK(st.st_mode);
+    if (end == std::string::npos) break;
+    at += '/';
+    start = end + 1;
+  }
+  if (link && !ResolvesInside(dataDir, relative))
+    throw FileListError(Quoted(relative) + " leads outside " + dataDir);
   return dataDir + relative;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "delivery/file_list.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace vuz {
@@ -116,10 +117,16 @@ TEST(FileListTest, TargetsStayInsideTheDataDirectory) {
   fs::create_directory_symlink(dir / "elsewhere", data + "link");
   fs::create_directories(dir / "vuzozez2");
   fs::create_directory_symlink(dir / "vuzozez2", data + "sibling");
+  // A link that stays inside is fine; a file that is a link to one outside is not.
+  fs::create_directory_symlink(data + "lua", data + "inner");
+  testsupport::WriteFile(dir / "elsewhere/secret", "x");
+  fs::create_symlink(dir / "elsewhere/secret", data + "lua/out.zbund");
 
   EXPECT_EQ(FileList::TargetIn(data, "lua/lua.zbund"), data + "lua/lua.zbund");
   EXPECT_EQ(FileList::TargetIn(data, "new/folder/file"), data + "new/folder/file");
-  for (std::string bad : {"link/x", "sibling/x", "../vuzozez2/x", "/tmp/x", "lua/../../x"}) {
+  EXPECT_EQ(FileList::TargetIn(data, "inner/x"), data + "inner/x");
+  for (std::string bad : {"link/x", "sibling/x", "../vuzozez2/x", "/tmp/x", "lua/../../x",
+                          "lua/out.zbund", "inner/out.zbund"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(FileList::TargetIn(data, bad), FileListError);
   }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/assets/png_image.h"
 #include "engine/assets/texture_2d.h"
-#include "engine/render/draw/sdl_png.h"
 #include "support/files.h"
 
 namespace testsupport {
@@ -78,7 +78,7 @@ ImageComparison CompareWithStored(const std::string& actualPng, const std::strin
   r.matches = double(bad) <= allowedShare * double(total);
   if (!r.matches) {
     std::string diffPath = (outDir / (name + "-diff.png")).string();
-    engine::SdlWritePng(diffPath, diff, actual->Width(), actual->Height(), &error);
+    engine::WritePngFile(diffPath, diff, actual->Width(), actual->Height(), &error);
     r.message = std::to_string(bad) + " of " + std::to_string(total) +
                 " pixels differ by more than " + std::to_string(tolerance) + "; actual " +
                 keptActual + ", difference " + diffPath;

@@ -1,4 +1,5 @@
-#include "engine/audio/sdl_mixer_output.h"
+#include "engine/audio/audio_output.h"
+#include "engine/media/sdl_media.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -92,7 +93,7 @@ class SdlMixerOutput : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> MakeSdlMixerOutput(bool dummyDriver) {
+std::unique_ptr<AudioOutput> SdlMakeMixerOutput(bool dummyDriver) {
   return std::make_unique<SdlMixerOutput>(dummyDriver);
 }
 

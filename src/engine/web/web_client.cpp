@@ -1,7 +1,5 @@
 #include "engine/web/web_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/loop/main_thread_queue.h"
+#include "engine/web/curl_library.h"
 
 namespace engine {
 namespace {
@@ -17,11 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 CURLM* Multi(void* m) {
   return static_cast<CURLM*>(m);
-}
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 long Millis(double seconds) {
@@ -39,6 +33,7 @@ struct WebClient::Job {
   std::string url;
   HttpOptions options;
   std::shared_ptr<HttpSink> sink;
+  const CurlLibrary* curl = nullptr;
   CURL* easy = nullptr;
   char errbuf[CURL_ERROR_SIZE] = {};
   int64_t received = 0;
@@ -50,7 +45,7 @@ struct WebClient::Job {
     size_t size = one * n;
     job->lastData = Clock::now();
     curl_off_t expected = -1;
-    curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    job->curl->easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     int64_t cap = job->options.maxBytes;
     if (cap > 0 && (expected > cap || job->received + static_cast<int64_t>(size) > cap)) {
       job->failure = TooLarge(cap);
@@ -75,7 +70,8 @@ void HttpSink::RequestCancel() {
   if (client_) client_->Cancel(job_);
 }
 
-WebClient::WebClient(MainThreadQueue* completions) : completions_(completions) {
+WebClient::WebClient(MainThreadQueue* completions, bool inlineLocalReads)
+    : completions_(completions), inlineLocalReads_(inlineLocalReads) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -88,7 +84,7 @@ WebClient::~WebClient() {
   }
   Wake(viaCurl);
   thread_.join();
-  if (multi_) curl_multi_cleanup(Multi(multi_));
+  if (multi_) curl_->multi_cleanup(Multi(multi_));
 }
 
 bool WebClient::HttpStarted() const {
@@ -96,17 +92,26 @@ bool WebClient::HttpStarted() const {
   return curlStarted_;
 }
 
-void WebClient::StartCurl() {
-  GlobalInit();
-  CURLM* multi = curl_multi_init();
+bool WebClient::StartCurl() {
+  std::string error;
+  const CurlLibrary* curl = CurlLibrary::Get(&error);
+  CURLM* multi = curl ? curl->multi_init() : nullptr;
   std::lock_guard lock(mutex_);
+  if (!multi) {
+    // Every HTTP(S) request of this client then fails with the reason; local reads go on.
+    curlError_ = curl ? "libcurl cannot make a transfer set" : error;
+    curlFailed_ = true;
+    return false;
+  }
+  curl_ = curl;
   multi_ = multi;
   curlStarted_ = true;
+  return true;
 }
 
 void WebClient::Wake(bool viaCurl) {
   if (viaCurl)
-    curl_multi_wakeup(Multi(multi_));
+    curl_->multi_wakeup(Multi(multi_));
   else
     wake_.notify_one();
 }
@@ -127,6 +132,13 @@ void WebClient::StartHttp(const std::string& url, const HttpOptions& options,
     sink->job_ = job->id;
   }
   Push(Command{std::move(job)});
+}
+
+void WebClient::ReadLocal(std::function<void(LocalReader&)> read) {
+  if (inlineLocalReads_)
+    read(reader_);
+  else
+    RunLocal(std::move(read));
 }
 
 void WebClient::RunLocal(std::function<void(LocalReader&)> job) {
@@ -191,10 +203,9 @@ void WebClient::Run() {
         bool http = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) {
           return std::holds_alternative<std::unique_ptr<Job>>(c.what);
         });
-        if (http && !stopping_) {
+        if (http && !stopping_ && !curlFailed_) {
           lock.unlock();
-          StartCurl();
-          viaCurl = true;
+          viaCurl = StartCurl();
           continue;  // what came meanwhile woke nobody; it is taken with the rest
         }
       }
@@ -222,61 +233,71 @@ void WebClient::Run() {
     if (!viaCurl) continue;
 
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
+    curl_->multi_perform(Multi(multi_), &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
+    while (CURLMsg* msg = curl_->multi_info_read(Multi(multi_), &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Job* job = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
       if (job) End(job, msg->data.result);
     }
     CheckStalls();
     // Stall limits are checked between polls, so poll often while any transfer has one.
     bool watch = std::any_of(jobs_.begin(), jobs_.end(),
                              [](auto& j) { return j->options.stallSeconds > 0; });
-    curl_multi_poll(Multi(multi_), nullptr, 0, watch ? 20 : 1000, nullptr);
+    curl_->multi_poll(Multi(multi_), nullptr, 0, watch ? 20 : 1000, nullptr);
   }
 }
 
 void WebClient::Begin(std::unique_ptr<Job> job) {
-  CURL* e = curl_easy_init();
+  if (!curl_) {
+    HttpOutcome outcome;
+    outcome.error = curlError_;
+    std::lock_guard lock(job->sink->Mutex());
+    job->sink->client_ = nullptr;
+    job->sink->Finish(outcome);
+    return;
+  }
+  job->curl = curl_;
+  CURL* e = curl_->easy_init();
   job->easy = e;
   job->lastData = Clock::now();
-  curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errbuf);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Job::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "vuzozez");
+  curl_->easy_setopt(e, CURLOPT_URL, job->url.c_str());
+  curl_->easy_setopt(e, CURLOPT_PRIVATE, job.get());
+  curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, job->errbuf);
+  curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Job::OnBody);
+  curl_->easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+  curl_->easy_setopt(e, CURLOPT_USERAGENT, "vuzozez");
   // Only HTTP(S), for the first address and for every redirect: a server must not be able
   // to send us to file:// or anything else.
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+  curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!job->options.caFile.empty())
-    curl_easy_setopt(e, CURLOPT_CAINFO, job->options.caFile.c_str());
+    curl_->easy_setopt(e, CURLOPT_CAINFO, job->options.caFile.c_str());
   if (job->options.timeoutSeconds > 0)
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(job->options.timeoutSeconds));
+    curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(job->options.timeoutSeconds));
   if (job->options.maxBytes > 0)
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job->options.maxBytes));
-  if (!job->options.keepErrorBody) curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 64L * 1024);
-  CURLMcode added = curl_multi_add_handle(Multi(multi_), e);
+    curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(job->options.maxBytes));
+  if (!job->options.keepErrorBody) curl_->easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+  curl_->easy_setopt(e, CURLOPT_BUFFERSIZE, 64L * 1024);
+  CURLMcode added = curl_->multi_add_handle(Multi(multi_), e);
   jobs_.push_back(std::move(job));
   ++active_;
   if (added != CURLM_OK) {
-    jobs_.back()->failure = curl_multi_strerror(added);
+    jobs_.back()->failure = curl_->multi_strerror(added);
     End(jobs_.back().get(), CURLE_OK);
   }
 }
 
 void WebClient::End(Job* job, int curlCode) {
   HttpOutcome outcome;
-  curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+  curl_->easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.bytes = job->received;
   if (curlCode == CURLE_FILESIZE_EXCEEDED) job->failure = TooLarge(job->options.maxBytes);
   if (!job->failure.empty())
@@ -285,9 +306,9 @@ void WebClient::End(Job* job, int curlCode) {
     outcome.error = "HTTP " + std::to_string(outcome.status);
   else if (curlCode != CURLE_OK)
     outcome.error =
-        job->errbuf[0] ? job->errbuf : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-  curl_multi_remove_handle(Multi(multi_), job->easy);
-  curl_easy_cleanup(job->easy);
+        job->errbuf[0] ? job->errbuf : curl_->easy_strerror(static_cast<CURLcode>(curlCode));
+  curl_->multi_remove_handle(Multi(multi_), job->easy);
+  curl_->easy_cleanup(job->easy);
 
   auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](auto& j) { return j.get() == job; });
   std::unique_ptr<Job> owned = std::move(*it);
@@ -318,8 +339,8 @@ void WebClient::AbandonAll(std::vector<Command>& pending) {
     sink.Abandon();
   };
   for (auto& j : jobs_) {
-    curl_multi_remove_handle(Multi(multi_), j->easy);
-    curl_easy_cleanup(j->easy);
+    curl_->multi_remove_handle(Multi(multi_), j->easy);
+    curl_->easy_cleanup(j->easy);
     abandon(*j->sink);
   }
   jobs_.clear();

@@ -21,11 +21,14 @@ namespace engine {
 
 class Engine;
 class MainThreadQueue;
+struct CurlLibrary;
 
 class WebClient {
  public:
   // `completions`: where PostToMain sends work; nullptr for clients without an engine.
-  explicit WebClient(MainThreadQueue* completions = nullptr);
+  // `inlineLocalReads`: ReadLocal runs in the caller at once (headless frames would wait for
+  // the read at the end of the frame anyway), saving two thread hand-overs per read.
+  explicit WebClient(MainThreadQueue* completions = nullptr, bool inlineLocalReads = false);
   ~WebClient();
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;
@@ -39,6 +42,9 @@ class WebClient {
                  std::shared_ptr<HttpSink> sink);
   // Runs `job` on the client thread, with the thread's reader of local URLs.
   void RunLocal(std::function<void(LocalReader&)> job);
+  // A read of a local URL that only posts its result: at once with inline local reads (see
+  // above), else on the client thread like RunLocal.
+  void ReadLocal(std::function<void(LocalReader&)> read);
   // Waits until every local job handed over so far has run (and posted its result), at most
   // `maxSeconds`; false when some are still running. Headless frames use it, so that a local
   // read started in one frame is delivered in the next, however fast the frames run.
@@ -57,7 +63,7 @@ class WebClient {
 
   void Cancel(uint64_t job);
   void Push(Command command);
-  void StartCurl();
+  bool StartCurl();
   void Wake(bool viaCurl);
   void Run();
   void TakeCommands(std::vector<Command>& out);
@@ -67,16 +73,21 @@ class WebClient {
   void AbandonAll(std::vector<Command>& pending);
 
   MainThreadQueue* completions_;
+  const bool inlineLocalReads_;
+  const CurlLibrary* curl_ =
+      nullptr;             // loaded at the first HTTP(S) request; set once, under mutex_
   void* multi_ = nullptr;  // CURLM*, kept out of the header; set once, under mutex_
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the client thread's wake-up until libcurl runs
   std::vector<Command> commands_;
   bool stopping_ = false;
   bool curlStarted_ = false;
+  bool curlFailed_ = false;  // libcurl could not be loaded: HTTP(S) requests fail with curlError_
+  std::string curlError_;
   uint64_t nextJob_ = 1;
   std::vector<std::unique_ptr<Job>> jobs_;  // client thread only
   std::atomic<size_t> active_{0};
-  LocalReader reader_;  // client thread only
+  LocalReader reader_;  // client thread only, or the caller's with inline local reads
   std::mutex localMutex_;
   std::condition_variable localDone_;
   size_t pendingLocal_ = 0;  // under localMutex_

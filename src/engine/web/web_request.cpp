@@ -71,7 +71,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
     }
     case UrlKind::File:
     case UrlKind::ArchiveEntry:
-      client.RunLocal([request, parsed, max = options.maxBytes, &client](LocalReader& reader) {
+      client.ReadLocal([request, parsed, max = options.maxBytes, &client](LocalReader& reader) {
         std::string error;
         auto bytes = reader.Read(parsed, max, &error);
         client.PostToMain([request, bytes = std::move(bytes), error = std::move(error)]() mutable {

@@ -1,13 +1,12 @@
 #include "engine/assets/bundle_fixture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/png_image.h"
 #include "engine/assets/zip_archive.h"
 
 namespace fs = std::filesystem;
@@ -19,18 +18,15 @@ std::vector<uint8_t> Bytes(const std::string& text) {
 }
 
 std::vector<uint8_t> PngBytes(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      uint8_t* p = rgba.data() + (size_t(y) * size_t(w) + size_t(x)) * 4;
       p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 7, p[3] = 255;
     }
-  std::vector<uint8_t> out(1 << 16);
-  SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  out.resize(static_cast<size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(engine::EncodePng(rgba, w, h, &out, &error)) << error;
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/assets/png_image.h"
 #include "engine/assets/resources.h"
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
@@ -12,7 +13,6 @@
 #include "engine/gui/gui.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
-#include "engine/render/draw/sdl_png.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -211,7 +211,7 @@ TEST_F(FrameRendererTest, SpritesComeFromBuiltInResourcesAndAMissingOneIsPlainCo
   // Two by one pixels: blue, then yellow.
   std::vector<uint8_t> rgba = {0, 0, 255, 255, 255, 255, 0, 255};
   std::string error;
-  ASSERT_TRUE(SdlWritePng(dir / "Pair.png", rgba, 2, 1, &error)) << error;
+  ASSERT_TRUE(WritePngFile(dir / "Pair.png", rgba, 2, 1, &error)) << error;
   Resources::SetRoot(dir.path());
 
   SceneObject* canvas = MakeCanvas("Canvas", 0);

@@ -213,6 +213,32 @@ TEST_F(WebRequestTest, ReadsLocalFilesAndPackageEntries) {
   EXPECT_EQ(GetAndWait("file://" + (scratch / "data/files.txt"))->Text(), "a|b\n");
 }
 
+// Headless clients read local URLs at once instead of on their thread; the answer still comes
+// through the queue, in the frame after the one that asked, never inside the call.
+TEST_F(WebRequestTest, ALocalReadStartedInAFrameSettlesInTheNextOne) {
+  auto apk = scratch / "game.apk";
+  engine::ZipWriter zip;
+  zip.Add("assets/files.txt", {'o', 'n', 'e'});
+  ASSERT_TRUE(zip.Write(apk));
+  std::vector<std::shared_ptr<WebRequest>> asked;
+  std::vector<std::pair<int64_t, int64_t>> frames;  // asked in, settled in
+  bool settledInTheCall = false;
+  engine.AddHook(engine::Phase::Tweens, [&] {
+    if (asked.size() == 3) return;
+    int64_t frame = engine.GetTime().frameCount;
+    asked.push_back(
+        WebRequest::Get("jar:file://" + apk + "!/assets/files.txt", 5, [&, frame](WebRequest& r) {
+          EXPECT_EQ(r.Text(), "one");
+          frames.emplace_back(frame, engine.GetTime().frameCount);
+        }));
+    settledInTheCall = settledInTheCall || asked.back()->IsDone();
+  });
+  engine.RunFrames(5);
+  EXPECT_FALSE(settledInTheCall);
+  ASSERT_EQ(frames.size(), 3u);
+  for (auto [askedIn, settledIn] : frames) EXPECT_EQ(settledIn, askedIn + 1);
+}
+
 class Fetcher : public engine::Component {
  public:
   std::string url, text;

@@ -2,6 +2,8 @@
 // driver, so it works without a display and gives the same pixels on every machine.
 #include <SDL.h>
 
+#include "engine/assets/png_image.h"
+#include "engine/media/sdl_media.h"
 #include "engine/render/display.h"
 #include "engine/render/draw/sdl_painter.h"
 #include "engine/render/draw/sdl_png.h"
@@ -25,7 +27,7 @@ class SdlOffscreenDisplay : public Display {
   bool SavePng(const std::string& path, std::string* error) override {
     int w = 0, h = 0;
     auto rgba = ReadPixels(&w, &h);
-    return SdlWritePng(path, rgba, w, h, error);
+    return WritePngFile(path, rgba, w, h, error);
   }
   std::vector<uint8_t> ReadPixels(int* width, int* height) override {
     SDL_RenderFlush(renderer_);
@@ -40,7 +42,7 @@ class SdlOffscreenDisplay : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenOffscreenDisplay(int width, int height, std::string* error) {
+std::unique_ptr<Display> SdlOpenOffscreenDisplay(int width, int height, std::string* error) {
   if (width <= 0 || height <= 0) {
     if (error) *error = "the surface size must be positive";
     return nullptr;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/png_image.h"
 #include "engine/log/log.h"
+#include "engine/media/sdl_media.h"
 #include "engine/render/display.h"
 #include "engine/render/draw/sdl_painter.h"
 #include "engine/render/draw/sdl_png.h"
@@ -88,7 +90,7 @@ class SdlWindowDisplay : public Display {
   bool SavePng(const std::string& path, std::string* error) override {
     int w = 0, h = 0;
     auto rgba = ReadPixels(&w, &h);
-    return SdlWritePng(path, rgba, w, h, error);
+    return WritePngFile(path, rgba, w, h, error);
   }
 
   std::vector<uint8_t> ReadPixels(int* width, int* height) override {
@@ -121,7 +123,7 @@ class SdlWindowDisplay : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenWindowDisplay(const WindowOptions& o, std::string* error) {
+std::unique_ptr<Display> SdlOpenWindowDisplay(const WindowOptions& o, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;

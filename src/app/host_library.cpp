@@ -1,1 +1,0 @@
-// The host library; its component classes register themselves when it loads.

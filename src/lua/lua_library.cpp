@@ -1,1 +1,0 @@
-// The binding layer library; its parts register themselves when it loads.
