@@ -61,6 +61,8 @@ int Bare(const std::string& data) {
   lua_getfield(L, -1, "Util");
   lua_pushcfunction(L, Log);
   lua_setfield(L, -2, "Log");
+  lua_pushcfunction(L, Log);
+  lua_setfield(L, -2, "LogWarning");
   lua_pop(L, 2);
   int error = 0;
   zip_t* lua = zip_open((data + "lua/lua.zbund").c_str(), ZIP_RDONLY, &error);

@@ -70,6 +70,21 @@ TEST(StartupLibrariesTest, AHeadlessStartLoadsMediaOnlyWhenAFrameIsDrawn) {
   EXPECT_TRUE(fs::exists(dir / "last.png"));
 }
 
+// Started through PATH, the program's own name is a bare word; the library beside the real
+// file is still found.
+TEST(StartupLibrariesTest, AGameStartedThroughPathFindsItsMediaLibrary) {
+  testsupport::TempDir dir;
+  const fs::path game = testsupport::GameExecutable();
+  auto run = testsupport::RunProgram(
+      "/usr/bin/env",
+      {"PATH=" + game.parent_path().string(), game.filename().string(), "--headless", "--package",
+       testsupport::BuiltPackage(), "--persistent-dir", dir / "persistent", "--frames", "3",
+       "--screenshot", dir / "last.png"},
+      std::chrono::seconds(60), ChildProcess::Capture::StdoutAndStderr);
+  EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+  EXPECT_TRUE(fs::exists(dir / "last.png")) << Joined(run.lines);
+}
+
 TEST(StartupLibrariesTest, WithoutTheMediaLibraryAScreenshotRunSaysWhyAndFails) {
   // The game alone in a folder: it holds every layer of the engine but finds no media
   // library beside it.

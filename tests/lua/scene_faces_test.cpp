@@ -1,6 +1,10 @@
 // Cameras and 2D physics as game scripts drive them; the assertions are in the Lua scripts.
 #include <gtest/gtest.h>
 
+#include <box2d/b2_fixture.h>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/platform/screen.h"
 #include "lua_test_fixture.h"
 
@@ -16,6 +20,12 @@ TEST_F(SceneFacesTest, CameraConversionsFromScripts) {
 TEST_F(SceneFacesTest, BodiesCollidersTagsAndLayersFromScripts) {
   RunScript("physics_api.lua");
   Run("Setup()");
+  // A material change reaches the live shape, not only the next one built.
+  Run(R"(box.friction = 0.9; box.bounciness = 0.25)");
+  auto* box = engine::SceneObject::Find("Crate")->GetComponent<engine::BoxCollider2D>();
+  ASSERT_TRUE(box && box->Fixture());
+  EXPECT_FLOAT_EQ(box->Fixture()->GetFriction(), 0.9f);
+  EXPECT_FLOAT_EQ(box->Fixture()->GetRestitution(), 0.25f);
   engine.RunSeconds(1);
   Run("AfterOneSecond()");
 }

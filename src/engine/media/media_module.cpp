@@ -1,6 +1,7 @@
 #include "engine/media/media_module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <filesystem>
 #include <memory>
@@ -35,13 +36,19 @@ const Loaded& Once() {
 }  // namespace
 
 std::string MediaModule::DefaultPath() {
+  // The file holding this code: a library's link map has its full path; the program's is
+  // empty (dladdr would give argv[0], which is a bare name when started through PATH).
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&MediaModule::DefaultPath), &info) == 0 || !info.dli_fname)
-    return VUZ_MEDIA_LIBRARY;
+  link_map* map = nullptr;
+  std::string self = "/proc/self/exe";
+  if (dladdr1(reinterpret_cast<void*>(&MediaModule::DefaultPath), &info,
+              reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) != 0 &&
+      map && map->l_name && map->l_name[0] != '\0')
+    self = map->l_name;
   std::error_code ec;
-  auto self = std::filesystem::canonical(info.dli_fname, ec);
+  auto file = std::filesystem::canonical(self, ec);
   if (ec) return VUZ_MEDIA_LIBRARY;
-  return (self.parent_path() / VUZ_MEDIA_LIBRARY).string();
+  return (file.parent_path() / VUZ_MEDIA_LIBRARY).string();
 }
 
 const MediaFunctions* MediaModule::LoadFrom(const std::string& path, std::string* error) {

@@ -1,4 +1,6 @@
 // Script face of 2D rigid bodies and colliders.
+#include <box2d/b2_fixture.h>
+
 #include <optional>
 
 #include "engine/physics/box_collider_2d.h"
@@ -48,8 +50,19 @@ VUZ_LUA_BINDING(Physics2D) {
 
   lua::Class<Collider2D>("Collider2D")
       .Base<engine::Component>()
-      .Field("friction", &Collider2D::friction)
-      .Field("bounciness", &Collider2D::bounciness)
+      // Set on the live shape too, so a change counts from the next step.
+      .Property(
+          "friction", [](Collider2D& c) { return c.friction; },
+          [](Collider2D& c, float v) {
+            c.friction = v;
+            if (b2Fixture* f = c.Fixture()) f->SetFriction(v);
+          })
+      .Property(
+          "bounciness", [](Collider2D& c) { return c.bounciness; },
+          [](Collider2D& c, float v) {
+            c.bounciness = v;
+            if (b2Fixture* f = c.Fixture()) f->SetRestitution(v);
+          })
       .ReadOnly("attachedRigidbody", &Collider2D::AttachedRigidbody);
   lua::Class<engine::CircleCollider2D>("CircleCollider2D").Base<Collider2D>();
   lua::Class<engine::BoxCollider2D>("BoxCollider2D").Base<Collider2D>();
