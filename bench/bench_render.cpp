@@ -1,7 +1,8 @@
-// One frame of a busy level drawn to the software surface at the default window size
-// (540 x 960): 500 bullet sprites and 100 blocks with their hit-point texts, through the
-// engine's frame renderer, beside raw SDL drawing the same textured rectangles and the same
-// (already rasterised) texts on the same kind of surface.
+// One frame of a busy level at the default window size (540 x 960): 500 bullet sprites and
+// 100 blocks with their hit-point texts, 200 running tweens (the blocks' colours, half the
+// bullets' moves) and four particle systems, advanced by the engine's frame and drawn by its
+// frame renderer, beside raw SDL drawing the same textured rectangles, the same (already
+// rasterised) texts and as many particle quads on the same kind of surface.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -16,8 +17,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/loop/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -25,6 +29,8 @@
 namespace {
 
 constexpr int kBullets = 500, kBlocks = 100, kWidth = 540, kHeight = 960;
+// Four systems of 60 particles a second living one second: about 240 particles at any time.
+constexpr int kParticleSystems = 4, kParticlesPerSecond = 60, kParticles = 240;
 
 // Where the i-th bullet and block sit, in game units from the screen's centre.
 engine::Vec2 BulletAt(int i) {
@@ -74,8 +80,37 @@ struct BusyLevel {
     }
     for (int i = 0; i < kBullets; ++i)
       add("Bullet", BulletAt(i), {24, 24})->AddComponent<engine::Image>()->sprite = "dot";
+    // 200 tweens that outlast the run: every block's colour and every fifth bullet's move.
+    int bullet = 0;
+    for (auto& child : canvas->Children()) {
+      if (child->Name() == "Block")
+        engine::Tweens::Colour(*child->GetComponent<engine::Image>(), {0.3f, 0.3f, 0.9f, 1}, 1e6f);
+      else if (bullet++ % 5 == 0)
+        engine::Tweens::LocalMove(child->GetTransform(), {0, 0, 0}, 1e6f);
+    }
+    auto* camera = engine::SceneObject::Create("Camera", true);
+    camera->AddComponent<engine::Camera>();
+    camera->GetTransform().SetPosition({0, 0, -10});
+    for (int i = 0; i < kParticleSystems; ++i) {
+      auto* fx = engine::SceneObject::Create("Sparks", true);
+      fx->GetTransform().SetPosition({float(i) * 200 - 300, 300, 0});
+      auto* ps = fx->AddComponent<engine::ParticleSystem>();
+      ps->loop = true;
+      ps->burstCount = 0;
+      ps->rateOverTime = float(kParticlesPerSecond);
+      ps->startLifetime = 1;
+      ps->Stop(true);
+      ps->Play();
+    }
+    for (int i = 0; i < 90; ++i) eng.RunFrame();  // the particles reach their steady count
     std::string error;
     display = engine::OpenOffscreenDisplay(kWidth, kHeight, &error);
+  }
+  int Particles() const {
+    int n = 0;
+    for (auto& root : engine::Engine::Current().GetScene().Roots())
+      if (auto* ps = root->GetComponent<engine::ParticleSystem>()) n += ps->ParticleCount();
+    return n;
   }
   ~BusyLevel() { engine::Resources::SetRoot(""); }
   engine::Engine eng;
@@ -87,10 +122,12 @@ void BM_EngineFrame(benchmark::State& state) {
   BusyLevel level;
   if (!level.display) return state.SkipWithError("no software surface");
   for (auto _ : state) {
+    level.eng.RunFrame();
     level.renderer.Draw(level.display->GetPainter(), 1080, 1920);
     level.display->Present();
   }
-  state.SetItemsProcessed(state.iterations() * (kBullets + 2 * kBlocks));
+  state.counters["particles"] = level.Particles();
+  state.SetItemsProcessed(state.iterations() * (kBullets + 2 * kBlocks + kParticles));
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -131,9 +168,15 @@ void BM_RawSdlFrame(benchmark::State& state) {
       SDL_FRect d = place(BulletAt(i), 24, 24);
       SDL_RenderCopyF(r, dot, nullptr, &d);
     }
+    for (int i = 0; i < kParticles; ++i) {
+      SDL_FRect d = place(
+          {float(i % kParticleSystems) * 200 - 300 + float(i % 17) * 9, 300 + float(i % 13) * 11},
+          12, 12);
+      SDL_RenderCopyF(r, dot, nullptr, &d);
+    }
     SDL_RenderFlush(r);
   }
-  state.SetItemsProcessed(state.iterations() * (kBullets + 2 * kBlocks));
+  state.SetItemsProcessed(state.iterations() * (kBullets + 2 * kBlocks + kParticles));
   for (auto* t : texts) SDL_DestroyTexture(t);
   SDL_DestroyTexture(dot);
   TTF_CloseFont(font);

@@ -14,21 +14,6 @@ namespace fs = std::filesystem;
 
 namespace vuz::pack {
 
-namespace {
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-}  // namespace
-
-std::string ScriptBundleName(const std::string& folder) {
-  if (folder.empty()) return "lua/lua.zbund";
-  std::string name = Lower(folder);
-  std::replace(name.begin(), name.end(), '/', '_');
-  return "lua/lua_" + name + ".zbund";
-}
-
 std::vector<std::string> WriteScriptBundles(const fs::path& scriptRoot, const fs::path& shipped) {
   struct Folder {
     std::string source;  // as found, for messages

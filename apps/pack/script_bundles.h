@@ -1,16 +1,15 @@
 #pragma once
 // The script bundles: every folder of the script root becomes one bundle of its scripts, each
-// stored as the text asset "<file>.lua.bytes". The top folder gives "lua/lua.zbund", the
-// folder "Logic" gives "lua/lua_logic.zbund", "common/stdlib" gives "lua/lua_common_stdlib.zbund".
+// stored as the text asset "<file>.lua.bytes", named by ScriptBundleName.
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "scripting/script_bundle_name.h"
+
 namespace vuz::pack {
 
-// The bundle path, relative to the shipped content, of a script folder given relative to the
-// script root ("" for the root itself).
-std::string ScriptBundleName(const std::string& folder);
+using vuz::ScriptBundleName;
 
 // Checks that every script compiles and writes the bundles below `shipped`; returns their
 // relative paths in byte order. Throws PackError.

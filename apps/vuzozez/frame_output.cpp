@@ -17,7 +17,9 @@ std::string Numbered(const std::string& dir, const char* stem, int n) {
 
 }  // namespace
 
-FrameOutput::FrameOutput(FrameOutputOptions options) : options_(std::move(options)) {}
+FrameOutput::FrameOutput(FrameOutputOptions options) : options_(std::move(options)) {
+  renderer_.SetDrawGui(options_.debugGui);
+}
 
 FrameOutput::~FrameOutput() = default;
 
@@ -59,6 +61,14 @@ engine::Display* FrameOutput::Offscreen() {
   return offscreen_.get();
 }
 
+void FrameOutput::Draw(engine::Display& d) {
+  engine::Painter& p = d.GetPainter();
+  renderer_.Draw(p, options_.gameWidth, options_.gameHeight);
+  if (overlay_)
+    overlay_(p, engine::ViewFit::Fit(options_.gameWidth, options_.gameHeight, p.OutputWidth(),
+                                     p.OutputHeight()));
+}
+
 bool FrameOutput::Shoot(engine::Display& d, const std::string& path) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
@@ -74,7 +84,7 @@ bool FrameOutput::Shoot(engine::Display& d, const std::string& path) {
 
 void FrameOutput::AfterFrame(double clock) {
   if (window_) {
-    renderer_.Draw(window_->GetPainter(), options_.gameWidth, options_.gameHeight);
+    Draw(*window_);
     if (f12Pending_) {
       f12Pending_ = false;
       Shoot(*window_, Numbered(options_.f12Dir, "vuzozez", ++f12Count_));
@@ -84,7 +94,7 @@ void FrameOutput::AfterFrame(double clock) {
   if (options_.screenshotEvery && clock >= nextEvery_ - 1e-9) {
     while (nextEvery_ <= clock + 1e-9) nextEvery_ += *options_.screenshotEvery;
     if (engine::Display* d = Offscreen()) {
-      renderer_.Draw(d->GetPainter(), options_.gameWidth, options_.gameHeight);
+      Draw(*d);
       d->Present();
       Shoot(*d, Numbered(options_.screenshotDir, "shot", ++everyCount_));
     }
@@ -96,7 +106,7 @@ bool FrameOutput::Finish() {
   // In a window, the window's own pixels (its renderer may differ from the software one).
   engine::Display* d = window_ ? window_.get() : Offscreen();
   if (!d) return false;
-  renderer_.Draw(d->GetPainter(), options_.gameWidth, options_.gameHeight);
+  Draw(*d);
   bool ok = Shoot(*d, options_.screenshot);
   d->Present();
   return ok;

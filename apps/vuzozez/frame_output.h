@@ -10,6 +10,7 @@
 
 #include "engine/render/display.h"
 #include "engine/render/frame_renderer.h"
+#include "engine/render/view_fit.h"
 
 namespace vuz {
 
@@ -17,6 +18,7 @@ struct FrameOutputOptions {
   bool window = false;
   float windowScale = 0;  // 0: fit the desktop, about half the game's screen
   bool vsync = true;
+  bool debugGui = false;
   int gameWidth = 1080, gameHeight = 1920;
   std::string screenshot;  // written after the last frame
   std::optional<double> screenshotEvery;
@@ -38,6 +40,9 @@ class FrameOutput {
   std::vector<engine::DisplayEvent> PollEvents();
   // After a frame at game time `clock`: draws the window, writes due screenshots.
   void AfterFrame(double clock);
+  // Drawn over every frame after the scene (the advert card).
+  using Overlay = std::function<void(engine::Painter&, const engine::ViewFit&)>;
+  void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
   // Asks for a screenshot of the next drawn window frame (F12).
   void RequestScreenshot() { f12Pending_ = true; }
   // After the last frame: the --screenshot file. False when it could not be written.
@@ -45,6 +50,7 @@ class FrameOutput {
 
  private:
   engine::Display* Offscreen();
+  void Draw(engine::Display& d);
   bool Shoot(engine::Display& d, const std::string& path);
   float Scale() const;
 
@@ -52,6 +58,7 @@ class FrameOutput {
   std::unique_ptr<engine::Display> window_;
   std::unique_ptr<engine::Display> offscreen_;
   engine::FrameRenderer renderer_;
+  Overlay overlay_;
   bool offscreenFailed_ = false;
   bool f12Pending_ = false;
   int f12Count_ = 0;

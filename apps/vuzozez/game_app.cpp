@@ -21,6 +21,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/package.h"
 #include "engine/platform/screen.h"
+#include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
 namespace {
@@ -77,6 +78,7 @@ FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
   f.window = !o.headless;
   f.windowScale = o.windowScale;
   f.vsync = o.vsync;
+  f.debugGui = o.debugGui;
   f.gameWidth = o.screenWidth;
   f.gameHeight = o.screenHeight;
   f.screenshot = o.screenshot;
@@ -91,7 +93,15 @@ GameApp::GameApp(RunOptions options)
     : options_(std::move(options)),
       engine_(std::make_unique<engine::Engine>(
           engine::EngineOptions{options_.headless || options_.fixedTime})),
-      output_(OutputOptionsOf(options_)) {}
+      output_(OutputOptionsOf(options_)),
+      adCard_(options_.screenWidth, options_.screenHeight) {
+  // The ad stand-in's card is drawn over the game and has the pointer while it shows.
+  output_.SetOverlay([this](engine::Painter& p, const engine::ViewFit& fit) {
+    adCard_.Draw(p, fit, AdSdk::Card());
+  });
+  engine::Input::SetPointerFilter(
+      [this](const engine::PointerSample& s) { return adCard_.TakePointer(s, AdSdk::Card()); });
+}
 
 GameApp::~GameApp() = default;
 
@@ -140,14 +150,13 @@ void GameApp::Boot() {
   PreparePersistentFolder(persistent);
   auto paths = package_->Resolve(options_.platform, persistent, &error);
   if (!paths) throw StartFailure(package_->Path(), "package", error);
-  // Built-in resources (sprites, sounds, templates) come from the package's resources folder;
-  // an archive is read through the folder it was extracted to, when it was.
+  // Built-in resources (sprites, sounds, templates) come from the package's resources folder:
+  // inside the archive on the phone platform, or where the archive was extracted to.
   std::string folder = package_->IsArchive() ? package_->ExtractedFolder() : package_->Path();
   if (!folder.empty())
     engine::Resources::SetRoot(folder + "/resources");
-  else
-    engine::Log::Warning("built-in resources are not read from a package archive on the phone "
-                         "platform; sprites and sounds of resources/ are missing");
+  else if (!engine::Resources::SetArchiveRoot(package_->Path(), "resources", &error))
+    throw StartFailure(package_->Path(), "package", error);
   config.dataPath = paths->dataPath;
   config.streamingAssetsPath = paths->streamingAssetsPath;
   engine::Application::Configure(config);
@@ -208,13 +217,18 @@ void GameApp::HandleWindowInput() {
     } else if (e.kind == Kind::Quit) {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
-    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F12) {
-      output_.RequestScreenshot();
-    } else if (e.kind == Kind::KeyDown && e.key == engine::DisplayKey::F5) {
-      if (liveReload_)
-        liveReload_->ReloadNow();
-      else
-        engine::Log::Info("F5: no --watch folder, nothing to reload");
+    } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
+      // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
+      engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) {
+        if (liveReload_)
+          liveReload_->ReloadNow();
+        else
+          engine::Log::Info("F5: no --watch folder, nothing to reload");
+      }
+    } else if (e.kind == Kind::FocusLost) {
+      engine::Input::ReleaseAllKeys();
     }
   }
   engine::Input::FeedMouse(mouse_, mouseDown_);

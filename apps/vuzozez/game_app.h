@@ -9,6 +9,7 @@
 #include "frame_output.h"
 #include "live_reload.h"
 #include "run_options.h"
+#include "sdk/ads/ad_card_view.h"
 
 namespace engine {
 class Engine;
@@ -52,6 +53,7 @@ class GameApp {
   std::unique_ptr<engine::Engine> engine_;
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;
+  vuz::AdCardView adCard_;
   // The mouse as the window reported it; a release in the same frame as its press waits a
   // frame, so a quick click is still a press and then a release.
   engine::Vec2 mouse_;

@@ -8,9 +8,12 @@
 
 #include "app/app_facade.h"
 #include "app/manager_name.h"
+#include "delivery/util.h"
+#include "engine/assets/bundle_writer.h"
 #include "engine/log/log.h"
 #include "lua/lua_state.h"
 #include "scripting/lua_manager.h"
+#include "scripting/script_bundle_name.h"
 
 namespace vuz {
 namespace {
@@ -81,6 +84,32 @@ void LiveReload::ReloadNow() {
   }
 }
 
+void LiveReload::RebuildInstalledBundle(const std::string& folder) {
+  fs::path installed = fs::path(Util::DataPath()) / ScriptBundleName(folder);
+  std::error_code ec;
+  if (!fs::is_regular_file(installed, ec)) return;  // not installed (yet): nothing to keep
+  // The folder's scripts as last reloaded (or as found at the start): a broken edit that was
+  // refused stays out of the installed copy too.
+  engine::BundleWriter writer;
+  for (const auto& [rel, seen] : seen_) {
+    fs::path p(rel);
+    if (p.parent_path().generic_string() != folder) continue;
+    writer.Add(p.filename().string() + ".bytes", engine::AssetClass::TextAsset,
+               std::vector<uint8_t>(seen.text.begin(), seen.text.end()));
+  }
+  // Written beside it and renamed over it: the running game may still read the old file.
+  fs::path fresh = installed;
+  fresh += ".live";
+  std::string error;
+  if (!writer.Write(fresh.string(), &error) || (fs::rename(fresh, installed, ec), ec)) {
+    engine::Log::Warning("live reload: " + installed.string() +
+                         " not rebuilt: " + (error.empty() ? ec.message() : error));
+    fs::remove(fresh, ec);
+    return;
+  }
+  engine::Log::Info("live reload: rebuilt " + installed.string());
+}
+
 void LiveReload::Scan() {
   std::error_code ec;
   fs::path lua = root_ / "lua";
@@ -101,9 +130,10 @@ void LiveReload::Scan() {
       seen_[rel] = {time, text};
       continue;
     }
-    if (Reload(it->path(), text))
+    if (Reload(it->path(), text)) {
       seen_[rel] = {time, text};
-    else
+      RebuildInstalledBundle(fs::path(rel).parent_path().generic_string());
+    } else
       seen_[rel].time = time;  // keep the old text: the next good edit reloads it
   }
   initialised_ = true;

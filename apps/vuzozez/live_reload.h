@@ -3,7 +3,9 @@
 // and re-runs a changed one in the live runtime. A global or module table the script
 // replaces keeps its identity: the new functions go into the old table, so the game's state
 // stays. A script that does not compile is logged with its file, line and message, and the
-// old code goes on running.
+// old code goes on running. After a reload the installed copy of the script's bundle (in the
+// game's data folder) is rebuilt from the scripts as last reloaded, so the change is still
+// there when the game starts again.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,6 +31,7 @@ class LiveReload {
   };
   void Scan();
   bool Reload(const std::filesystem::path& file, const std::string& text);
+  void RebuildInstalledBundle(const std::string& folder);
 
   std::filesystem::path root_;
   std::map<std::string, Seen> seen_;

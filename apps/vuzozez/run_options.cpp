@@ -139,6 +139,8 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
                  "window size against the game's screen, for example 0.5 for 540x960 "
                  "(default: fit the desktop, at most 0.5); headless screenshots use it too");
   app.add_flag("!--no-vsync", o.vsync, "do not wait for the display's refresh");
+  app.add_flag("--debug-gui", o.debugGui,
+               "draw the debug GUI's labels (the boot's update messages) over the game");
   app.add_option("--screenshot", o.screenshot,
                  "write the last frame to this PNG file when the run ends");
   app.add_option("--watch", o.watch,

@@ -25,6 +25,7 @@ struct RunOptions {
   // screenshots of the last frame or of every S seconds of game time.
   float windowScale = 0;
   bool vsync = true;
+  bool debugGui = false;  // the debug GUI's labels (the boot's messages) over the game
   std::string screenshot;
   std::optional<double> screenshotEvery;
   std::string screenshotDir;

@@ -15,3 +15,5 @@ Application = {}
 ---@param url string
 function Application.OpenURL(url) end
 
+function Application.Quit() end
+

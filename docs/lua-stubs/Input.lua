@@ -7,6 +7,18 @@
 ---@field touchCount integer # read-only
 Input = {}
 
+---@param key integer
+---@return boolean
+function Input.GetKey(key) end
+
+---@param key integer
+---@return boolean
+function Input.GetKeyDown(key) end
+
+---@param key integer
+---@return boolean
+function Input.GetKeyUp(key) end
+
 ---@param a1 integer
 ---@return boolean
 function Input.GetMouseButton(a1) end
@@ -22,6 +34,10 @@ function Input.GetMouseButtonUp(a1) end
 ---@param a1 integer
 ---@return Touch
 function Input.GetTouch(a1) end
+
+---@param key integer
+---@overload fun(key: integer, down: boolean)
+function Input.QueueKey(key) end
 
 ---@param a1 number
 ---@param a2 number

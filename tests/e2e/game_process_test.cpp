@@ -86,8 +86,13 @@ TEST_F(GameProcessTest, RunsThePhoneArchiveOnBothPlatforms) {
   for (std::string platform : {"android", "desktop"}) {
     SCOPED_TRACE(platform);
     auto run =
-        RunProgram(GameExecutable(), Args(archive, {"--platform", platform, "--frames", "30"}));
+        RunProgram(GameExecutable(), Args(archive, {"--platform", platform, "--frames", "200"}));
     EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
+    // The menu's sprites and sounds are built-in resources, read from inside the archive on
+    // the phone.
+    EXPECT_NE(Joined(run.lines).find("Menu: main panel open"), std::string::npos)
+        << Joined(run.lines);
+    EXPECT_EQ(Joined(run.lines).find("no such resource"), std::string::npos) << Joined(run.lines);
     std::string expected = platform == "android"
                                ? "shipped content jar:file://" + archive + "!/assets"
                                : "/StreamingAssets";

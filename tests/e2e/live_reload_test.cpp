@@ -1,5 +1,6 @@
 // Live reload against the real executable: a running game sees an edited script within a
-// second, keeps its state, and goes on with the old code when an edit does not compile.
+// second, keeps its state, and goes on with the old code when an edit does not compile; the
+// installed script bundle keeps the last good edit for the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -80,6 +81,16 @@ TEST(LiveReloadTest, AnEditedScriptRunsInTheLiveGameAndABrokenOneLeavesTheOldCod
 
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(10s), 0);
+  EXPECT_NE(testsupport::Joined(game.Lines()).find("I live reload: rebuilt "), std::string::npos);
+
+  // Started again from its data folder, without watching: the last good edit runs, not the
+  // packed v1 nor the refused v3.
+  auto again = testsupport::RunProgram(testsupport::GameExecutable(),
+                                       {"--headless", "--package", dir / "package",
+                                        "--persistent-dir", dir / "persistent", "--frames", "60"});
+  ASSERT_EQ(again.exitCode, 0);
+  EXPECT_GT(LastCount(again.lines, "v2"), 0) << testsupport::Joined(again.lines);
+  EXPECT_EQ(LastCount(again.lines, "v1"), -1);
 }
 
 }  // namespace

@@ -1,65 +1,111 @@
-// The sample game played from outside: scripted pointer input (added to a copy of the
-// content's Main.lua) starts a level, lets it overflow into the game over, continues through
-// the rewarded video, and the scripts' own log lines tell what happened.
+// The sample game played from outside: scripted input (added to a copy of the content's
+// Main.lua) plays a level with a pause, lets it overflow into the game over, continues
+// through the rewarded video's advert card, overflows again, goes back to the menu and quits
+// with the back key. The scripts' own log lines tell what happened, and the devserver's store
+// shows that the scores, coins and the leaderboard arrived.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
+#include "engine/web/dev_server_process.h"
+#include "scripted_game.h"
 #include "support/child_process.h"
-#include "support/files.h"
 #include "support/game_paths.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
-// Taps Play when the menu is up; then holds the finger in the top corner, so the turret fires
-// away from the blocks and they overflow; at the game over taps Continue, then lets go.
+// Taps Play when the menu is up; in the level presses Escape twice (pause, resume), lets the
+// turret shoot blocks for a while, then holds the finger in a bottom corner, so the turret fires away from the blocks and they
+// overflow. At the game over it taps Continue, then taps the advert card's close button until
+// the level goes on; it overflows once more, and the back key leaves the level, opens the
+// quit question on the menu, and a tap answers it.
 constexpr const char* kScriptedPlay = R"lua(
 
-local playFrames, overAt = 0, nil
+local frame, phase, at = 0, "menu", 0
+local function Hold() Input.QueuePointer(1075, 5, true) end
+local function Next(p) phase, at = p, frame end
 UpdateBeat:Add(function()
-  playFrames = playFrames + 1
-  if playFrames == 80 then Input.QueueTap(540, 1110) return end
-  if playFrames < 90 then return end
-  if Level and Level.s and Level.s.over and not overAt then
-    overAt = playFrames
-    Input.QueuePointer(1075, 5, false)
-    Input.QueueTap(540, 920)
-  elseif not overAt or (Level.s and not Level.s.over and Level.s.continued and playFrames > overAt + 400) then
-    Input.QueuePointer(1075, 5, true)
+  frame = frame + 1
+  local s = Level and Level.s
+  if phase == "menu" then
+    if frame == 80 then Input.QueueTap(540, 1110) Next("level") end
+  elseif phase == "level" then
+    if frame == at + 60 or frame == at + 120 then Input.QueueKey(KeyCode.Escape) end
+    if frame > at + 900 then Hold() Next("overflow") end
+  elseif phase == "overflow" then
+    if s and s.over then
+      Input.QueuePointer(1075, 5, false)
+      Input.QueueTap(540, 920)
+      Next("advert")
+    else
+      Hold()
+    end
+  elseif phase == "advert" then
+    if s and s.continued and not s.over then Next("again")
+    elseif (frame - at) % 10 == 0 then Input.QueueTap(975, 1815) end
+  elseif phase == "again" then
+    if s and s.over then Input.QueuePointer(1075, 5, false) Next("over") else Hold() end
+  elseif phase == "over" then
+    if frame == at + 30 then Input.QueueKey(KeyCode.Escape) end
+    if frame == at + 90 then Input.QueueKey(KeyCode.Escape) end
+    if frame == at + 120 then Input.QueueTap(540, 940) end
   end
 end)
 )lua";
 
-TEST(SampleGamePlayTest, ALevelPlaysToGameOverAndContinuesThroughTheRewardedVideo) {
+TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithTheBackKey) {
   testsupport::TempDir dir;
-  fs::path content = dir / "content";
-  fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
-  testsupport::WriteFile(content / "lua/Main.lua",
-                         testsupport::ReadFile(content / "lua/Main.lua") + kScriptedPlay);
-  auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                      {content.string(), dir / "package"});
-  ASSERT_EQ(pack.exitCode, 0);
+  webtest::DevServerProcess server(
+      {"--port", "0", "--settings", VUZ_BINARY_DIR "/content-staged/settings.json"});
+  std::string package = e2etest::PackScriptedGame(dir.path(), kScriptedPlay, [&](Json& settings) {
+    settings["analyticsUrl"] = server.Url("");
+  });
+  ASSERT_FALSE(package.empty());
 
-  auto run = testsupport::RunProgram(
-      testsupport::GameExecutable(),
-      {"--headless", "--package", dir / "package", "--persistent-dir", dir / "persistent",
-       "--seconds", "120"},
-      std::chrono::seconds(120));
+  auto run = testsupport::RunProgram(testsupport::GameExecutable(),
+                                     {"--headless", "--package", package, "--persistent-dir",
+                                      dir / "persistent", "--seconds", "400"},
+                                     std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0);
-  std::string log;
-  for (const auto& l : run.lines) log += l + "\n";
-  for (const char* line : {"I Game: loaded, main menu", "I Menu: play", "I Level: start",
-                           "I Level: rewarded video rewarded", "I Level: continued"})
+  std::string log = testsupport::Joined(run.lines);
+  for (const char* line :
+       {"I Game: loaded, main menu", "I Menu: play", "I Level: start", "I Level: paused",
+        "I Level: resumed", "I advert card: close button pressed",
+        "I Level: rewarded video rewarded", "I Level: continued", "I Level: left",
+        "I Game: back in menu", "I Game: quit", "I Application.Quit"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(log, m, std::regex("I Level: game over, score ([0-9]+), coins ([0-9]+)")))
-      << log;
-  EXPECT_NE(log.find("I Services: score " + m[1].str()), std::string::npos) << log;
   EXPECT_EQ(log.find("\nE "), std::string::npos) << log;
+
+  // Both game overs, each as the level logged it and as the devserver stored it.
+  std::vector<std::pair<long, long>> results;  // score, coins
+  std::regex over("I Level: game over, score ([0-9]+), coins ([0-9]+)");
+  for (std::sregex_iterator it(log.begin(), log.end(), over), end; it != end; ++it)
+    results.emplace_back(std::stol((*it)[1]), std::stol((*it)[2]));
+  ASSERT_EQ(results.size(), 2u) << log;
+  for (auto [score, coins] : results)
+    EXPECT_NE(log.find("I Services: score " + std::to_string(score)), std::string::npos);
+
+  std::vector<std::pair<long, long>> stored;
+  bool advertClosed = false;
+  for (const Json& e : e2etest::FetchJson(server.Url("/api/events"))) {
+    const Json& p = e["envelope"]["_param"];
+    if (p.value("event", "") == "level_over")
+      stored.emplace_back(p["score"].get<long>(), p["coins"].get<long>());
+    if (p.value("event", "") == "play_close") advertClosed = true;
+  }
+  std::sort(stored.begin(), stored.end());
+  std::sort(results.begin(), results.end());
+  EXPECT_EQ(stored, results);
+  EXPECT_TRUE(advertClosed);
+  Json board = e2etest::FetchJson(server.Url("/api/leaderboard"));
+  ASSERT_EQ(board.size(), 1u) << board.dump();
+  EXPECT_EQ(board[0]["score"], std::to_string(std::max(results[0].first, results[1].first)));
 }
 
 }  // namespace

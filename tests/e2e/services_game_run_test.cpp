@@ -1,6 +1,8 @@
 // The game executable run headless against the devserver's analytics service: its start-up
 // report, an advert's records and a score reach the store and show on the service's page in
 // headless Chromium; a second run with the same persistent folder reports the same device id.
+// The player here asks for a rewarded video as soon as the game starts and sends its reward as
+// a score.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,10 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/loop/engine.h"
 #include "engine/web/dev_server_process.h"
-#include "engine/web/frame_pump.h"
-#include "engine/web/web_request.h"
+#include "scripted_game.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/game_paths.h"
@@ -25,32 +25,33 @@ using Json = nlohmann::ordered_json;
 
 using testsupport::Joined;
 
+constexpr const char* kVideoAtStart = R"lua(
+
+local asked = false
+UpdateBeat:Add(function()
+  local mgr = RewardedVideoMgr.getInstance()
+  if asked or not mgr then return end
+  asked = true
+  mgr:ShowRewardedVideo(function(rewarded)
+    Harnwick.Util.Log("rewarded video over, rewarded: " .. tostring(rewarded))
+    MyGameAnalyticsMgr.GetInstance():SetRank(rewarded and "100" or "0", "1")
+  end)
+end)
+)lua";
+
 class ServicesGameRunTest : public ::testing::Test {
  protected:
   ServicesGameRunTest()
       : server_({"--port", "0", "--settings", VUZ_SOURCE_DIR "/content/settings.json",
                  "--analytics-store", dir_ / "store.sqlite"}) {}
 
-  // The built package with its analytics address pointed at our devserver.
+  // The sample game with its analytics address pointed at our devserver.
   std::string Package() {
-    std::string copy = dir_ / "package";
-    fs::copy(testsupport::BuiltPackage(), copy, fs::copy_options::recursive);
-    Json settings = Json::parse(testsupport::ReadFile(copy + "/settings.json"));
-    settings["analyticsUrl"] = server_.Url("");
-    testsupport::WriteFile(copy + "/settings.json", settings.dump(2));
-    return copy;
-  }
-  Json Fetch(const std::string& path) {
-    engine::Engine e;
-    std::string body;
-    bool done = false;
-    engine::WebRequest::Get(server_.Url(path), 5, [&](engine::WebRequest& r) {
-      body = r.Text();
-      done = true;
+    return e2etest::PackScriptedGame(dir_.path(), kVideoAtStart, [this](Json& settings) {
+      settings["analyticsUrl"] = server_.Url("");
     });
-    EXPECT_TRUE(webtest::PumpUntil(e, [&] { return done; }));
-    return Json::parse(body, nullptr, false);
   }
+  Json Fetch(const std::string& path) { return e2etest::FetchJson(server_.Url(path)); }
 
   testsupport::TempDir dir_;
   webtest::DevServerProcess server_;
@@ -60,7 +61,7 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   const std::string package = Package();
   auto run = testsupport::RunProgram(testsupport::GameExecutable(),
                                      {"--headless", "--package", package, "--persistent-dir",
-                                      dir_ / "persistent", "--seconds", "2"});
+                                      dir_ / "persistent", "--seconds", "10"});
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
   ASSERT_NE(Joined(run.lines).find("rewarded video over, rewarded: true"), std::string::npos)
       << Joined(run.lines);
@@ -113,7 +114,7 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   // A second run with the same persistent folder reports with the same device id.
   auto again = testsupport::RunProgram(testsupport::GameExecutable(),
                                        {"--headless", "--package", package, "--persistent-dir",
-                                        dir_ / "persistent", "--seconds", "2"});
+                                        dir_ / "persistent", "--seconds", "10"});
   ASSERT_EQ(again.exitCode, 0) << Joined(again.lines);
   const size_t both = 2 * events.size();
   for (int tries = 0; tries < 50 && Fetch("/api/events").size() < both; ++tries) usleep(100 * 1000);

@@ -10,6 +10,7 @@ require("Logic/Services")
 local Menu = require("Logic/Menu")
 local Level = require("Logic/Level")
 require("Logic/GameOver")
+require("Logic/Dialog")
 
 -- The loading phase: the panels' assets "load" over a fixed number of frames, so the
 -- progress bar moves the same way in every run.
@@ -24,33 +25,21 @@ local function Loading()
   return ok and loading or nil
 end
 
--- Reports the start, shows a welcome rewarded video and submits its score through the
--- host's services.
-local function StartServices()
-  local analytics = MyGameAnalyticsMgr.GetInstance()
-  local start = JSONObject.New()
-  start:AddField("event", "game_start")
-  start:AddField("launch", 1)
-  analytics:Dot(1, start)
-  local ads = RewardedVideoMgr.getInstance()
-  if not ads then return end
-  ads:ShowRewardedVideo(function(rewarded)
-    Util.Log("rewarded video over, rewarded: " .. tostring(rewarded))
-    analytics:SetRank(rewarded and "100" or "0", "1")
-  end)
-end
-
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
-  -- Reports are a side matter: a service that cannot be reached must not stop the game.
-  local ok, err = pcall(StartServices)
-  if not ok then Util.LogWarning("services: " .. tostring(err)) end
+  Services.ReportStart()
+  Ads.Init()
   Game.state = "loading"
   Game.loadFrame = 0
   UpdateBeat:Add(function(dt) Game.Update(dt) end)
 end
 
+-- While an advert plays (the host draws it over the game) the game waits.
+function Game.AdPlaying() return Ads.playing == true end
+
 function Game.Update(dt)
+  if Game.AdPlaying() then return end
+  if Input.GetKeyDown(KeyCode.Escape) then Game.Back() end
   if Game.state == "loading" then
     Game.loadFrame = Game.loadFrame + 1
     local loading = Loading()
@@ -67,7 +56,7 @@ function Game.Update(dt)
   elseif Game.state == "menu" then
     -- Left alone on the menu, the game plays a demo level by itself (as arcade machines do).
     Game.menuTime = (Game.menuTime or 0) + dt
-    if Input.touchCount > 0 then Game.menuTime = 0 end
+    if Input.touchCount > 0 or Dialog.IsShown() then Game.menuTime = 0 end
     if Game.menuTime >= kDemoAfter then
       Util.Log("Game: demo level")
       Game.StartLevel()
@@ -75,6 +64,34 @@ function Game.Update(dt)
   elseif Game.state == "level" then
     Level.Update(dt)
   end
+end
+
+-- The back key (Escape; the phone's back button): a dialog takes its second choice; in a
+-- level it pauses, at the game over it goes to the menu, on the menu it asks whether to quit.
+-- An advert on screen keeps it.
+function Game.Back()
+  if Game.AdPlaying() then return end
+  Util.Log("Game: back in " .. Game.state)
+  if Dialog.IsShown() then
+    Dialog.Choose("no")
+  elseif Game.state == "level" and GameOver.IsShown() then
+    GameOver.Hide()
+    Game.LeaveLevel()
+  elseif Game.state == "level" then
+    Level.SetPaused(true)
+    Dialog.Show({title = "PAUSED", note = "Level " .. Level.s.level .. ", score " .. Level.s.score,
+      yes = {"MENU", function() Game.LeaveLevel() end},
+      no = {"RESUME", function() Level.SetPaused(false) end}})
+  elseif Game.state == "menu" then
+    Dialog.Show({title = "QUIT?", note = "Leave VuzOzez for now?",
+      yes = {"QUIT", function() Util.Log("Game: quit") Application.Quit() end},
+      no = {"STAY", function() end}})
+  end
+end
+
+function Game.LeaveLevel()
+  Level.Stop()
+  Game.ShowMenu()
 end
 
 function Game.StartLevel()

@@ -15,6 +15,7 @@ function GameOver.Show()
   if s.score > StoredSettings.GetInt("VuzOzez_Best", 0) then StoredSettings.SetInt("VuzOzez_Best", s.score) end
   StoredSettings.Save()
   Audio.Play("gameover")
+  Services.ReportLevel(s.score, s.coins, s.level)
   Services.SubmitScore(s.score)
   -- The listeners call through the table, so a reload takes effect.
   if not GameOver.wired then

@@ -258,6 +258,24 @@ function Level.ContinueAfterReward()
   Util.Log("Level: continued")
 end
 
+-- Paused: the level and its tweens stand still (game time stops).
+function Level.SetPaused(on)
+  if not Level.s then return end
+  Level.s.paused = on
+  Time.timeScale = on and 0 or 1
+  Util.Log(on and "Level: paused" or "Level: resumed")
+end
+
+-- Leaves the level for the menu.
+function Level.Stop()
+  if not Level.s then return end
+  Time.timeScale = 1
+  Level.Clear()
+  Level.s = nil
+  Find("Level"):SetActive(false)
+  Util.Log("Level: left")
+end
+
 function Level.Restart()
   Level.Clear()
   Util.Log("Level: restart")

@@ -1,5 +1,6 @@
 -- What the game asks of the host's services, each guarded so that a missing or failing one
--- never stops the game: sounds, the rewarded video, tips, the leaderboard.
+-- never stops the game: sounds, the rewarded video, tips, the start-up report, the
+-- leaderboard.
 local Util = Harnwick.Util
 
 Audio = Audio or {}
@@ -39,46 +40,58 @@ function Audio.Music(on)
   end
 end
 
--- The rewarded video: the ad manager when it is there, else the advert card drawn here
--- for three seconds, then the reward.
-function Ads.ShowRewarded(done)
-  local card = GameObject.Find("Canvas/UIRoot").transform:Find("AdCard").gameObject
-  card:SetActive(true)
-  card.transform:SetAsLastSibling()
-  local count = card.transform:Find("Count").gameObject:GetComponent("Text")
-  local left = 3
-  count.text = tostring(left)
-  Ads.tick = function()
-    left = left - 1
-    if left > 0 then
-      count.text = tostring(left)
-      Ads.Later(1, Ads.tick)
-    else
-      card:SetActive(false)
-      Audio.Play("reward")
-      done(true)
-    end
-  end
-  Ads.Later(1, Ads.tick)
+-- The ad manager tells when an advert starts and ends playing.
+function Ads.Init()
+  local mgr = RewardedVideoMgr and RewardedVideoMgr.getInstance()
+  if mgr then Try("ad state", function() mgr:SetLuaCallback(function(playing) Ads.OnState(playing) end) end) end
 end
 
--- A call after `seconds` of game time, through the frame events.
-function Ads.Later(seconds, f)
-  local t = 0
-  local handler
-  handler = function(dt)
-    t = t + dt
-    if t >= seconds then
-      UpdateBeat:Remove(handler)
-      f()
-    end
+function Ads.OnState(playing)
+  Ads.playing = playing
+  Util.Log("Ads: " .. (playing and "advert playing" or "advert over"))
+end
+
+-- The rewarded video through the host's ad manager; it draws the advert and tells whether
+-- the player earned the reward. Without a manager there is no video and no reward.
+function Ads.ShowRewarded(done)
+  local mgr = RewardedVideoMgr and RewardedVideoMgr.getInstance()
+  local asked = mgr and Try("rewarded video", function()
+    mgr:ShowRewardedVideo(function(rewarded)
+      if rewarded then Audio.Play("reward") end
+      done(rewarded)
+    end)
+  end)
+  if not asked then
+    Util.LogWarning("no rewarded video: the ad manager is missing")
+    done(false)
   end
-  UpdateBeat:Add(handler)
 end
 
 function Tips.Show(text)
   local mgr = Harnwick.LuaHelper and Harnwick.LuaHelper.GetTipsManager and Harnwick.LuaHelper.GetTipsManager()
   if not (mgr and Try("tip", function() mgr:ShowTips(text) end)) then Util.Log("Tip: " .. text) end
+end
+
+-- The start-up report to the analytics service.
+function Services.ReportStart()
+  Try("start report", function()
+    local start = JSONObject.New()
+    start:AddField("event", "game_start")
+    start:AddField("launch", 1)
+    MyGameAnalyticsMgr.GetInstance():Dot(1, start)
+  end)
+end
+
+-- A level's result: its score, the coins held and the level reached.
+function Services.ReportLevel(score, coins, level)
+  Try("level report", function()
+    local result = JSONObject.New()
+    result:AddField("event", "level_over")
+    result:AddField("score", score)
+    result:AddField("coins", coins)
+    result:AddField("level", level)
+    MyGameAnalyticsMgr.GetInstance():Dot(2, result)
+  end)
 end
 
 function Services.SubmitScore(score)

@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 struct Loaded {
   std::string root;
+  std::unique_ptr<ZipArchive> archive;  // set for an archive root
+  std::string archivePath;
+  std::string archiveFolder;  // its entry prefix, ending in '/'
   std::map<std::pair<AssetClass, std::string>, std::unique_ptr<Asset>> assets;
 };
 
@@ -25,24 +28,58 @@ Loaded& State() {
   return *state;
 }
 
-// The file a resource path names: the path itself when it carries an extension of the
-// class, otherwise the path with the first of the class's extensions that exists.
-std::optional<std::filesystem::path> FindFile(const std::string& path, AssetClass cls) {
-  namespace fs = std::filesystem;
-  fs::path base = fs::path(State().root) / path;
-  if (AssetClassFromExtension(path) == cls && fs::is_regular_file(base)) return base;
+bool Exists(const std::string& location) {
+  if (State().archive) return State().archive->Has(location);
+  return std::filesystem::is_regular_file(location);
+}
+
+// Where a resource path is: the path itself when it carries an extension of the class,
+// otherwise the path with the first of the class's extensions that exists. A file path, or
+// an entry name of the archive.
+std::optional<std::string> Find(const std::string& path, AssetClass cls) {
+  std::string base = State().archive ? State().archiveFolder + path
+                                     : (std::filesystem::path(State().root) / path).string();
+  if (AssetClassFromExtension(path) == cls && Exists(base)) return base;
   for (std::string_view ext : AssetClassExtensions(cls)) {
-    fs::path candidate = base;
-    candidate += ext;
-    if (fs::is_regular_file(candidate)) return candidate;
+    std::string candidate = base + std::string(ext);
+    if (Exists(candidate)) return candidate;
   }
   return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> ReadAt(const std::string& location, std::string* error) {
+  if (State().archive) return State().archive->Read(location, error);
+  std::ifstream in(location, std::ios::binary);
+  if (!in) {
+    *error = "cannot be read";
+    return std::nullopt;
+  }
+  return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
 }
 }  // namespace
 
 void Resources::SetRoot(const std::string& folder) {
   State().assets.clear();
+  State().archive.reset();
+  State().archivePath.clear();
+  State().archiveFolder.clear();
   State().root = folder;
+}
+
+bool Resources::SetArchiveRoot(const std::string& archive, const std::string& folder,
+                               std::string* error) {
+  SetRoot("");
+  std::string why;
+  auto zip = ZipArchive::OpenFile(archive, &why);
+  if (!zip) {
+    if (error) *error = archive + ": " + why;
+    return false;
+  }
+  State().archive = std::move(zip);
+  State().archivePath = archive;
+  State().archiveFolder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  State().root = archive + "!/" + folder;
+  return true;
 }
 
 const std::string& Resources::Root() {
@@ -55,19 +92,24 @@ Asset* Resources::Load(const std::string& path, AssetClass cls) {
     Log::Error(what + ": not a path inside the resources folder");
     return nullptr;
   }
-  auto file = FindFile(path, cls);
-  if (!file) {
+  auto location = Find(path, cls);
+  if (!location) {
     Log::Warning(what + ": no such resource under " + State().root);
     return nullptr;
   }
   // Keyed by the file, so "Prefabs/Loading" and "Prefabs/Loading.json" share one asset.
-  auto key = std::make_pair(cls, file->string());
+  auto key = std::make_pair(cls, *location);
   auto it = State().assets.find(key);
   if (it != State().assets.end()) return it->second.get();
-  std::ifstream in(*file, std::ios::binary);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   std::string error;
-  auto asset = DecodeAsset(file->stem().string(), cls, std::move(bytes), file->string(), &error);
+  auto bytes = ReadAt(*location, &error);
+  if (!bytes) {
+    Log::Error(what + ": " + error);
+    return nullptr;
+  }
+  std::string shown = State().archive ? State().archivePath + "!/" + *location : *location;
+  auto asset = DecodeAsset(std::filesystem::path(*location).stem().string(), cls, std::move(*bytes),
+                           shown, &error);
   if (!asset) {
     Log::Error(what + ": " + error);
     return nullptr;

@@ -32,6 +32,26 @@ void UpdateTouch(InputState& s, const PointerSample& p) {
   }
   s.touches[p.fingerId] = t;
 }
+
+// Applies the waiting key events in order. A release of a key pressed in this same frame,
+// and everything after it for that key, waits for the next frame.
+void UpdateKeys(InputState& s) {
+  s.keysDown.clear();
+  s.keysUp.clear();
+  std::deque<InputState::KeyEvent> later;
+  std::set<KeyCode> waiting;
+  for (const InputState::KeyEvent& e : s.keyEvents) {
+    if (waiting.contains(e.key) || (!e.down && s.keysDown.contains(e.key))) {
+      waiting.insert(e.key);
+      later.push_back(e);
+    } else if (e.down && s.keysHeld.insert(e.key).second) {
+      s.keysDown.insert(e.key);
+    } else if (!e.down && s.keysHeld.erase(e.key)) {
+      s.keysUp.insert(e.key);
+    }
+  }
+  s.keyEvents = std::move(later);
+}
 }  // namespace
 
 bool Input::MultiTouchEnabled() {
@@ -69,6 +89,34 @@ void Input::FeedMouse(Vec2 position, bool leftDown) {
   S().mouseFeed = PointerSample{position, leftDown, false, 0};
 }
 
+void Input::SetPointerFilter(PointerFilter filter) {
+  S().pointerFilter = std::move(filter);
+}
+
+bool Input::GetKey(KeyCode key) {
+  return S().keysHeld.contains(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+  return S().keysDown.contains(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return S().keysUp.contains(key);
+}
+
+void Input::FeedKey(KeyCode key, bool down) {
+  S().keyEvents.push_back({key, down});
+}
+
+void Input::QueueKeyTap(KeyCode key) {
+  FeedKey(key, true);
+  FeedKey(key, false);
+}
+
+void Input::ReleaseAllKeys() {
+  InputState& s = S();
+  for (KeyCode key : s.keysHeld) s.keyEvents.push_back({key, false});
+}
+
 void Input::QueueSample(PointerSample sample) {
   S().queued.push_back(sample);
 }
@@ -79,6 +127,7 @@ size_t Input::QueuedSamples() {
 
 const std::vector<PointerSample>& Input::BeginFrame() {
   InputState& s = S();
+  UpdateKeys(s);
   // A touch that ended last frame is gone now.
   for (auto it = s.touches.begin(); it != s.touches.end();) {
     if (it->second.phase == TouchPhase::Ended || it->second.phase == TouchPhase::Canceled) {
@@ -100,6 +149,10 @@ const std::vector<PointerSample>& Input::BeginFrame() {
   }
   if (!g_multiTouch) {
     std::erase_if(s.frame, [](const PointerSample& p) { return p.fingerId != 0; });
+  }
+  if (s.pointerFilter) {
+    for (PointerSample& p : s.frame)
+      if (s.pointerFilter(p)) p.down = false;
   }
   s.mouseWasDown = s.mouseDown;
   for (const PointerSample& p : s.frame) {

@@ -3,8 +3,12 @@
 // input in headless runs) hands in one sample per frame; the input phase turns it into
 // touches with their phase and movement since the previous frame. The mouse counts as the
 // first touch while its button is down, so code written for touches works on a desktop.
+// Keys come the same way: the window or scripted input hands in presses and releases, and
+// the input phase turns them into this frame's held, pressed and released keys.
+#include <functional>
 #include <vector>
 
+#include "engine/input/key_code.h"
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -46,6 +50,24 @@ class Input {
   // takes one queued sample per frame.
   static void QueueSample(PointerSample sample);
   static size_t QueuedSamples();
+
+  // A layer drawn over the whole game (a full-screen advert) may take the pointer: a sample
+  // the filter takes reaches neither the touches nor the event system, which see the pointer
+  // up. An empty filter takes nothing.
+  using PointerFilter = std::function<bool(const PointerSample&)>;
+  static void SetPointerFilter(PointerFilter filter);
+
+  // Keys: held this frame, pressed this frame, released this frame.
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  // Key sources: a press or a release, seen by the next input phase. A release in the frame
+  // of its own press waits a frame, so a quick tap is still held for one frame.
+  static void FeedKey(KeyCode key, bool down);
+  // A press now and its release a frame later (scripted input).
+  static void QueueKeyTap(KeyCode key);
+  // Every held key released (the window lost the keyboard).
+  static void ReleaseAllKeys();
 
   // Called once per frame by the input phase: takes the next sample and updates the touches.
   // Returns the pointers of this frame, for the event system.

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -17,6 +18,13 @@ struct InputState {
   std::map<int, Vec2> lastPositions;
   Vec2 mousePosition;
   bool mouseDown = false, mouseWasDown = false;
+  struct KeyEvent {
+    KeyCode key;
+    bool down;
+  };
+  std::deque<KeyEvent> keyEvents;  // not yet seen by an input phase
+  std::set<KeyCode> keysHeld, keysDown, keysUp;
+  Input::PointerFilter pointerFilter;
   int lastFrame = -1;
 };
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/log/log.h"
+#include "engine/loop/engine.h"
 
 extern char** environ;
 
@@ -120,6 +121,11 @@ NetworkReachability Application::InternetReachability() {
 }
 void Application::SetInternetReachability(NetworkReachability r) {
   S().config.reachability = r;
+}
+
+void Application::Quit() {
+  Log::Info("Application.Quit");
+  if (Engine::HasCurrent()) Engine::Current().Quit();
 }
 
 void Application::OpenURL(const std::string& url) {

@@ -52,6 +52,8 @@ class Application {
   // Logged and recorded; a headless run never launches anything. With a display, http and
   // https addresses go to xdg-open as a single argument (no shell).
   static void OpenURL(const std::string& url);
+  // Ends the run after the current frame (the phone's back button on the last screen).
+  static void Quit();
   static const std::vector<std::string>& OpenedURLs();
 
   // The user's data folder: $XDG_DATA_HOME (when absolute) or ~/.local/share, then "/VuzOzez".

@@ -29,7 +29,8 @@ VUZ_LUA_BINDING(Application) {
       .StaticReadOnly("internetReachability",
                       [] { return static_cast<int>(Application::InternetReachability()); })
       .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); })
-      .Params({"url"});
+      .Params({"url"})
+      .Static("Quit", &Application::Quit);
   lua::StaticClass("RuntimePlatform")
       .Constant("OSXEditor", 0)
       .Constant("WindowsPlayer", 2)

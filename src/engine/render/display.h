@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/key_code.h"
 #include "engine/render/painter.h"
 
 namespace engine {
 
-enum class DisplayKey { None, Escape, F5, F12 };
-
 // Input from the window, pointer positions already in game units (origin bottom left). The
-// mouse moves while up too (hover); only the left button presses.
+// mouse moves while up too (hover); only the left button presses. Keys the game has no code
+// for are not reported; held keys repeat no presses.
 struct DisplayEvent {
-  enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown };
+  enum class Kind { Quit, PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusLost };
   Kind kind = Kind::Quit;
   Vec2 position;
-  DisplayKey key = DisplayKey::None;
+  KeyCode key = KeyCode::None;
 };
 
 struct WindowOptions {

@@ -79,7 +79,7 @@ void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
       DrawText(p, *text, space, alpha);
   }
   effects_.DrawRest(p, camera, fit);
-  DrawGui(p, fit);
+  if (drawGui_) DrawGui(p, fit);
 
   // Whatever overhangs the game's screen is covered by the bars.
   Rect a = fit.Area();

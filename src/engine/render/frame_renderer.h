@@ -20,12 +20,15 @@ class FrameRenderer {
  public:
   // `gameWidth` x `gameHeight`: the game's screen in UI units.
   void Draw(Painter& painter, int gameWidth, int gameHeight);
+  // The debug GUI's labels are drawn unless turned off (they sit over the game's top left).
+  void SetDrawGui(bool on) { drawGui_ = on; }
 
  private:
   void DrawImage(Painter& p, Image& image, const CanvasSpace& space, float alpha);
   void DrawText(Painter& p, Text& text, const CanvasSpace& space, float alpha);
   void DrawGui(Painter& p, const ViewFit& fit);
 
+  bool drawGui_ = true;
   EffectDrawer effects_;
   std::vector<PaintVertex> vertices_;
   std::vector<int> indices_;

@@ -4,6 +4,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template_asset.h"
 #include "engine/assets/texture_2d.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/weak_ref.h"
 
@@ -12,20 +13,44 @@ using namespace engine;
 namespace assettest {
 namespace {
 
-class ResourcesTest : public BundleTest {
+// The same resources from a folder on disk and from the folder "resources" inside a package
+// archive (the phone form), read without extracting it.
+enum class Source { Folder, Archive };
+
+class ResourcesTest : public BundleTest, public ::testing::WithParamInterface<Source> {
  protected:
   ResourcesTest() {
-    WriteAll(dir / "res/Prefabs/Loading.json", Bytes(R"({"name": "Loading"})"));
-    WriteAll(dir / "res/Prefabs/Broken.json", Bytes(R"({"name": )"));
-    WriteAll(dir / "res/Textures/Logo.png", PngBytes(4, 4));
-    WriteAll(dir / "res/Data/notes.txt", Bytes("hello"));
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"Prefabs/Loading.json", Bytes(R"({"name": "Loading"})")},
+        {"Prefabs/Broken.json", Bytes(R"({"name": )")},
+        {"Textures/Logo.png", PngBytes(4, 4)},
+        {"Data/notes.txt", Bytes("hello")},
+    };
+    ZipWriter zip;
+    for (const auto& [name, bytes] : files) {
+      WriteAll(dir / "res" / name, bytes);
+      zip.Add(std::string("resources/") + name, bytes);
+    }
     WriteAll(dir / "secret.txt", Bytes("outside"));
-    Resources::SetRoot((dir / "res").string());
+    zip.Add("secret.txt", Bytes("outside"));
+    EXPECT_TRUE(zip.Write((dir / "game.apk").string()));
+    UseRoot();
   }
   ~ResourcesTest() override { Resources::SetRoot(""); }
+  void UseRoot() {
+    if (GetParam() == Source::Folder)
+      Resources::SetRoot((dir / "res").string());
+    else
+      ASSERT_TRUE(Resources::SetArchiveRoot((dir / "game.apk").string(), "resources"));
+  }
 };
 
-TEST_F(ResourcesTest, LoadsByPathAndClassOnce) {
+INSTANTIATE_TEST_SUITE_P(Sources, ResourcesTest, ::testing::Values(Source::Folder, Source::Archive),
+                         [](const auto& info) {
+                           return info.param == Source::Folder ? "Folder" : "Archive";
+                         });
+
+TEST_P(ResourcesTest, LoadsByPathAndClassOnce) {
   auto* loading = Resources::Load<TemplateAsset>("Prefabs/Loading", AssetClass::Template);
   ASSERT_TRUE(loading);
   EXPECT_EQ(loading->Root().Name(), "Loading");
@@ -40,11 +65,11 @@ TEST_F(ResourcesTest, LoadsByPathAndClassOnce) {
   EXPECT_EQ(log->Entries().size(), 0u);
 
   WeakRef<Asset> held = loading;
-  Resources::SetRoot((dir / "res").string());
+  UseRoot();
   EXPECT_FALSE(held);
 }
 
-TEST_F(ResourcesTest, AbsentDamagedOrOutsideIsNoneWithOneLogLine) {
+TEST_P(ResourcesTest, AbsentDamagedOrOutsideIsNoneWithOneLogLine) {
   struct Case {
     const char* path;
     AssetClass cls;
@@ -63,6 +88,13 @@ TEST_F(ResourcesTest, AbsentDamagedOrOutsideIsNoneWithOneLogLine) {
     ASSERT_EQ(log->Entries().size(), 1u);
     EXPECT_NE(log->Entries()[0].text.find(c.logged), std::string::npos) << log->Entries()[0].text;
   }
+}
+
+TEST(ResourcesArchiveTest, AnArchiveThatCannotBeOpenedLeavesNoRoot) {
+  std::string error;
+  EXPECT_FALSE(Resources::SetArchiveRoot("/nonexistent/game.apk", "resources", &error));
+  EXPECT_NE(error.find("/nonexistent/game.apk"), std::string::npos) << error;
+  EXPECT_EQ(Resources::Root(), "");
 }
 
 }  // namespace

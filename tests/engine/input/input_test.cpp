@@ -75,4 +75,43 @@ TEST_F(InputTest, MultiTouchOffKeepsTheFirstFingerOnly) {
   EXPECT_EQ(Input::TouchCount(), 1);
 }
 
+// Presses and releases per frame, and what each frame reads: held, pressed, released.
+TEST_F(InputTest, KeysAreHeldPressedAndReleasedFrameByFrame) {
+  using engine::KeyCode;
+  struct Step {
+    const char* what;
+    std::vector<std::pair<KeyCode, bool>> events;  // fed before the frame
+    bool held, down, up;
+  };
+  const Step steps[] = {
+      {"nothing yet", {}, false, false, false},
+      {"press", {{KeyCode::Escape, true}}, true, true, false},
+      {"still held", {}, true, false, false},
+      {"a repeated press is no new press", {{KeyCode::Escape, true}}, true, false, false},
+      {"release", {{KeyCode::Escape, false}}, false, false, true},
+      {"released", {}, false, false, false},
+      {"press and release in one frame: pressed",
+       {{KeyCode::Escape, true}, {KeyCode::Escape, false}},
+       true,
+       true,
+       false},
+      {"... and released the frame after", {}, false, false, true},
+      {"a release of a key that is up", {{KeyCode::Escape, false}}, false, false, false},
+      {"another key leaves it alone", {{KeyCode::Space, true}}, false, false, false},
+  };
+  for (const Step& s : steps) {
+    for (auto [key, down] : s.events) Input::FeedKey(key, down);
+    engine.RunFrame();
+    EXPECT_EQ(Input::GetKey(KeyCode::Escape), s.held) << s.what;
+    EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), s.down) << s.what;
+    EXPECT_EQ(Input::GetKeyUp(KeyCode::Escape), s.up) << s.what;
+  }
+  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+  // The window losing the keyboard lets go of every held key.
+  Input::ReleaseAllKeys();
+  engine.RunFrame();
+  EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+}
+
 }  // namespace

@@ -293,13 +293,19 @@ TEST_F(FrameRendererTest, DebugGuiLabelsDrawFromTheTopLeftOverTheCanvases) {
   SceneObject::Create("Probe")->AddComponent<GuiProbe>();
   engine.RunFrame();
 
-  Draw();
-  int yellow = 0;
-  for (int py = 0; py < 14; ++py)
-    for (int px = 0; px < 50; ++px)
-      if (Pixel p = AtOutput(px, py); p.r > 200 && p.g > 200 && p.b < 80) ++yellow;
-  EXPECT_GT(yellow, 20);
+  auto yellow = [&] {
+    Draw();
+    int n = 0;
+    for (int py = 0; py < 14; ++py)
+      for (int px = 0; px < 50; ++px)
+        if (Pixel p = AtOutput(px, py); p.r > 200 && p.g > 200 && p.b < 80) ++n;
+    return n;
+  };
+  EXPECT_GT(yellow(), 20);
   EXPECT_EQ(AtOutput(100, 180).b, 255);
+  // Turned off (the game's default: they would sit over its HUD), none are drawn.
+  renderer.SetDrawGui(false);
+  EXPECT_EQ(yellow(), 0);
 }
 
 }  // namespace

@@ -16,17 +16,35 @@
 namespace engine {
 namespace {
 
-DisplayKey KeyOf(SDL_Keycode k) {
+KeyCode KeyOf(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-      return DisplayKey::Escape;
-    case SDLK_F5:
-      return DisplayKey::F5;
-    case SDLK_F12:
-      return DisplayKey::F12;
+      return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
     default:
-      return DisplayKey::None;
+      return KeyCode::None;
   }
 }
 
@@ -52,31 +70,39 @@ class SdlWindowDisplay : public Display {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
-          out.push_back({DisplayEvent::Kind::Quit, {}, DisplayKey::None});
+          out.push_back({DisplayEvent::Kind::Quit, {}, KeyCode::None});
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) {
             pressed_ = true;
-            out.push_back({DisplayEvent::Kind::PointerDown, ToGame(e.button.x, e.button.y),
-                           DisplayKey::None});
+            out.push_back(
+                {DisplayEvent::Kind::PointerDown, ToGame(e.button.x, e.button.y), KeyCode::None});
           }
           break;
         case SDL_MOUSEMOTION:
           out.push_back(
-              {DisplayEvent::Kind::PointerMove, ToGame(e.motion.x, e.motion.y), DisplayKey::None});
+              {DisplayEvent::Kind::PointerMove, ToGame(e.motion.x, e.motion.y), KeyCode::None});
           break;
         case SDL_MOUSEBUTTONUP:
           if (e.button.button == SDL_BUTTON_LEFT && pressed_) {
             pressed_ = false;
             out.push_back(
-                {DisplayEvent::Kind::PointerUp, ToGame(e.button.x, e.button.y), DisplayKey::None});
+                {DisplayEvent::Kind::PointerUp, ToGame(e.button.x, e.button.y), KeyCode::None});
           }
           break;
         case SDL_KEYDOWN:
+        case SDL_KEYUP:
           if (!e.key.repeat) {
-            if (DisplayKey k = KeyOf(e.key.keysym.sym); k != DisplayKey::None)
-              out.push_back({DisplayEvent::Kind::KeyDown, {}, k});
+            if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None)
+              out.push_back(
+                  {e.type == SDL_KEYDOWN ? DisplayEvent::Kind::KeyDown : DisplayEvent::Kind::KeyUp,
+                   {},
+                   k});
           }
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            out.push_back({DisplayEvent::Kind::FocusLost, {}, KeyCode::None});
           break;
         default:
           break;
