@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "analytics/json_object.h"
+#include "analytics_service_fixture.h"
 #include "app/manager_name.h"
 #include "delivery/game_manager.h"
-#include "analytics_service_fixture.h"
 
 namespace vuz::analyticstest {
 namespace {
@@ -53,7 +53,7 @@ TEST_F(AnalyticsServiceTest, DotSendsTheEnvelopeInOrderAndRefusesEmptyReports) {
 
   // Exactly two reports reached the service, each on the query of the version and game id,
   // the sealed value all percent escapes.
-  std::istringstream lines(RequestLog());
+  std::istringstream lines(RequestLogWith("GET /r?", 2));
   int reports = 0;
   for (std::string line; std::getline(lines, line);) {
     const std::string prefix = "GET /r?v=0&game_id=1003&q=";
@@ -83,8 +83,8 @@ TEST_F(AnalyticsServiceTest, DotCarriesTheBootManagersGameVersion) {
   Json events = WaitForEvents(1);
   ASSERT_EQ(events.size(), 1u) << events.dump();
   EXPECT_EQ(events[0]["envelope"]["_v"], 12);
-  EXPECT_NE(RequestLog().find("GET /r?v=12&game_id=1003&q=%"), std::string::npos)
-      << RequestLog();
+  std::string log = RequestLogWith("GET /r?", 1);
+  EXPECT_NE(log.find("GET /r?v=12&game_id=1003&q=%"), std::string::npos) << log;
   AppFacade::Instance().RemoveManager(ManagerName::Game);
 }
 

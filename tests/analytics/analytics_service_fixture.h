@@ -54,6 +54,19 @@ class AnalyticsServiceTest : public scripttest::LuaHostTest {
     return events;
   }
   std::string RequestLog() const { return testsupport::ReadFile(requests_ / "log"); }
+  // The request log once it holds `count` lines starting with `prefix`: the service writes a
+  // line after its answer, so a stored event can be ahead of its line.
+  std::string RequestLogWith(const std::string& prefix, size_t count) {
+    std::string log;
+    webtest::PumpUntil(engine, [&] {
+      log = RequestLog();
+      size_t found = 0;
+      for (size_t at = 0; (at = log.find(prefix, at)) != std::string::npos; at += prefix.size())
+        found += at == 0 || log[at - 1] == '\n';
+      return found >= count;
+    });
+    return log;
+  }
   const webtest::DevServerProcess& Server() const { return server_; }
 
  private:

@@ -1,13 +1,16 @@
 // The game in a real window under Xvfb, played with the real mouse and keyboard (xdotool):
-// a click on PLAY starts the level through SDL's events, and Escape pauses it.
+// a click on PLAY starts the level through SDL's events, Escape pauses it, and a click on the
+// advert card's close button closes the advert.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
+#include "scripted_game.h"
 #include "support/child_process.h"
 #include "support/game_paths.h"
 #include "support/temp_dir.h"
@@ -22,41 +25,93 @@ testsupport::RunResult Xdotool(std::vector<std::string> args) {
   return testsupport::RunProgram("/usr/bin/xdotool", std::move(args), 10s);
 }
 
-TEST(WindowInputTest, ARealClickStartsTheLevelAndEscapePausesIt) {
-  ASSERT_EQ(access("/usr/bin/xdotool", X_OK), 0) << "xdotool missing (scripts/setup-deps)";
-  testsupport::XvfbServer x;
-  ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (scripts/setup-deps installs it)";
-  setenv("DISPLAY", x.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  // As in the window screenshot test: the X client libraries' lifelong allocations.
-  if (const char* asan = std::getenv("ASAN_OPTIONS"))
-    setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+// A private X server for the game's window, as the window screenshot test sets it up.
+class WindowInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(access("/usr/bin/xdotool", X_OK), 0) << "xdotool missing (scripts/setup-deps)";
+    ASSERT_FALSE(x_.Display().empty()) << "Xvfb did not start (scripts/setup-deps installs it)";
+    setenv("DISPLAY", x_.Display().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // The X client libraries keep allocations for the life of the process.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+  }
+  std::unique_ptr<testsupport::ChildProcess> Game(const std::string& package) {
+    return std::make_unique<testsupport::ChildProcess>(
+        testsupport::GameExecutable(),
+        std::vector<std::string>{"--package", package, "--persistent-dir", dir_ / "persistent",
+                                 "--window-scale", "0.5", "--no-vsync", "--seconds", "60"});
+  }
+  // The game's window, once it has one.
+  std::string Window() {
+    auto found = Xdotool({"search", "--name", "VuzOzez"});
+    return found.exitCode == 0 && !found.lines.empty() ? found.lines.front() : "";
+  }
 
-  testsupport::TempDir dir;
-  testsupport::ChildProcess game(
-      testsupport::GameExecutable(),
-      {"--package", testsupport::BuiltPackage(), "--persistent-dir", dir / "persistent",
-       "--window-scale", "0.5", "--no-vsync", "--seconds", "60"});
-  ASSERT_TRUE(game.WaitForLine("I Menu: main panel open", 60s)) << Joined(game.Lines());
+  testsupport::XvfbServer x_;
+  testsupport::TempDir dir_;
+};
+
+TEST_F(WindowInputTest, ARealClickStartsTheLevelAndEscapePausesIt) {
+  auto game = Game(testsupport::BuiltPackage());
+  ASSERT_TRUE(game->WaitForLine("I Menu: main panel open", 60s)) << Joined(game->Lines());
   std::this_thread::sleep_for(500ms);  // the panel's open effect
-  auto found = Xdotool({"search", "--name", "VuzOzez"});
-  ASSERT_EQ(found.exitCode, 0) << Joined(found.lines);
-  ASSERT_FALSE(found.lines.empty());
-  const std::string window = found.lines.front();
+  const std::string window = Window();
+  ASSERT_FALSE(window.empty());
 
   // PLAY sits at (540, 1110) of the 1080x1920 screen, y up: (270, 405) in the 540x960 window.
   Xdotool({"mousemove", "--window", window, "270", "405"});
   std::this_thread::sleep_for(200ms);
   Xdotool({"click", "1"});
-  EXPECT_TRUE(game.WaitForLine("I Menu: play", 10s)) << Joined(game.Lines());
+  EXPECT_TRUE(game->WaitForLine("I Menu: play", 10s)) << Joined(game->Lines());
 
   Xdotool({"windowfocus", window});
   Xdotool({"key", "Escape"});
-  EXPECT_TRUE(game.WaitForLine("I Level: paused", 10s)) << Joined(game.Lines());
+  EXPECT_TRUE(game->WaitForLine("I Level: paused", 10s)) << Joined(game->Lines());
 
-  game.Signal(SIGTERM);
-  EXPECT_EQ(game.Wait(30s), 0);
+  game->Signal(SIGTERM);
+  EXPECT_EQ(game->Wait(30s), 0);
+}
+
+// A rewarded video asked for at the start; the stand-in closes a finished advert by itself a
+// second after its close button shows, so the clicks go on until one lands in that second.
+constexpr const char* kVideoAtStartInWindow = R"lua(
+
+local asked = false
+UpdateBeat:Add(function()
+  local mgr = RewardedVideoMgr.getInstance()
+  if asked or not mgr then return end
+  asked = true
+  mgr:ShowRewardedVideo(function(rewarded) end)
+end)
+)lua";
+
+TEST_F(WindowInputTest, ARealClickOnTheAdvertCardsCloseButtonClosesIt) {
+  std::string package =
+      e2etest::PackScriptedGame(dir_.path(), kVideoAtStartInWindow, [](nlohmann::ordered_json& s) {
+        s["adSdk"] = {{"delayFrames", 60}, {"videoFrames", 10}};
+      });
+  ASSERT_FALSE(package.empty());
+  auto game = Game(package);
+  ASSERT_TRUE(game->WaitForLine("RewardedVideoAdStartedEvent", 60s)) << Joined(game->Lines());
+  const std::string window = Window();
+  ASSERT_FALSE(window.empty());
+  // The close button: the top right corner of the card, (975, 1815) on the screen.
+  Xdotool({"mousemove", "--window", window, "487", "52"});
+  // Output is read while waiting for a line, so each wait between two clicks reads it too.
+  bool pressed = false;
+  for (int i = 0; i < 80 && !pressed; ++i) {
+    if (game->WaitForLine("RewardedVideoAdClosedEvent", 1ms)) break;
+    Xdotool({"click", "1"});
+    pressed = game->WaitForLine("I advert card: close button pressed", 150ms);
+  }
+  EXPECT_TRUE(pressed) << Joined(game->Lines());
+  EXPECT_TRUE(game->WaitForLine("RewardedVideoAdClosedEvent", 10s)) << Joined(game->Lines());
+
+  game->Signal(SIGTERM);
+  EXPECT_EQ(game->Wait(30s), 0);
 }
 
 }  // namespace
