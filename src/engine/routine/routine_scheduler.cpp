@@ -363,7 +363,8 @@ bool RoutineScheduler::UntilHolds(uint32_t slot) {
   if (!until) return true;
   const uint32_t generation = hot_[slot].generation;
   try {
-    if (until()) return true;
+    // The condition may have ended its own routine (its owner destroyed) and still hold.
+    if (until()) return hot_[slot].generation == generation;
     if (hot_[slot].generation == generation) cold_[slot].until = std::move(until);
     return false;
   } catch (const std::exception& ex) {

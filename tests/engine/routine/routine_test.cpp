@@ -247,6 +247,17 @@ TEST_F(RoutineTest, HandlesOfEndedRoutinesStopNothingWhenTheirSlotIsReused) {
   EXPECT_FALSE(engine.Routines().IsRunning(self));
   EXPECT_TRUE(FramesOf("until").empty());
   EXPECT_EQ(engine.Routines().Count(), 0u);
+
+  // One that destroys its routine's owner and then holds: the routine is not resumed.
+  auto* doomed = SceneObject::Create("Doomed")->AddComponent<RoutineOwner>();
+  doomed->StartRoutine(Wait(owner, WaitUntil([doomed] {
+                              DestroyImmediate(&doomed->GetGameObject());
+                              return true;
+                            }),
+                            "after its owner"));
+  engine.RunFrames(2);
+  EXPECT_TRUE(FramesOf("after its owner").empty());
+  EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
 Routine StartsMany(RoutineOwner* o, int n) {
