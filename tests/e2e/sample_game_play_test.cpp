@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 // Taps Play when the menu is up; in the level presses Escape twice (pause, resume), lets the
-// turret shoot blocks for a while, then holds the finger in a bottom corner, so the turret fires away from the blocks and they
-// overflow. At the game over it taps Continue, then taps the advert card's close button until
-// the level goes on; it overflows once more, and the back key leaves the level, opens the
-// quit question on the menu, and a tap answers it.
+// turret shoot blocks for a while, then holds the finger in a bottom corner, so the turret
+// fires away from the blocks and they overflow. At the game over it taps Continue twice, then
+// taps the advert card's close button until the level goes on; it overflows once more, and
+// the back key leaves the level, opens the quit question on the menu, and a tap answers it.
 constexpr const char* kScriptedPlay = R"lua(
 
 local frame, phase, at = 0, "menu", 0
@@ -41,6 +41,7 @@ UpdateBeat:Add(function()
   elseif phase == "overflow" then
     if s and s.over then
       Input.QueuePointer(1075, 5, false)
+      Input.QueueTap(540, 920)
       Input.QueueTap(540, 920)
       Next("advert")
     else
@@ -81,6 +82,10 @@ TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithThe
         "I Game: back in menu", "I Game: quit", "I Application.Quit"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_EQ(log.find("\nE "), std::string::npos) << log;
+  // Continue was tapped twice before the advert showed: one video.
+  size_t videos = 0;
+  for (const auto& l : run.lines) videos += l == "I ShowRewardedVideo";
+  EXPECT_EQ(videos, 1u) << log;
 
   // Both game overs, each as the level logged it and as the devserver stored it.
   std::vector<std::pair<long, long>> results;  // score, coins

@@ -18,7 +18,6 @@ local kLoadFrames = 45
 local kDemoAfter = 5
 
 local function Loading()
-  local gm = Harnwick.GameManager
   local ok, loading = pcall(function()
     return GameObject.Find("Canvas/LoadingRoot"):GetComponent("LoadingComponent")
   end)

@@ -34,11 +34,16 @@ function GameOver.Hide() Panel():SetActive(false) end
 
 function GameOver.IsShown() return Panel().activeSelf end
 
--- Continue: a rewarded video; with the reward, the level goes on.
+-- Continue: a rewarded video; with the reward, the level goes on. The button goes while the
+-- video is asked for, so a second tap before the advert shows asks for no second one.
 function GameOver.OnContinue()
+  Child("Continue"):SetActive(false)
   Ads.ShowRewarded(function(rewarded)
     Util.Log("Level: rewarded video " .. (rewarded and "rewarded" or "not rewarded"))
-    if not rewarded then return end
+    if not rewarded then
+      Child("Continue"):SetActive(true)
+      return
+    end
     GameOver.Hide()
     Level.ContinueAfterReward()
   end)
