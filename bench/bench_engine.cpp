@@ -12,6 +12,7 @@
 #include "engine/loop/engine.h"
 #include "engine/loop/time.h"
 #include "engine/routine/routine.h"
+#include "raw_counter.h"
 
 namespace {
 
@@ -24,14 +25,13 @@ class CountingComponent : public engine::Component {
   void Update() override { benchmark::DoNotOptimize(++frames); }
   int frames = 0;
 };
-
 // A headless engine with kCount objects, each with one component of type C.
 template <class C>
 struct Populated {
   Populated() {
     engine::Time::SetFixedDeltaTime(1000);  // the frame callbacks alone, no physics steps
     for (int i = 0; i < kCount; ++i) engine::SceneObject::Create("o")->AddComponent<C>();
-    eng.RunFrame();  // starts, and the quiet ones leave the lists
+    eng.RunFrame();  // starts
   }
   engine::Engine eng;
 };
@@ -50,18 +50,9 @@ void BM_FrameUpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdatingComponents);
 
-struct RawBase {
-  virtual ~RawBase() = default;
-  virtual void Update() = 0;
-};
-struct RawCounter : RawBase {
-  void Update() override { benchmark::DoNotOptimize(++frames); }
-  int frames = 0;
-};
-
 void BM_RawVirtualCalls(benchmark::State& state) {
   std::vector<std::unique_ptr<RawBase>> objects;
-  for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<RawCounter>());
+  for (int i = 0; i < kCount; ++i) objects.push_back(MakeRawCounter());
   for (auto _ : state)
     for (auto& o : objects) o->Update();
   state.SetItemsProcessed(state.iterations() * kCount);
@@ -149,7 +140,7 @@ void BM_RawFreeObjects(benchmark::State& state) {
     std::vector<std::unique_ptr<RawObject>> objects;
     for (int i = 0; i < n; ++i) {
       objects.push_back(std::make_unique<RawObject>());
-      objects.back()->parts.push_back(std::make_unique<RawCounter>());
+      objects.back()->parts.push_back(MakeRawCounter());
     }
     state.ResumeTiming();
     objects.clear();

@@ -115,8 +115,9 @@ int DispatchStatic(lua_State* L) {
 int IndexInstance(lua_State* L) {
   lua_pushvalue(L, 2);
   lua_rawget(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) != LUA_TLIGHTUSERDATA) return 1;  // a method, or nil
+  // The members table holds methods (closures: no pointer) and properties (light userdata).
   const auto* m = static_cast<const Member*>(lua_touserdata(L, -1));
+  if (!m) return 1;  // a method, or nil
   lua_pop(L, 1);
   if (!m->get) RaiseMember(L, *m, true, "cannot be read");
   return Run(L, *m, *m->get, true);

@@ -64,9 +64,7 @@ class LuaFunction {
   }
   // Takes the results above the handler and restores the stack to below it.
   static LuaResults Finish(lua_State* L, int handler, int count) {
-    LuaResults out = ResultsFromStack(L, handler + 1, count);
-    lua_settop(L, handler - 1);
-    return out;
+    return TakeResults(L, handler + 1, count, handler - 1);
   }
   LuaRef ref_;
 };

@@ -98,21 +98,32 @@ int ResolveDotted(lua_State* L) {
 }
 
 // Pushes the function that the name with these interned parts leads to when raw reads
-// alone find it, so that no metamethod can run and nothing needs protecting; false, with
-// nothing pushed, otherwise (a miss, a value that is no function): the caller then takes
-// the protected lookup, which gives the same value whenever this one finds it.
+// alone find it, so that no metamethod can run and nothing needs protecting; the tables on
+// the way stay below it (the caller cuts the stack). False otherwise (a miss, a value that
+// is no function): the caller then takes the protected lookup, which gives the same value
+// whenever this one finds it.
 bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, parts[0]);
   lua_rawget(L, LUA_GLOBALSINDEX);
-  size_t i = 1;
-  for (; i < parts.size() && lua_istable(L, -1); ++i) {
+  for (size_t i = 1; i < parts.size(); ++i) {
+    if (!lua_istable(L, -1)) return false;
     lua_rawgeti(L, LUA_REGISTRYINDEX, parts[i]);
     lua_rawget(L, -2);
-    lua_replace(L, -2);
   }
-  if (i == parts.size() && lua_isfunction(L, -1)) return true;
-  lua_pop(L, 1);
-  return false;
+  return lua_isfunction(L, -1);
+}
+
+// Refs made this early take the registry's array part, where reading one is a bounds check
+// and a copy; the first refs made later reuse them (the free list), so the handles and
+// names read at every call stay out of the hash part.
+void ReserveRegistryRefs(lua_State* L, int count) {
+  std::vector<int> refs;
+  refs.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    lua_pushboolean(L, 1);
+    refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+  }
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it) luaL_unref(L, LUA_REGISTRYINDEX, *it);
 }
 
 }  // namespace
@@ -131,6 +142,7 @@ LuaState* LuaState::From(lua_State* L) {
 
 LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>()) {
   if (!L_) throw LuaError("cannot create a Lua state (out of memory)");
+  ReserveRegistryRefs(L_, kReservedRefs);
   life_->main = L_;
   life_->owner = this;
   luaL_openlibs(L_);
@@ -208,9 +220,7 @@ LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::stri
   int base = lua_gettop(L);
   LoadChunk(L, data, size, chunkName.c_str());
   int n = ProtectedCall(L, 0);
-  LuaResults out = ResultsFromStack(L, base + 1, n);
-  lua_settop(L, base);
-  return out;
+  return TakeResults(L, base + 1, n, base);
 }
 }  // namespace
 
@@ -280,7 +290,7 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
     }
     if (!out) {
       out = LuaFunction::FromStack(L_, -1);
-      Touch(name).handle = out.Ref().WeakHandle();
+      Touch(name).second.handle = out.Ref().WeakHandle();
     }
   } else if (logMiss) {
     engine::Log::Warning("Lua function " + name + " does not exist");
@@ -290,16 +300,16 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   return out;
 }
 
-LuaState::NameEntry& LuaState::Touch(const std::string& name) {
+LuaState::CachedName& LuaState::Touch(const std::string& name) {
   auto it = functionCache_.find(name);
   if (it != functionCache_.end()) {
     if (it->second.age != cacheAge_.begin())
       cacheAge_.splice(cacheAge_.begin(), cacheAge_, it->second.age);
-    return it->second;
+    return *it;
   }
   cacheAge_.push_front(name);
-  NameEntry& entry = functionCache_[name];
-  entry.age = cacheAge_.begin();
+  CachedName& entry = *functionCache_.try_emplace(name).first;
+  entry.second.age = cacheAge_.begin();
   // The least recently used names go, so one-off names keep nothing for good.
   while (functionCache_.size() > kMaxCachedNames) {
     std::string oldest = cacheAge_.back();
@@ -311,6 +321,7 @@ LuaState::NameEntry& LuaState::Touch(const std::string& name) {
 void LuaState::Forget(const std::string& name) {
   auto it = functionCache_.find(name);
   if (it == functionCache_.end()) return;
+  if (&*it == lastCalled_) lastCalled_ = nullptr;
   if (L_)
     for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
   cacheAge_.erase(it->second.age);
@@ -318,7 +329,15 @@ void LuaState::Forget(const std::string& name) {
 }
 
 LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
-  NameEntry& entry = Touch(name);
+  if (lastCalled_ && lastCalled_->first == name) [[likely]]
+    return lastCalled_->second;
+  return NewEntryFor(name);
+}
+
+LuaState::NameEntry& LuaState::NewEntryFor(const std::string& name) {
+  CachedName& cached = Touch(name);
+  lastCalled_ = &cached;
+  NameEntry& entry = cached.second;
   if (entry.split) return entry;
   entry.split = true;
   // A NUL would end a part early in the protected lookup: such names stay with it.
@@ -342,9 +361,18 @@ void LuaState::ForgetParts(const std::string& name) {
     Forget(name);
     return;
   }
+  if (&*it == lastCalled_) lastCalled_ = nullptr;
   for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
   it->second.parts.clear();
   it->second.split = false;
+}
+
+// A call by a name that raw reads do not resolve: the protected lookup, then a handle's call.
+LuaResults LuaState::CallLookedUp(const std::string& name, const std::vector<LuaValue>& args) {
+  std::string held = name;  // the lookup may run scripts that drop the caller's string
+  LuaFunction f = GetFunction(held);
+  if (!f) ForgetParts(held);
+  return f ? f.Call(args) : std::nullopt;
 }
 
 // The same call as GetFunction(name).Call(args) without making a handle for it: the value
@@ -353,25 +381,34 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
   if (!L_) return std::nullopt;
   lua_State* L = CallThread(*life_);
   const NameEntry& entry = EntryFor(name);
-  // The handler, the function and the arguments; the lookup takes two slots.
-  if (!lua_checkstack(L, static_cast<int>(args.size()) + 3) || (L != L_ && !lua_checkstack(L_, 2)))
+  const int depth = static_cast<int>(entry.parts.size());
+  // The handler, the tables on the way, the function and the arguments.
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + depth + 1) ||
+      (L != L_ && !lua_checkstack(L_, depth)))
     throw LuaError("too many arguments for a Lua call");
   int handler = lua_gettop(L) + 1;
   lua_rawgeti(L, LUA_REGISTRYINDEX, life_->traceback);
   // Looked up in the main thread's globals, as GetFunction does.
-  if (entry.parts.empty() || !PushFoundFunction(L_, entry.parts)) {
-    lua_settop(L, handler - 1);
-    std::string held = name;  // the lookup may run scripts that drop the caller's string
-    LuaFunction f = GetFunction(held);
-    if (!f) ForgetParts(held);
-    return f ? f.Call(args) : std::nullopt;
+  int function = handler + depth;
+  if (L == L_) {
+    if (depth == 0 || !PushFoundFunction(L, entry.parts)) [[unlikely]] {
+      lua_settop(L, handler - 1);
+      return CallLookedUp(name, args);
+    }
+  } else {
+    int mainTop = lua_gettop(L_);
+    bool found = depth > 0 && PushFoundFunction(L_, entry.parts);
+    if (found) lua_xmove(L_, L, 1);
+    lua_settop(L_, mainTop);
+    if (!found) {
+      lua_settop(L, handler - 1);
+      return CallLookedUp(name, args);
+    }
+    function = handler + 1;
   }
-  if (L != L_) lua_xmove(L_, L, 1);
   for (const LuaValue& a : args) a.Push(L);
   int count = ProtectedCallAbove(L, handler, static_cast<int>(args.size()));
-  LuaResults out = ResultsFromStack(L, handler + 1, count);
-  lua_settop(L, handler - 1);
-  return out;
+  return TakeResults(L, function, count - (function - handler - 1), handler - 1);
 }
 
 void LuaState::Collect() {
@@ -384,6 +421,7 @@ void LuaState::Dispose() {
   life_->main = nullptr;
   life_->owner = nullptr;
   L_ = nullptr;
+  lastCalled_ = nullptr;
   functionCache_.clear();
   cacheAge_.clear();
   lua_close(L);

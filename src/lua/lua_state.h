@@ -87,11 +87,16 @@ class LuaState {
   };
   // Names kept at most; the least recently used go first.
   static constexpr size_t kMaxCachedNames = 512;
+  // Registry references kept in the registry's array part (see ReserveRegistryRefs).
+  static constexpr int kReservedRefs = 2048;
+  using CachedName = std::pair<const std::string, NameEntry>;
   void AddFunction(const std::string& name, std::unique_ptr<Callable> c);
   void InstallRequire();
-  NameEntry& Touch(const std::string& name);
+  CachedName& Touch(const std::string& name);
   NameEntry& EntryFor(const std::string& name);
+  [[gnu::noinline]] NameEntry& NewEntryFor(const std::string& name);
   void ForgetParts(const std::string& name);
+  LuaResults CallLookedUp(const std::string& name, const std::vector<LuaValue>& args);
   void Forget(const std::string& name);
 
   lua_State* L_ = nullptr;
@@ -100,6 +105,9 @@ class LuaState {
   std::vector<std::unique_ptr<Member>> functions_;
   std::unordered_map<std::string, NameEntry> functionCache_;
   std::list<std::string> cacheAge_;  // most recently used first
+  // The name of the latest call by name, split: a host calling one name in a loop (a
+  // message drain) finds it without hashing the name.
+  CachedName* lastCalled_ = nullptr;
 };
 
 }  // namespace lua

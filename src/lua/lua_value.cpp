@@ -31,16 +31,20 @@ LuaValue LuaValue::FromStack(lua_State* L, int i) {
   return FromStackWith(L, i, [](auto&& v) { return LuaValue(std::forward<decltype(v)>(v)); });
 }
 
-// Built in place: no LuaValue is moved.
-LuaResults ResultsFromStack(lua_State* L, int first, int count) {
-  LuaResults out;
-  if (count <= 0) return out;
-  std::vector<LuaValue>& values = out.emplace();
-  values.reserve(count);
-  for (int i = first; i < first + count; ++i)
-    FromStackWith(L, i, [&](auto&& v) -> LuaValue& {
-      return values.emplace_back(std::forward<decltype(v)>(v));
-    });
+// Built in place: no LuaValue is moved, and no empty optional is zeroed first.
+LuaResults TakeResults(lua_State* L, int first, int count, int top) {
+  LuaResults out(std::in_place);
+  if (count > 0) {
+    ResultList& values = *out;
+    values.reserve(count);
+    for (int i = first; i < first + count; ++i)
+      FromStackWith(L, i, [&](auto&& v) -> LuaValue& {
+        return values.emplace_back(std::forward<decltype(v)>(v));
+      });
+  } else {
+    out.reset();
+  }
+  lua_settop(L, top);
   return out;
 }
 

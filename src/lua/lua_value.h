@@ -13,6 +13,7 @@
 
 #include "lua/converter.h"
 #include "lua/lua_ref.h"
+#include "lua/small_vector.h"
 
 namespace lua {
 
@@ -62,10 +63,13 @@ class LuaValue {
   std::variant<std::monostate, bool, double, std::string, LuaRef, Pusher> v_;
 };
 
-using LuaResults = std::optional<std::vector<LuaValue>>;
+// A call's results: up to three values are kept without a heap array.
+using ResultList = SmallVector<LuaValue, 3>;
+using LuaResults = std::optional<ResultList>;
 
-// The `count` values from index `first` on, copied as FromStack does; none when count is 0.
-LuaResults ResultsFromStack(lua_State* L, int first, int count);
+// The `count` values from index `first` on, copied as FromStack does (none when count is 0),
+// then the stack cut to `top`. One return object, built in place for the caller.
+LuaResults TakeResults(lua_State* L, int first, int count, int top);
 
 template <>
 struct Converter<LuaValue> {

@@ -158,6 +158,8 @@ void LuaManager::DoFile(const std::string& filename) {
 
 lua::LuaResults LuaManager::CallFunction(const std::string& funcName,
                                          const std::vector<lua::LuaValue>& args) {
+  if (lua && !lua->Disposed()) [[likely]]
+    return lua->CallFunction(funcName, args);
   return Live("CallFunction").CallFunction(funcName, args);
 }
 

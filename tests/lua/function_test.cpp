@@ -143,9 +143,42 @@ TEST_F(FunctionTest, CallByNameFollowsTheCurrentDefinition) {
   EXPECT_EQ(state.CallFunction("Global", {2, 3})->at(0).Number(), 6);
   held.Dispose();
   EXPECT_EQ(state.CallFunction("Global", {2, 4})->at(0).Number(), 8);
+  // A table on the way replaced, or the function gone, between two calls of one name.
+  EXPECT_EQ(state.CallFunction("Game.Inner.Deep", {"a"})->at(0).String(), "a");
+  Run("Game.Inner = {Deep = function() return 'replaced' end}");
+  EXPECT_EQ(state.CallFunction("Game.Inner.Deep", {"a"})->at(0).String(), "replaced");
+  Run("Game.Inner = nil");
+  EXPECT_FALSE(state.CallFunction("Game.Inner.Deep", {"a"}));
+  Run("Game.Inner = {Deep = function() return 'back' end}");
+  EXPECT_EQ(state.CallFunction("Game.Inner.Deep", {"a"})->at(0).String(), "back");
+  // A function that redefines itself: the next call runs the new one.
+  Run("function Self() function Self() return 2 end return 1 end");
+  EXPECT_EQ(state.CallFunction("Self")->at(0).Number(), 1);
+  EXPECT_EQ(state.CallFunction("Self")->at(0).Number(), 2);
   // Tables on the way may come from metamethods; the last name is read raw.
   Run("setmetatable(_G, {__index = {Proxied = {f = function() return 'proxied' end}}})");
   EXPECT_EQ(state.CallFunction("Proxied.f")->at(0).String(), "proxied");
+  EXPECT_EQ(state.GetTop(), 0);
+}
+
+// Results beyond the few kept inline, copied and moved, keep their values and order.
+TEST_F(FunctionTest, ManyResultsSurviveCopiesAndMoves) {
+  Run("function Many(n) local t = {} for i = 1, n do t[i] = 'v' .. i end return unpack(t) end");
+  for (int n : {1, 3, 4, 9}) {
+    SCOPED_TRACE(n);
+    lua::LuaResults r = state.CallFunction("Many", {n});
+    ASSERT_TRUE(r);
+    lua::LuaResults copy = r;
+    lua::LuaResults moved = std::move(r);
+    copy = moved;
+    ASSERT_EQ(moved->size(), static_cast<size_t>(n));
+    ASSERT_EQ(copy->size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ((*moved)[i].String(), "v" + std::to_string(i + 1));
+      EXPECT_EQ(copy->at(i).String(), "v" + std::to_string(i + 1));
+    }
+    EXPECT_THROW(copy->at(n), std::out_of_range);
+  }
   EXPECT_EQ(state.GetTop(), 0);
 }
 

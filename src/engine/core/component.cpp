@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_slabs.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/log/log.h"
@@ -8,18 +10,21 @@
 namespace engine {
 
 Component::Component() = default;
+
+void* Component::operator new(size_t size) {
+  return ComponentSlabs::Allocate(size);
+}
+void Component::operator delete(void* p, size_t size) {
+  ComponentSlabs::Free(p, size);
+}
+
 // A component can go without passing through Destroy (its object freed by a template's
 // owner, say): its routines and list entries must not outlive it.
 Component::~Component() {
   if (!Engine::HasCurrent()) return;
   Engine& e = Engine::Current();
   e.Routines().StopAll(Id());
-  for (int i : listIndex_) {
-    if (i >= 0) {
-      e.GetLifecycle().Forget(this);
-      break;
-    }
-  }
+  if (listed_) e.GetLifecycle().Forget(this);
 }
 
 Transform& Component::GetTransform() const {
@@ -75,18 +80,27 @@ void Component::StopAllRoutines() {
   Engine::Current().Routines().StopAll(Id());
 }
 
-// The base callbacks opt the component out of their list the first time they run.
+// The base callbacks take the component off their list the first time they run (for a
+// class whose override NoteFrameCallbacksOf could not see).
+void Component::LeaveFrameList(int list) {
+  if (Engine::HasCurrent())
+    Engine::Current().GetLifecycle().OptOut(static_cast<Lifecycle::List>(list), this);
+}
 void Component::Update() {
   noUpdate_ = true;
+  LeaveFrameList(Lifecycle::kUpdate);
 }
 void Component::LateUpdate() {
   noLate_ = true;
+  LeaveFrameList(Lifecycle::kLate);
 }
 void Component::FixedUpdate() {
   noFixed_ = true;
+  LeaveFrameList(Lifecycle::kFixed);
 }
 void Component::OnGUI() {
   noGui_ = true;
+  LeaveFrameList(Lifecycle::kGui);
 }
 
 }  // namespace engine

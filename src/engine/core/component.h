@@ -1,8 +1,11 @@
 #pragma once
 // A behaviour attached to a scene object and driven by the engine's callbacks.
-// Callbacks run in the frame order of engine::Loop. The base versions of the frame,
-// late-frame and physics-step callbacks take the component off that list the first time
-// they run, so components that do not override them cost nothing per frame.
+// Callbacks run in the frame order of engine::Loop. A component is on the list of a frame,
+// late-frame, physics-step or GUI callback only when its class overrides it, so components
+// that do not cost nothing per frame.
+#include <concepts>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,15 @@ class Component : public Object {
  public:
   Component();
   ~Component() override;
+  // Components live in ComponentSlabs (see there); over-aligned ones on the heap.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+  static void* operator new(size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, size_t, std::align_val_t align) {
+    ::operator delete(p, align);
+  }
 
   SceneObject& GetGameObject() const { return *owner_; }
   Transform& GetTransform() const;
@@ -61,6 +73,28 @@ class Component : public Object {
   // A 2D contact of this object's collider began (delivered after the physics step).
   virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
 
+  // Called once on a new instance of class C: the frame callbacks that C leaves as they are
+  // here keep it off their lists from the start. A callback still Component's own has a
+  // member pointer of Component; an override anywhere between gives one of that class. (An
+  // override that cannot be seen from here, a private one, leaves its list the first time
+  // the base callback runs.)
+  template <class C>
+  void NoteFrameCallbacksOf() {
+    using Base = void (Component::*)();
+    noUpdate_ = noUpdate_ || requires {
+      { &C::Update } -> std::same_as<Base>;
+    };
+    noLate_ = noLate_ || requires {
+      { &C::LateUpdate } -> std::same_as<Base>;
+    };
+    noFixed_ = noFixed_ || requires {
+      { &C::FixedUpdate } -> std::same_as<Base>;
+    };
+    noGui_ = noGui_ || requires {
+      { &C::OnGUI } -> std::same_as<Base>;
+    };
+  }
+
  protected:
   // The routine that StartRoutine(name) starts; an invalid Routine for unknown names.
   virtual Routine MakeNamedRoutine(std::string_view /*name*/) { return {}; }
@@ -68,6 +102,9 @@ class Component : public Object {
   virtual bool ReceiveMessage(std::string_view /*name*/) { return false; }
 
  private:
+  // The base callbacks take the component off that list.
+  void LeaveFrameList(int list);
+
   friend class SceneObject;
   friend class Lifecycle;
   friend class ComponentClass;
@@ -77,17 +114,19 @@ class Component : public Object {
   friend class SceneCopyBuilder;
   friend class SceneCopier;
 
+  // Kept small (bit fields, list positions kept by the lists): a frame list walks the
+  // components one after the other, and a derived class's own fields then share the
+  // component's first cache line.
   SceneObject* owner_ = nullptr;
   const ComponentClass* class_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool onEnableCalled_ = false;
-  bool started_ = false;
-  bool destroying_ = false;
-  // Which per-frame lists the component has opted out of (base callback ran once).
-  bool noUpdate_ = false, noLate_ = false, noFixed_ = false, noGui_ = false;
-  // Positions in the lifecycle lists, or -1.
-  int listIndex_[5] = {-1, -1, -1, -1, -1};
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool onEnableCalled_ : 1 = false;
+  bool started_ : 1 = false;
+  bool destroying_ : 1 = false;
+  // Which per-frame lists the component stays off (its class keeps the base callback).
+  bool noUpdate_ : 1 = false, noLate_ : 1 = false, noFixed_ : 1 = false, noGui_ : 1 = false;
+  bool listed_ : 1 = false;  // on some lifecycle list (the lists keep the positions)
 };
 
 }  // namespace engine

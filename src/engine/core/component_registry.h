@@ -74,7 +74,11 @@ class ComponentRegistry {
   ComponentClass& Register(std::string name, void (*fields)(ClassBuilder<C>&)) {
     auto& cls = Add(std::move(name), typeid(C), typeid(Base));
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
-      cls.factory_ = [] { return std::unique_ptr<Component>(new C()); };
+      cls.factory_ = [] {
+        auto c = std::make_unique<C>();
+        c->template NoteFrameCallbacksOf<C>();
+        return std::unique_ptr<Component>(std::move(c));
+      };
     ClassBuilder<C> b(cls);
     if (fields) fields(b);
     return cls;

@@ -1,6 +1,11 @@
 #pragma once
 // The per-frame callback lists of the components in the scene, and the rules for waking,
 // enabling, starting and disabling them. Owned by the engine; main thread only.
+//
+// Each frame callback (update, late update, fixed step, GUI) has one dense list of the
+// components that use it: enabled, active, started, of a class that overrides it. A pass
+// calls each entry directly; an entry removed during the pass turns null and the list is
+// compacted after it.
 #include <cstddef>
 #include <exception>
 #include <vector>
@@ -21,6 +26,9 @@ class Lifecycle {
   void OnEnabledChanged(Component* c);
   // Drops a component that is going away from every list, without callbacks.
   void Forget(Component* c);
+
+  // The base frame callbacks: `c` does not use that list.
+  void OptOut(List list, Component* c) { Remove(list, c); }
 
   void RunStarts();
   void RunUpdate();
@@ -47,14 +55,21 @@ class Lifecycle {
  private:
   static const ComponentClass* ClassOf(const Component* c);
   static void ReportFailure(const ComponentClass* cls, const char* callback, const char* what);
-  void RunFrameList(List list, void (Component::*callback)(), bool Component::*optedOut,
-                    const char* name);
+  template <void (Component::*kCallback)()>
+  void RunFrameList(List list, const char* name);
+  // Enters the frame lists that `c` uses (after its Start).
+  void AddToFrameLists(Component* c);
+  void Compact(List list);
   void Add(List list, Component* c);
   void Remove(List list, Component* c);
   template <class F>
   void Run(List list, F&& call);
 
+  // The position of a component in a list, by its object slot (-1: not on it).
+  int& PositionOf(List list, const Component* c);
+
   std::vector<Component*> lists_[kListCount];
+  std::vector<int> positions_[kListCount];
   int iterating_[kListCount] = {};
   bool dirty_[kListCount] = {};
 };

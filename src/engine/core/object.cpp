@@ -6,10 +6,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 
 struct Table {
   std::vector<Slot> slots{1};  // slot 0 stays empty: it is the none id
@@ -24,6 +21,8 @@ Table& Objects() {
 
 }  // namespace
 
+detail::ObjectSlots detail::g_objectSlots;
+
 Object::Object() {
   auto& t = Objects();
   uint32_t slot;
@@ -33,6 +32,7 @@ Object::Object() {
   } else {
     slot = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    detail::g_objectSlots = {t.slots.data(), t.slots.size()};
   }
   auto& s = t.slots[slot];
   s.object = this;
@@ -48,13 +48,6 @@ Object::~Object() {
   s.object = nullptr;
   t.free.push_back(id_.slot);
   --t.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-  auto& t = Objects();
-  if (id.slot == 0 || id.slot >= t.slots.size()) return nullptr;
-  const auto& s = t.slots[id.slot];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

@@ -53,6 +53,7 @@ class SceneObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->template NoteFrameCallbacksOf<T>();
     Attach(std::move(c));
     return raw;
   }

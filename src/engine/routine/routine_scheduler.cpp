@@ -1,268 +1,383 @@
 #include "engine/routine/routine_scheduler.h"
 
 #include <algorithm>
-#include <cassert>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/log/log.h"
 
 namespace engine {
 namespace {
-// Main thread only, like the scheduler; a plain global, since thread-local storage in a
-// shared library costs a lookup on every wait.
-RoutineScheduler* g_current = nullptr;
 constexpr double kTimeSlack = 1e-9;
+// Heaps are cleaned of stopped routines' entries once these are many and most of them.
+constexpr size_t kStaleBeforeCleaning = 256;
 }  // namespace
 
-struct RoutineScheduler::Entry {
-  uint64_t id = 0;
-  ObjectId owner;
-  std::string name;
-  Routine::Handle top;
-  std::coroutine_handle<> resume;
-  WaitKind kind = WaitKind::Frame;
-  double due = 0;
-  int64_t frame = 0;
-  std::function<bool()> until;
-  size_t ownerIndex = 0;  // position in byOwner_[owner.slot]
-  bool running = false;
-  bool stopped = false;  // asked to stop while running
-  bool dead = false;     // frame destroyed; waiting in a list to be dropped
-};
-
 namespace detail {
-void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double seconds,
-                    std::function<bool()> until) {
-  auto* s = RoutineScheduler::Current();
-  if (!s) throw std::logic_error("a routine waited outside the routine scheduler");
-  s->Suspend(h, kind, seconds, std::move(until));
+// Main thread only, like the scheduler; a plain global, since thread-local storage in a
+// shared library costs a lookup on every wait.
+RunningRoutine* g_running = nullptr;
+
+void WaitedOutsideTheScheduler() {
+  throw std::logic_error("a routine waited outside the routine scheduler");
+}
+void ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds) {
+  g_running->scheduler->ParkForSeconds(h, kind, seconds);
+}
+void ParkUntil(std::coroutine_handle<> h, std::function<bool()> until) {
+  if (!g_running) WaitedOutsideTheScheduler();
+  g_running->scheduler->ParkUntil(h, std::move(until));
 }
 }  // namespace detail
 
-RoutineScheduler::RoutineScheduler() = default;
+RoutineScheduler::RoutineScheduler() {
+  running_.scheduler = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& [id, e] : entries_) {
-    if (!e->dead && e->top) e->top.destroy();
-  }
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].live && cold_[i].top) std::exchange(cold_[i].top, {}).destroy();
 }
 
 RoutineScheduler* RoutineScheduler::Current() {
-  return g_current;
+  return detail::g_running ? detail::g_running->scheduler : nullptr;
 }
 
 RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine, std::string name) {
   if (!routine.Valid()) return {};
-  auto entry = std::make_unique<Entry>();
-  Entry* e = entry.get();
-  e->id = nextId_++;
-  e->owner = owner;
-  e->name = std::move(name);
-  e->top = routine.Release();
-  e->resume = e->top;
-  entries_.emplace(e->id, std::move(entry));
-  auto& owned = byOwner_[owner.slot];
-  e->ownerIndex = owned.size();
-  owned.push_back(e);
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(hot_.size());
+    hot_.emplace_back();
+    cold_.emplace_back();
+  }
+  Hot& h = hot_[slot];
+  h.live = true;
+  h.stopped = false;
+  Cold& c = cold_[slot];
+  c.owner = owner;
+  c.name = std::move(name);
+  c.top = routine.Release();
+  LinkOwner(slot);
   ++live_;
-  RoutineHandle handle{e->id};
-  Resume(e);
+  RoutineHandle handle = HandleOf(slot, h.generation);
+  Run(slot, c.top);
   return handle;
 }
 
-void RoutineScheduler::Resume(Entry* e) {
-  Entry* saved = running_;
-  RoutineScheduler* savedScheduler = g_current;
-  running_ = e;
-  g_current = this;
-  e->running = true;
-  e->resume.resume();
-  e->running = false;
-  running_ = saved;
-  g_current = savedScheduler;
+// The state of a routine of ours running now (a nested run: a routine starting another) is
+// kept, and the scheduler's waits become the current ones.
+RoutineScheduler::Saved RoutineScheduler::Enter() {
+  Saved saved{detail::g_running, running_.slot, running_.generation, running_.ended};
+  if (saved.generation) outer_.push_back(saved.slot);
+  detail::g_running = &running_;
+  return saved;
+}
 
-  if (e->top.done()) {
-    if (auto err = e->top.promise().error) {
-      try {
-        std::rethrow_exception(err);
-      } catch (const std::exception& ex) {
-        Log::Error("routine " + (e->name.empty() ? std::string("(unnamed)") : e->name) +
-                   " stopped by an error: " + ex.what());
-      } catch (...) {
-        Log::Error("routine " + e->name + " stopped by an unknown error");
-      }
+// An interrupted routine stopped meanwhile ends at its next wait, like the innermost one.
+void RoutineScheduler::Leave(const Saved& saved) {
+  detail::g_running = saved.running;
+  running_.slot = saved.slot;
+  running_.generation = saved.generation;
+  running_.ended = saved.ended;
+  if (saved.generation) {
+    outer_.pop_back();
+    if (hot_[saved.slot].stopped) running_.ended |= detail::RunningRoutine::kStopped;
+  }
+}
+
+// Runs a routine until its next wait.
+void RoutineScheduler::Run(uint32_t slot, std::coroutine_handle<> h) {
+  const Saved saved = Enter();
+  running_.slot = slot;
+  running_.generation = hot_[slot].generation;
+  running_.ended = 0;
+  h.resume();
+  const uint8_t ended = running_.ended;
+  Leave(saved);
+  if (ended) [[unlikely]]
+    End(slot, ended);
+}
+
+// One pass over parked routines, all due: the running state is set once for the pass, and
+// per routine only its slot and generation.
+void RoutineScheduler::ResumeAll(std::vector<detail::ParkedRoutine>& due) {
+  const Saved saved = Enter();
+  for (const detail::ParkedRoutine& p : due) {
+    if (hot_[p.slot].generation != p.generation) continue;  // stopped since it parked
+    running_.slot = p.slot;
+    running_.generation = p.generation;
+    running_.ended = 0;
+    p.handle.resume();
+    if (const uint8_t ended = running_.ended) [[unlikely]] {
+      // Nothing of ours runs while it ends: its frame's destructors may start routines.
+      running_.generation = 0;
+      detail::g_running = saved.running;
+      End(p.slot, ended);
+      detail::g_running = &running_;
     }
-    Finish(e);
-    entries_.erase(e->id);
-  } else if (e->stopped) {
-    Finish(e);  // parked in a list by now; the list drops it
+  }
+  Leave(saved);
+}
+
+// A finished routine's error is logged; a stopped one is parked by now, and its entry reads
+// as stale.
+void RoutineScheduler::End(uint32_t slot, uint8_t ended) {
+  if (ended & detail::RunningRoutine::kFinished) AfterRun(slot);
+  Finish(slot);
+}
+
+void RoutineScheduler::AfterRun(uint32_t slot) {
+  auto err = cold_[slot].top.promise().error;
+  if (!err) return;
+  try {
+    std::rethrow_exception(err);
+  } catch (const std::exception& ex) {
+    Log::Error("routine " + NameOf(slot) + " stopped by an error: " + ex.what());
+  } catch (...) {
+    Log::Error("routine " + cold_[slot].name + " stopped by an unknown error");
   }
 }
 
-void RoutineScheduler::Finish(Entry* e) {
-  if (e->dead) return;
-  e->dead = true;
-  e->top.destroy();
-  e->top = {};
-  // Swap-remove: stopping all routines of an owner stays linear.
-  auto it = byOwner_.find(e->owner.slot);
-  if (it != byOwner_.end()) {
-    auto& v = it->second;
-    v[e->ownerIndex] = v.back();
-    v[e->ownerIndex]->ownerIndex = e->ownerIndex;
-    v.pop_back();
-    if (v.empty()) byOwner_.erase(it);
-  }
+const std::string& RoutineScheduler::NameOf(uint32_t slot) const {
+  static const std::string unnamed = "(unnamed)";
+  return cold_[slot].name.empty() ? unnamed : cold_[slot].name;
+}
+
+// The slot is free (and its generation new) before the frame goes: destroying the frame
+// runs its destructors, which may start or stop routines.
+void RoutineScheduler::Finish(uint32_t slot) {
+  Hot& h = hot_[slot];
+  if (!h.live) return;
+  Cold& c = cold_[slot];
+  if (c.inHeap) ++staleInHeaps_;
+  Routine::Handle top = std::exchange(c.top, {});
+  std::function<bool()> until = std::move(c.until);
+  c.until = nullptr;
+  UnlinkOwner(slot);
+  c.name.clear();
+  c.inHeap = false;
+  h.live = false;
+  h.stopped = false;
+  h.generation = h.generation + 1 == 0 ? 1 : h.generation + 1;
+  free_.push_back(slot);
   --live_;
+  if (top) top.destroy();
 }
 
-void RoutineScheduler::Suspend(std::coroutine_handle<> h, WaitKind kind, double seconds,
-                               std::function<bool()> until) {
-  Entry* e = running_;
-  assert(e);
-  e->resume = h;
-  e->kind = kind;
-  e->frame = clock_.frame;
-  if (kind == WaitKind::Until) e->until = std::move(until);
-  switch (kind) {
-    case WaitKind::GameSeconds:
-      e->due = clock_.gameTime + seconds;
-      break;
-    case WaitKind::RealSeconds:
-      e->due = clock_.realTime + seconds;
-      break;
-    default:
-      e->due = 0;
-      break;
-  }
-  Park(e);
+void RoutineScheduler::LinkOwner(uint32_t slot) {
+  Cold& c = cold_[slot];
+  uint32_t o = c.owner.slot;
+  if (o >= ownerHead_.size()) ownerHead_.resize(o + 1 + o / 2, kNone);
+  c.ownerPrev = kNone;
+  c.ownerNext = ownerHead_[o];
+  if (c.ownerNext != kNone) cold_[c.ownerNext].ownerPrev = slot;
+  ownerHead_[o] = slot;
 }
 
-void RoutineScheduler::Park(Entry* e) {
-  switch (e->kind) {
-    case WaitKind::FixedStep:
-      fixedList_.push_back(e);
-      break;
-    case WaitKind::EndOfFrame:
-      endList_.push_back(e);
-      break;
-    default:
-      frameList_.push_back(e);
-      break;
-  }
+void RoutineScheduler::UnlinkOwner(uint32_t slot) {
+  Cold& c = cold_[slot];
+  if (c.ownerPrev != kNone)
+    cold_[c.ownerPrev].ownerNext = c.ownerNext;
+  else
+    ownerHead_[c.owner.slot] = c.ownerNext;
+  if (c.ownerNext != kNone) cold_[c.ownerNext].ownerPrev = c.ownerPrev;
+  c.ownerPrev = c.ownerNext = kNone;
+}
+
+std::vector<uint32_t> RoutineScheduler::OwnedBy(ObjectId owner) const {
+  std::vector<uint32_t> out;
+  if (owner.slot >= ownerHead_.size()) return out;
+  for (uint32_t s = ownerHead_[owner.slot]; s != kNone; s = cold_[s].ownerNext)
+    if (cold_[s].owner == owner) out.push_back(s);
+  return out;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-  auto it = entries_.find(handle.id);
-  if (it == entries_.end()) return;
-  Entry* e = it->second.get();
-  if (e->running) {
-    e->stopped = true;
+  const uint32_t slot = static_cast<uint32_t>(handle.id >> 32);
+  const uint32_t generation = static_cast<uint32_t>(handle.id);
+  if (slot >= hot_.size()) return;
+  Hot& h = hot_[slot];
+  if (!h.live || h.generation != generation) return;
+  if (running_.generation == generation && running_.slot == slot) {
+    h.stopped = true;
+    running_.ended |= detail::RunningRoutine::kStopped;
+  } else if (std::find(outer_.begin(), outer_.end(), slot) != outer_.end()) {
+    h.stopped = true;
   } else {
-    Finish(e);
+    Finish(slot);
   }
 }
 
+// Handles first: stopping one may end others (their frames' destructors) or reuse slots.
 void RoutineScheduler::StopByName(ObjectId owner, std::string_view name) {
-  auto it = byOwner_.find(owner.slot);
-  if (it == byOwner_.end()) return;
-  auto copy = it->second;
-  for (Entry* e : copy) {
-    if (e->owner == owner && e->name == name) Stop({e->id});
-  }
+  std::vector<RoutineHandle> stop;
+  for (uint32_t s : OwnedBy(owner))
+    if (cold_[s].name == name) stop.push_back(HandleOf(s, hot_[s].generation));
+  for (RoutineHandle h : stop) Stop(h);
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-  auto it = byOwner_.find(owner.slot);
-  if (it == byOwner_.end()) return;
-  auto copy = it->second;
-  for (Entry* e : copy) {
-    if (e->owner == owner) Stop({e->id});
-  }
+  std::vector<RoutineHandle> stop;
+  for (uint32_t s : OwnedBy(owner)) stop.push_back(HandleOf(s, hot_[s].generation));
+  for (RoutineHandle h : stop) Stop(h);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  auto it = entries_.find(handle.id);
-  return it != entries_.end() && !it->second->dead && !it->second->stopped;
+  const uint32_t slot = static_cast<uint32_t>(handle.id >> 32);
+  if (slot >= hot_.size()) return false;
+  const Hot& h = hot_[slot];
+  return h.live && h.generation == static_cast<uint32_t>(handle.id) && !h.stopped;
 }
 
 size_t RoutineScheduler::CountOwnedBy(ObjectId owner) const {
-  auto it = byOwner_.find(owner.slot);
-  if (it == byOwner_.end()) return 0;
-  return std::count_if(it->second.begin(), it->second.end(),
-                       [&](Entry* e) { return e->owner == owner && !e->stopped; });
+  size_t n = 0;
+  for (uint32_t s : OwnedBy(owner)) n += hot_[s].stopped ? 0 : 1;
+  return n;
 }
 
-// A failing wait condition ends its routine (logged, as an error in the routine would); the
-// other routines and the frame go on.
-bool RoutineScheduler::UntilHolds(Entry* e) {
-  if (!e->until) return true;
-  try {
-    return e->until();
-  } catch (const std::exception& ex) {
-    Log::Error("routine " + (e->name.empty() ? std::string("(unnamed)") : e->name) +
-               " stopped by an error in its wait condition: " + ex.what());
-  } catch (...) {
-    Log::Error("routine " + e->name + " stopped by an unknown error in its wait condition");
-  }
-  e->until = nullptr;
-  Finish(e);
-  return false;
-}
-
-void RoutineScheduler::Process(std::vector<Entry*>& list, const RoutineClock& clock) {
+void RoutineScheduler::SetClock(const RoutineClock& clock) {
   clock_ = clock;
-  // The spare keeps its capacity from frame to frame, so that parking does not reallocate.
-  std::vector<Entry*> due = std::move(spare_);
-  due.clear();
-  due.swap(list);
-  for (Entry* e : due) {
-    if (e->dead) {
-      entries_.erase(e->id);
-      continue;
+  Rotate();
+}
+
+// Frame waits parked in an earlier frame are due now.
+void RoutineScheduler::Rotate() {
+  if (clock_.frame == rotatedFrame_) return;
+  rotatedFrame_ = clock_.frame;
+  if (frameDue_.empty())
+    frameDue_.swap(running_.frame);
+  else
+    frameDue_.insert(frameDue_.end(), running_.frame.begin(), running_.frame.end());
+  running_.frame.clear();
+}
+
+void RoutineScheduler::ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds) {
+  const bool game = kind == WaitKind::GameSeconds;
+  std::vector<Timed>& heap = game ? gameHeap_ : realHeap_;
+  const double now = game ? clock_.gameTime : clock_.realTime;
+  heap.push_back(
+      {now + seconds, nextOrder_++, {h, running_.slot, running_.generation}, clock_.frame});
+  std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+  cold_[running_.slot].inHeap = true;
+  if (staleInHeaps_ > kStaleBeforeCleaning &&
+      staleInHeaps_ * 2 > gameHeap_.size() + realHeap_.size()) {
+    for (std::vector<Timed>* v : {&gameHeap_, &realHeap_}) {
+      std::erase_if(*v, [this](const Timed& t) {
+        return hot_[t.parked.slot].generation != t.parked.generation;
+      });
+      std::make_heap(v->begin(), v->end(), std::greater<>{});
     }
-    bool ready = true;
-    switch (e->kind) {
-      case WaitKind::Frame:
-        ready = e->frame < clock.frame;
-        break;
-      case WaitKind::GameSeconds:
-        ready = e->frame < clock.frame && clock.gameTime + kTimeSlack >= e->due;
-        break;
-      case WaitKind::RealSeconds:
-        ready = e->frame < clock.frame && clock.realTime + kTimeSlack >= e->due;
-        break;
-      case WaitKind::Until:
-        ready = e->frame < clock.frame && UntilHolds(e);
-        if (e->dead) {
-          entries_.erase(e->id);
-          continue;
-        }
-        break;
-      case WaitKind::FixedStep:
-      case WaitKind::EndOfFrame:
-        ready = true;
-        break;
-    }
-    if (ready) {
-      if (e->kind == WaitKind::Until) e->until = nullptr;
-      Resume(e);
-    } else {
-      list.push_back(e);
-    }
+    staleInHeaps_ = 0;
   }
+}
+
+void RoutineScheduler::ParkUntil(std::coroutine_handle<> h, std::function<bool()> until) {
+  cold_[running_.slot].until = std::move(until);
+  untilList_.push_back({0, nextOrder_++, {h, running_.slot, running_.generation}, clock_.frame});
+}
+
+void RoutineScheduler::ProcessList(std::vector<detail::ParkedRoutine> detail::RunningRoutine::*list,
+                                   const RoutineClock& clock) {
+  clock_ = clock;
+  Rotate();
+  // The spare keeps its capacity from pass to pass, so that parking does not reallocate.
+  std::vector<detail::ParkedRoutine> due = std::move(spare_);
+  due.clear();
+  due.swap(running_.*list);
+  ResumeAll(due);
   due.clear();
   spare_ = std::move(due);
 }
 
 void RoutineScheduler::ProcessFrame(const RoutineClock& clock) {
-  Process(frameList_, clock);
+  clock_ = clock;
+  Rotate();
+  std::vector<detail::ParkedRoutine> due = std::move(spare_);
+  due.clear();
+  due.swap(frameDue_);
+  ResumeAll(due);
+  due.clear();
+  spare_ = std::move(due);
+  ProcessHeap(gameHeap_, clock.gameTime);
+  ProcessHeap(realHeap_, clock.realTime);
+  ProcessUntil();
 }
+
 void RoutineScheduler::ProcessFixedStep(const RoutineClock& clock) {
-  Process(fixedList_, clock);
+  ProcessList(&detail::RunningRoutine::fixedStep, clock);
 }
+
 void RoutineScheduler::ProcessEndOfFrame(const RoutineClock& clock) {
-  Process(endList_, clock);
+  ProcessList(&detail::RunningRoutine::endOfFrame, clock);
+}
+
+// Waits that began in this very frame resume from the next one on.
+void RoutineScheduler::ProcessHeap(std::vector<Timed>& heap, double now) {
+  while (!heap.empty() && heap.front().due <= now + kTimeSlack) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
+    const Timed t = heap.back();
+    heap.pop_back();
+    const uint32_t slot = t.parked.slot;
+    if (hot_[slot].generation != t.parked.generation) {
+      if (staleInHeaps_) --staleInHeaps_;
+      continue;
+    }
+    if (t.frame >= clock_.frame) {
+      deferred_.push_back(t);
+      continue;
+    }
+    cold_[slot].inHeap = false;
+    Run(slot, t.parked.handle);
+  }
+  for (const Timed& t : deferred_) {
+    heap.push_back(t);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+  }
+  deferred_.clear();
+}
+
+void RoutineScheduler::ProcessUntil() {
+  std::vector<Timed> due;
+  due.swap(untilList_);
+  for (const Timed& t : due) {
+    const uint32_t slot = t.parked.slot;
+    if (hot_[slot].generation != t.parked.generation) continue;
+    if (t.frame >= clock_.frame || !UntilHolds(slot)) {
+      if (hot_[slot].generation == t.parked.generation) untilList_.push_back(t);
+      continue;
+    }
+    Run(slot, t.parked.handle);
+  }
+}
+
+// A failing wait condition ends its routine (logged, as an error in the routine would); the
+// other routines and the frame go on. The condition is held here while it runs: it may stop
+// its own routine.
+bool RoutineScheduler::UntilHolds(uint32_t slot) {
+  std::function<bool()> until = std::move(cold_[slot].until);
+  cold_[slot].until = nullptr;
+  if (!until) return true;
+  const uint32_t generation = hot_[slot].generation;
+  try {
+    // The condition may have ended its own routine (its owner destroyed) and still hold.
+    if (until()) return hot_[slot].generation == generation;
+    if (hot_[slot].generation == generation) cold_[slot].until = std::move(until);
+    return false;
+  } catch (const std::exception& ex) {
+    if (hot_[slot].generation == generation)
+      Log::Error("routine " + NameOf(slot) +
+                 " stopped by an error in its wait condition: " + ex.what());
+  } catch (...) {
+    if (hot_[slot].generation == generation)
+      Log::Error("routine " + cold_[slot].name +
+                 " stopped by an unknown error in its wait condition");
+  }
+  if (hot_[slot].generation == generation) Finish(slot);
+  return false;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/destruction.h"
@@ -98,6 +99,63 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameCallbacksLeaveTheLists) {
   EXPECT_EQ(life.Count(Lifecycle::kLate), 1u);
   EXPECT_EQ(life.Count(Lifecycle::kGui), 1u);
   EXPECT_EQ(life.Count(Lifecycle::kStart), 0u);
+}
+
+// An override the registration cannot see (a private one) or one inherited from a base
+// still gets its callback; a class keeping the base one stays off the list from the start.
+class HiddenUpdate : public engine::Component {
+ public:
+  int updates = 0;
+
+ private:
+  void Update() override { ++updates; }
+};
+class InheritedUpdate : public HiddenUpdate {};
+struct alignas(64) AlignedUpdate : engine::Component {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, OnlyClassesThatOverrideACallbackAreCalledForIt) {
+  auto* go = SceneObject::Create("A");
+  auto* hidden = go->AddComponent<HiddenUpdate>();
+  auto* inherited = go->AddComponent<InheritedUpdate>();
+  auto* aligned = go->AddComponent<AlignedUpdate>();
+  go->AddComponent<CoreQuiet>();
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 64, 0u);
+  auto& life = engine.GetLifecycle();
+  engine.RunFrames(3);
+  EXPECT_EQ(hidden->updates, 3);
+  EXPECT_EQ(inherited->updates, 3);
+  EXPECT_EQ(aligned->updates, 3);
+  EXPECT_EQ(life.Count(Lifecycle::kUpdate), 3u);
+  // None of them overrides the late update: the unseen ones left it on their first call.
+  EXPECT_EQ(life.Count(Lifecycle::kLate), 0u);
+}
+
+// The frame lists take a component only after its Start: one disabled or destroyed in its
+// Start gets no frame callback, and enabling it again later brings them back.
+TEST_F(LifecycleTest, FrameCallbacksBeginAfterStartAndFollowEnabling) {
+  Time::SetFixedDeltaTime(10);  // no physics steps in this test
+  auto* go = SceneObject::Create("A");
+  auto* off = go->AddComponent<CoreProbe>();
+  auto* gone = go->AddComponent<CoreProbe>();
+  off->label = "off", gone->label = "gone";
+  off->on = [](CoreProbe& self, std::string_view cb) {
+    if (cb == "Start") self.SetEnabled(false);
+  };
+  gone->on = [](CoreProbe& self, std::string_view cb) {
+    if (cb == "Start") DestroyImmediate(&self);
+  };
+  TakeTrace();
+  engine.RunFrame();
+  EXPECT_EQ(TakeTrace(), "off.Start off.OnDisable gone.Start gone.OnDisable gone.OnDestroy");
+  engine.RunFrame();
+  EXPECT_EQ(TakeTrace(), "");
+  off->on = nullptr;
+  off->SetEnabled(true);
+  engine.RunFrame();
+  EXPECT_EQ(TakeTrace(), "off.OnEnable off.Update off.LateUpdate off.OnGUI");
 }
 
 TEST_F(LifecycleTest, CallbacksMayDestroyThemselvesAndOthersWithoutSkippingAnyone) {

@@ -214,4 +214,66 @@ TEST_F(RoutineTest, RoutinesEndWhenTheirObjectBecomesInactiveButNotWhenDisabled)
   EXPECT_EQ(FramesOf("tick").size(), 2u);  // reactivating does not bring it back
 }
 
+// A handle is its routine's slot and generation: once the routine ends, the handle reads as
+// stopped and stops nothing, even when a new routine took the slot.
+TEST_F(RoutineTest, HandlesOfEndedRoutinesStopNothingWhenTheirSlotIsReused) {
+  auto first = owner->StartRoutine(Wait(owner, NextFrame(), "first"));
+  engine.RunFrame();
+  EXPECT_FALSE(engine.Routines().IsRunning(first));
+  auto tick = owner->StartRoutine("Tick");
+  EXPECT_NE(first, tick);
+  owner->StopRoutine(first);
+  EXPECT_TRUE(engine.Routines().IsRunning(tick));
+  owner->StopRoutine(tick);
+
+  // A routine stopped while it waits seconds leaves a stale entry that never resumes anyone.
+  auto stale = owner->StartRoutine(Wait(owner, WaitForSeconds(0.1), "stale"));
+  owner->StopRoutine(stale);
+  owner->StartRoutine(Wait(owner, WaitForSeconds(0.5), "reused"));
+  engine.RunSeconds(0.3);
+  EXPECT_TRUE(FramesOf("stale").empty());
+  EXPECT_TRUE(FramesOf("reused").empty());
+  engine.RunSeconds(0.4);
+  EXPECT_EQ(FramesOf("reused").size(), 1u);
+
+  // A wait condition that stops its own routine ends it quietly.
+  RoutineHandle self;
+  self = owner->StartRoutine(Wait(owner, WaitUntil([&] {
+                                    owner->StopRoutine(self);
+                                    return false;
+                                  }),
+                                  "until"));
+  engine.RunFrames(3);
+  EXPECT_FALSE(engine.Routines().IsRunning(self));
+  EXPECT_TRUE(FramesOf("until").empty());
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+
+  // One that destroys its routine's owner and then holds: the routine is not resumed.
+  auto* doomed = SceneObject::Create("Doomed")->AddComponent<RoutineOwner>();
+  doomed->StartRoutine(Wait(owner, WaitUntil([doomed] {
+                              DestroyImmediate(&doomed->GetGameObject());
+                              return true;
+                            }),
+                            "after its owner"));
+  engine.RunFrames(2);
+  EXPECT_TRUE(FramesOf("after its owner").empty());
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+Routine StartsMany(RoutineOwner* o, int n) {
+  for (int i = 0; i < n; ++i) o->StartRoutine(Wait(o, NextFrame(), "many"));
+  co_await NextFrame();
+  o->Note("starter");
+}
+
+// Routines started by a running routine (the slot table grows under it) all resume.
+TEST_F(RoutineTest, RoutinesStartedByARoutineAllResume) {
+  owner->StartRoutine(StartsMany(owner, 1000));
+  EXPECT_EQ(engine.Routines().Count(), 1001u);
+  engine.RunFrame();
+  EXPECT_EQ(FramesOf("many").size(), 1000u);
+  EXPECT_EQ(FramesOf("starter").size(), 1u);
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 }  // namespace
