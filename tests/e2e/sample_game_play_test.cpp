@@ -24,7 +24,8 @@ using Json = nlohmann::ordered_json;
 // turret shoot blocks for a while, then holds the finger in a bottom corner, so the turret
 // fires away from the blocks and they overflow. At the game over it taps Continue twice, then
 // taps the advert card's close button until the level goes on; it overflows once more, and
-// the back key leaves the level, opens the quit question on the menu, and a tap answers it.
+// the back key leaves the level; on the menu it asks for the leaderboard and waits for its top
+// list, then the back key opens the quit question and a tap answers it.
 constexpr const char* kScriptedPlay = R"lua(
 
 local frame, phase, at = 0, "menu", 0
@@ -54,8 +55,20 @@ UpdateBeat:Add(function()
     if s and s.over then Input.QueuePointer(1075, 5, false) Next("over") else Hold() end
   elseif phase == "over" then
     if frame == at + 30 then Input.QueueKey(KeyCode.Escape) end
-    if frame == at + 90 then Input.QueueKey(KeyCode.Escape) end
-    if frame == at + 120 then Input.QueueTap(540, 940) end
+    if frame == at + 60 then Input.QueueTap(540, 670) Next("top") end
+  elseif phase == "top" then
+    -- The answer comes in real time, the frames do not: a finger held on the background keeps
+    -- the idle menu from starting its demo level meanwhile.
+    local top = Menu.panel.transform:Find("Box/Top").gameObject:GetComponent("Text").text
+    if top:find("^Top: ") and not top:find("asking") then
+      Input.QueuePointer(1075, 5, false)
+      Next("quit")
+    else
+      Hold()
+    end
+  elseif phase == "quit" then
+    if frame == at + 30 then Input.QueueKey(KeyCode.Escape) end
+    if frame == at + 60 then Input.QueueTap(540, 940) end
   end
 end)
 )lua";
@@ -111,6 +124,9 @@ TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithThe
   Json board = e2etest::FetchJson(server.Url("/api/leaderboard"));
   ASSERT_EQ(board.size(), 1u) << board.dump();
   EXPECT_EQ(board[0]["score"], std::to_string(std::max(results[0].first, results[1].first)));
+  // The menu's top list is the devserver's answer, not the stored best.
+  std::string best = std::to_string(std::max(results[0].first, results[1].first));
+  EXPECT_NE(log.find("I Menu: Top: 1. " + best + "\n"), std::string::npos) << log;
 }
 
 }  // namespace

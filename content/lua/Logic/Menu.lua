@@ -103,7 +103,10 @@ end
 function Menu.OnLeaderboard()
   local top = Label(Menu.panel, "Box/Top")
   top.text = "Top: asking the leaderboard..."
-  Services.TopList(function(lines) top.text = lines end)
+  Services.TopList(function(line)
+    top.text = line
+    Util.Log("Menu: " .. line)
+  end)
 end
 
 return Menu

@@ -102,12 +102,28 @@ function Services.SubmitScore(score)
   Util.Log("Services: score " .. score)
 end
 
+-- The leaderboard's answer as one line: "Top: 1. 900  2. 750 ..."; nil when it cannot be read.
+local function TopLine(body)
+  local ok, line = pcall(function()
+    local rows = {}
+    for _, row in ipairs(JSONObject.Parse(body):GetField("list").list) do
+      table.insert(rows, string.format("%d. %s", row:GetField("rank").n, row:GetField("score").str))
+    end
+    return #rows > 0 and "Top: " .. table.concat(rows, "  ") or "Top: no scores yet"
+  end)
+  if not ok then Util.LogWarning("top list: the leaderboard's answer cannot be read: " .. tostring(line)) end
+  return ok and line or nil
+end
+
+local kTopCount = 5
+
 function Services.TopList(show)
+  local fallback = "Top: best " .. StoredSettings.GetInt("VuzOzez_Best", 0) .. " (no leaderboard service)"
   local mgr = MyGameAnalyticsMgr and MyGameAnalyticsMgr.GetInstance and MyGameAnalyticsMgr.GetInstance()
-  if mgr and mgr.GetRank and Try("top list", function() mgr:GetRank(function(text) show(text) end) end) then
-    return
-  end
-  show("Top: best " .. StoredSettings.GetInt("VuzOzez_Best", 0) .. " (no leaderboard service)")
+  local asked = mgr and Try("top list", function()
+    mgr:GetRank(kTopCount, function(body) show(TopLine(body) or fallback) end)
+  end)
+  if not asked then show(fallback) end
 end
 
 return Services
