@@ -1,10 +1,13 @@
 #include "gameplay/bullet.h"
 
+#include <cmath>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_units.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "gameplay/once_log.h"
 #include "gameplay/scene_suspension.h"
@@ -23,9 +26,22 @@ void Bullet::FixedUpdate() {
     return;
   }
   engine::Vec2 v = rb->Velocity();
+  engine::Transform& t = GetTransform();
+  engine::Quat r = t.Rotation();
+  // The same flight and nothing else turned it since the last turn: it points along v already.
+  if (v == turnedFor_ && r == turnedTo_) return;
   // At rest there is no direction to turn to: keep the orientation.
   if (v.Magnitude() < 1e-4f) return;
-  GetTransform().SetUp({v.x, v.y, 0});
+  // Up, (0, 1), turned by a about z is (-sin a, cos a): along v.
+  float a = std::atan2(-v.x, v.y);
+  turnedFor_ = v;
+  if (a == turnedAngle_ && r == turnedTo_) return;
+  if (&rb->GetGameObject() == &GetGameObject())
+    rb->TurnTo(a);
+  else
+    t.SetRotation(engine::physics::RotationOf(a));
+  turnedAngle_ = a;
+  turnedTo_ = t.Rotation();
 }
 
 void Bullet::OnCollisionEnter2D(const engine::Collision2D& c) {

@@ -2,9 +2,12 @@
 // A shot of the turret: carries its attack value, turns along its flight each physics step
 // and removes itself on touching a wall tagged "BulletWall".
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/component.h"
 #include "engine/core/weak_ref.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -27,6 +30,12 @@ class Bullet : public engine::Component {
 
  private:
   bool warnedNoBody_ = false;
+  // The last turn: the velocity it was for, its angle and the world rotation it left. NaN
+  // until the first, so that nothing matches it.
+  static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+  engine::Vec2 turnedFor_{kNone, kNone};
+  float turnedAngle_ = kNone;
+  engine::Quat turnedTo_{kNone, kNone, kNone, kNone};
 };
 
 }  // namespace vuz

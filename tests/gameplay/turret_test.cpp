@@ -1,8 +1,13 @@
 // The turret and its bullets: targets, timer, pauses, templates and trails.
+#include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/destruction.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_units.h"
 #include "play_field_fixture.h"
 
 namespace {
@@ -136,6 +141,38 @@ TEST_F(TurretTest, PushedBulletsFlyAndTurnAlongTheirFlight) {
   b->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, 0});
   Steps(3);
   EXPECT_TRUE(engine::Near(b->GetTransform().Up(), up, 1e-3f));
+}
+
+TEST_F(TurretTest, BulletsFollowTheirFlightAfterABounceAndAfterAnyOtherTurn) {
+  bullet1->GetComponent<engine::Rigidbody2D>()->freezeRotation = true;  // as the content's
+  SceneObject* wall = Child(main, "Wall");
+  wall->GetTransform().SetPosition({0, -700, 0});
+  auto* box = wall->AddComponent<engine::BoxCollider2D>();
+  box->size = {300, 20};
+  box->bounciness = 1;
+  box->friction = 0;
+  box->Refresh();
+  turret->GetTransform().SetUp({1, 1, 0});
+  turret->GenerateShootBullet();
+  SceneObject* b = balls()->Children()[0].get();
+  auto* rb = b->GetComponent<engine::Rigidbody2D>();
+  auto alongFlight = [&](const char* when) {
+    SCOPED_TRACE(when);
+    engine::Vec2 v = rb->Velocity();
+    float s = v.Magnitude();
+    EXPECT_TRUE(engine::Near(b->GetTransform().Up(), {v.x / s, v.y / s, 0}, 1e-4f));
+    float a = engine::physics::AngleOf(b->GetTransform().Rotation());
+    EXPECT_NEAR(std::remainder(rb->Body()->GetAngle() - a, 2 * 3.14159265f), 0, 1e-5);
+  };
+  Steps(20);
+  ASSERT_LT(rb->Velocity().y, 0);  // came back off the wall
+  alongFlight("after the bounce");
+  b->GetTransform().SetUp({-1, 0, 0});
+  Steps(1);
+  alongFlight("after code turned it");
+  balls()->GetTransform().SetRotation(engine::Quat::AngleAxis(-30, Vec3::Forward()));
+  Steps(1);
+  alongFlight("after its parent turned");
 }
 
 TEST_F(TurretTest, BulletsLeaveOnlyThroughBulletWalls) {

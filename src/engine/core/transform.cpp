@@ -25,6 +25,15 @@ std::vector<std::unique_ptr<SceneObject>>* OwnerList(SceneObject& go) {
   return nullptr;
 }
 
+// Most parents are neither turned nor scaled: then the products are the plain sums (up to
+// the sign of a zero), and the quaternion work is skipped.
+bool Plain(Quat r) {
+  return r == Quat{};
+}
+Quat Compose(Quat parent, Quat local) {
+  return Plain(parent) ? local : parent * local;
+}
+
 }  // namespace
 
 Transform::Transform() {
@@ -32,24 +41,68 @@ Transform::Transform() {
   noUpdate_ = noLate_ = noFixed_ = noGui_ = true;
 }
 
+Vec3 Transform::Pose::Apply(Vec3 local) const {
+  if (Plain(rotation) && scale == Vec3::One()) return position + local;
+  return position + rotation * Vec3::Scale(scale, local);
+}
+
+Vec3 Transform::Pose::Unapply(Vec3 world) const {
+  if (Plain(rotation) && scale == Vec3::One()) return world - position;
+  return Vec3::Scale(SafeInverse(scale), rotation.Inverse() * (world - position));
+}
+
+// The same products, in the same order, as composing Position, Rotation and LossyScale of each
+// ancestor, so both ways give identical values.
+Transform::Pose Transform::WorldPose() const {
+  Transform* p = Parent();
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  Pose pp = p->WorldPose();
+  return {pp.Apply(localPosition_), Compose(pp.rotation, localRotation_),
+          Vec3::Scale(pp.scale, localScale_)};
+}
+
 Vec3 Transform::Position() const {
   Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  return p ? p->WorldPose().Apply(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   Transform* p = Parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  localPosition_ = p ? p->WorldPose().Unapply(world) : world;
 }
 
 Quat Transform::Rotation() const {
   Transform* p = Parent();
-  return p ? p->Rotation() * localRotation_ : localRotation_;
+  return p ? Compose(p->Rotation(), localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   Transform* p = Parent();
-  localRotation_ = p ? p->Rotation().Inverse() * world : world;
+  localRotation_ = p ? Compose(p->Rotation().Inverse(), world) : world;
+}
+
+void Transform::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
+  Transform* p = Parent();
+  if (!p) {
+    position = localPosition_;
+    rotation = localRotation_;
+    return;
+  }
+  Pose pp = p->WorldPose();
+  position = pp.Apply(localPosition_);
+  rotation = Compose(pp.rotation, localRotation_);
+}
+
+Vec3 Transform::SetPlanarPosition(Vec2 world) {
+  Transform* p = Parent();
+  if (!p) {
+    localPosition_.x = world.x;
+    localPosition_.y = world.y;
+    return localPosition_;
+  }
+  Pose pp = p->WorldPose();
+  localPosition_ = pp.Unapply({world.x, world.y, pp.Apply(localPosition_).z});
+  return pp.Apply(localPosition_);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -58,11 +111,11 @@ Vec3 Transform::LossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+  return WorldPose().Apply(local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3::Scale(SafeInverse(LossyScale()), Rotation().Inverse() * (world - Position()));
+  return WorldPose().Unapply(world);
 }
 
 Transform* Transform::Parent() const {

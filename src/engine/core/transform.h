@@ -26,6 +26,11 @@ class Transform : public Component {
   void SetPosition(Vec3 world);
   Quat Rotation() const;
   void SetRotation(Quat world);
+  // Both world values in one walk up the hierarchy.
+  void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
+  // Moves the object to world x, y, keeping its world z; returns the world position it ends
+  // at (through a scaled or turned parent that may differ from the request by rounding).
+  Vec3 SetPlanarPosition(Vec2 world);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
   Vec3 LossyScale() const;
@@ -53,6 +58,16 @@ class Transform : public Component {
   Transform* Find(std::string_view path) const;
 
  private:
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    Vec3 Apply(Vec3 local) const;    // a local point to world
+    Vec3 Unapply(Vec3 world) const;  // and back
+  };
+  // World position, rotation and scale, composed from the root down in one walk.
+  Pose WorldPose() const;
+
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};

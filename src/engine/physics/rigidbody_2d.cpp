@@ -45,8 +45,10 @@ b2Body* Rigidbody2D::EnsureBody() {
   if (body_ || Destroying() || !GetGameObject().InScene()) return body_;
   world_ = &PhysicsWorld2D::Current();
   Transform& t = GetTransform();
-  Vec3 p = t.Position();
-  float a = physics::AngleOf(t.Rotation());
+  Vec3 p;
+  Quat r;
+  t.GetPositionAndRotation(p, r);
+  float a = physics::AngleOf(r);
   b2BodyDef def;
   def.type = ToB2(bodyType);
   def.position = physics::ToMetres(p.xy());
@@ -58,6 +60,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.enabled = GetGameObject().ActiveInHierarchy() && Enabled();
   body_ = world_->World().CreateBody(&def);
   syncedPos_ = p.xy();
+  syncedRot_ = r;
   syncedAngle_ = a;
   world_->AddBody(this);
   ApplyMass();
@@ -95,10 +98,13 @@ void Rigidbody2D::OnEnable() {
   if (EnsureBody()) {
     // It may have moved while it was out of the world.
     Transform& t = GetTransform();
-    Vec3 p = t.Position();
-    float a = physics::AngleOf(t.Rotation());
+    Vec3 p;
+    Quat r;
+    t.GetPositionAndRotation(p, r);
+    float a = physics::AngleOf(r);
     body_->SetTransform(physics::ToMetres(p.xy()), a);
     syncedPos_ = p.xy();
+    syncedRot_ = r;
     syncedAngle_ = a;
     body_->SetEnabled(true);
   }
@@ -178,17 +184,31 @@ void Rigidbody2D::MovePosition(Vec2 position) {
   syncedPos_ = t.Position().xy();
 }
 
+void Rigidbody2D::TurnTo(float radians) {
+  Transform& t = GetTransform();
+  t.SetRotation(physics::RotationOf(radians));
+  // A kinematic body is driven towards the new angle by the next step's sync instead.
+  if (!body_ || bodyType != BodyType2D::Dynamic) return;
+  body_->SetTransform(body_->GetPosition(), radians);
+  syncedRot_ = t.Rotation();
+  syncedAngle_ = radians;
+}
+
 void Rigidbody2D::SyncFromTransform(float dt) {
   if (!body_->IsEnabled()) return;
   Transform& t = GetTransform();
-  Vec3 p = t.Position();
-  float a = physics::AngleOf(t.Rotation());
+  Vec3 p;
+  Quat r;
+  t.GetPositionAndRotation(p, r);
   bool moved = p.x != syncedPos_.x || p.y != syncedPos_.y;
-  bool turned = a != syncedAngle_;
+  bool turned = !(r == syncedRot_);
   if (moved || turned) {
+    float a = turned ? physics::AngleOf(r) : syncedAngle_;
     syncedPos_ = p.xy();
+    syncedRot_ = r;
     syncedAngle_ = a;
-    b2Vec2 target = physics::ToMetres(p.xy());
+    // Turned only: the body stays where it is, not where its position rounds to in units.
+    b2Vec2 target = moved ? physics::ToMetres(p.xy()) : body_->GetPosition();
     b2Vec2 v = target - body_->GetPosition();
     if (bodyType == BodyType2D::Kinematic && v.Length() <= kMaxDrivenMetres) {
       // Driven, so that contacts along the way are found: the change over one step.
@@ -214,12 +234,12 @@ void Rigidbody2D::SyncFromTransform(float dt) {
 void Rigidbody2D::SyncToTransform() {
   if (bodyType != BodyType2D::Dynamic || !body_->IsEnabled() || !body_->IsAwake()) return;
   Transform& t = GetTransform();
-  Vec2 p = physics::ToUnits(body_->GetPosition());
-  float z = t.Position().z;
-  t.SetPosition({p.x, p.y, z});
-  if (!freezeRotation) t.SetRotation(physics::RotationOf(body_->GetAngle()));
-  syncedPos_ = t.Position().xy();
-  syncedAngle_ = physics::AngleOf(t.Rotation());
+  syncedPos_ = t.SetPlanarPosition(physics::ToUnits(body_->GetPosition())).xy();
+  // A frozen body keeps the rotation the step began with, and so its synced values.
+  if (freezeRotation) return;
+  t.SetRotation(physics::RotationOf(body_->GetAngle()));
+  syncedRot_ = t.Rotation();
+  syncedAngle_ = physics::AngleOf(syncedRot_);
 }
 
 VUZ_REGISTER_COMPONENT(Rigidbody2D, Component) {

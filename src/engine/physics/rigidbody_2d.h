@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/quat.h"
 #include "engine/math/vec.h"
 
 class b2Body;
@@ -45,6 +46,9 @@ class Rigidbody2D : public Component {
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
   // Moves the body and its transform now (an explicit teleport, also for kinematic bodies).
   void MovePosition(Vec2 position);
+  // Turns the object about z to `radians` now, its transform and (for a dynamic body) its
+  // body together, so the next step needs no conversion back from the transform.
+  void TurnTo(float radians);
 
   b2Body* Body() const { return body_; }
   // The body, made at the transform's world placement if it does not exist yet.
@@ -68,7 +72,10 @@ class Rigidbody2D : public Component {
   PhysicsWorld2D* world_ = nullptr;
   int worldIndex_ = -1;
   std::vector<ObjectId> colliders_;
+  // The transform's world placement as the body last saw it, and the body angle that rotation
+  // stands for: a rotation equal to syncedRot_ needs no conversion.
   Vec2 syncedPos_;
+  Quat syncedRot_;
   float syncedAngle_ = 0;
   Vec2 codeVelocity_;  // of a kinematic body, restored once code stops moving it
   bool driven_ = false;

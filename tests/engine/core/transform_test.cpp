@@ -42,6 +42,19 @@ TEST_F(TransformTest, WorldValuesComposeParentPlacement) {
   child.SetEulerAngles({0, 0, 45});
   ExpectNear(child.LocalEulerAngles(), {0, 0, 315});
   ExpectNear(child.InverseTransformPoint(child.TransformPoint({3, 4, 5})), {3, 4, 5});
+
+  // The one-walk reads give exactly what the separate ones give; a planar move keeps world z.
+  child.SetLocalScale({1, 3, 1});
+  Transform& grand = Child(child, "Grand");
+  grand.SetLocalPosition({1, 2, 3});
+  Vec3 p;
+  Quat r;
+  grand.GetPositionAndRotation(p, r);
+  EXPECT_EQ(p, grand.Position());
+  EXPECT_EQ(r, grand.Rotation());
+  Vec3 at = grand.SetPlanarPosition({7, 8});
+  ExpectNear(at, {7, 8, p.z});
+  EXPECT_EQ(at, grand.Position());
 }
 
 TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
