@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSteps = 1000;  // steps per run of a world: every iteration is one step
 constexpr float kStep = 0.02f;
 constexpr float kWidth = 1080, kHeight = 1920, kWall = 20;
 
@@ -48,6 +47,13 @@ fs::path WorldsDir() {
   return fs::path(VUZ_SOURCE_DIR) / ".." / "shared" / "bench";
 }
 
+// $VUZ_BENCH_NUDGE moves the first bullet that many units along x: the bouncing is chaotic, so
+// this shows how much of a difference between two runs is only their trajectory.
+float Nudge() {
+  const char* n = std::getenv("VUZ_BENCH_NUDGE");
+  return n ? std::strtof(n, nullptr) : 0;
+}
+
 World ReadWorld(const std::string& name) {
   World w;
   std::ifstream in(WorldsDir() / name);
@@ -59,6 +65,7 @@ World ReadWorld(const std::string& name) {
     if (kind == "bullet") {
       World::Bullet b;
       s >> b.x >> b.y >> b.vx >> b.vy;
+      if (w.bullets.empty()) b.x += Nudge();
       w.bullets.push_back(b);
     } else if (kind == "block") {
       float x, y;
@@ -139,6 +146,7 @@ void BareWorld(benchmark::State& state, const std::string& file) {
     body->CreateFixture(&fd);
     blocks.push_back(body);
   }
+  double stepMs = 0, toiMs = 0;
   for (auto _ : state) {
     for (b2Body* b : blocks) b->SetLinearVelocity({0, -1 / m / kStep});
     for (b2Body* b : bullets) {
@@ -148,8 +156,16 @@ void BareWorld(benchmark::State& state, const std::string& file) {
       if (a != b->GetAngle()) b->SetTransform(b->GetPosition(), a);
     }
     world.Step(kStep, 8, 3);
+    const b2Profile& p = world.GetProfile();
+    stepMs += p.step;
+    toiMs += p.solveTOI;
   }
   state.counters["contacts"] = double(contacts.began);
+  // The library's own timers (wall clock): its step per step, and the share of it spent in
+  // continuous collision. Trajectories that differ by rounding differ in work; this separates
+  // the library's time from the program's own.
+  state.counters["b2_step_us"] = stepMs * 1000 / double(state.iterations());
+  state.counters["toi_share"] = stepMs > 0 ? toiMs / stepMs : 0;
 }
 
 // --- The host: the same world as scene objects with the play field's components. ---
@@ -214,24 +230,37 @@ void HostWorld(benchmark::State& state, const std::string& file) {
   eng.RunFrame();  // starts
   auto& physics = engine::PhysicsWorld2D::Current();
   long contacts = 0;
+  double stepMs = 0;
   for (auto _ : state) {
     eng.RunFrame();
     contacts += physics.BeganContacts();
+    stepMs += physics.World().GetProfile().step;
   }
   state.counters["contacts"] = double(contacts);
+  state.counters["b2_step_us"] = stepMs * 1000 / double(state.iterations());
   engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
 
 void Register() {
-  for (const char* world : {"world-200-50", "world-500-100", "world-1000-200"}) {
-    std::string file = std::string(world) + ".txt";
-    benchmark::RegisterBenchmark((std::string("Box2D/") + world).c_str(),
+  // Steps per run of a world; every iteration is one step. The largest world is a crusher: its
+  // wall of blocks has gaps narrower than a bullet and pushes 1,000 perfectly elastic bullets
+  // against the floor, so they speed up with every bounce off the descending wall and the
+  // library's continuous collision costs more with every step (over a second per step by step
+  // 350 in the bare program). Its figure is the mean of the first 100 steps.
+  struct Run {
+    const char* world;
+    int steps;
+  };
+  for (Run run :
+       {Run{"world-200-50", 1000}, Run{"world-500-100", 1000}, Run{"world-1000-200", 100}}) {
+    std::string file = std::string(run.world) + ".txt";
+    benchmark::RegisterBenchmark((std::string("Box2D/") + run.world).c_str(),
                                  [file](benchmark::State& s) { BareWorld(s, file); })
-        ->Iterations(kSteps)
+        ->Iterations(run.steps)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string("Gameplay/") + world).c_str(),
+    benchmark::RegisterBenchmark((std::string("Gameplay/") + run.world).c_str(),
                                  [file](benchmark::State& s) { HostWorld(s, file); })
-        ->Iterations(kSteps)
+        ->Iterations(run.steps)
         ->Unit(benchmark::kMicrosecond);
   }
 }
