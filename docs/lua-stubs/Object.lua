@@ -13,13 +13,13 @@ function Object.DestroyImmediate(obj) end
 ---@param target GameObject
 function Object.DontDestroyOnLoad(target) end
 
----@param original TemplateAsset
+---@param original GameObject
 ---@return GameObject
----@overload fun(original: TemplateAsset, parent: Transform): GameObject
----@overload fun(original: GameObject): GameObject
 ---@overload fun(original: GameObject, parent: Transform): GameObject
 ---@overload fun(original: GameObject, parent: Transform, instantiateInWorldSpace: boolean): GameObject
 ---@overload fun(original: GameObject, position: Vector3, rotation: Quaternion, parent: Transform): GameObject
+---@overload fun(original: TemplateAsset): GameObject
+---@overload fun(original: TemplateAsset, parent: Transform): GameObject
 function Object.Instantiate(original) end
 
 ---@return boolean

@@ -5,7 +5,7 @@
 #include "lua/class_builder.h"
 #include "lua/math_converters.h"
 
-VUZ_LUA_BINDING(Physics2D) {
+VUZ_LUA_BINDING(Physics2DWorld) {
   using engine::PhysicsWorld2D;
   lua::StaticClass("Physics2D")
       .StaticProperty(
