@@ -338,7 +338,7 @@ void PushNewMetatable(lua_State* L, const ClassInfo* cls) {
 // Registry table of the class tables not made yet (weak keys): table -> light userdata of the
 // class. Such a table is empty and has one of the shared waiting metatables, which make the
 // class on its first use.
-constexpr const char* kWaiting = "vuz.waiting";
+constexpr const char* kWaitingClasses = "vuz.waiting";
 // How many of the registered classes this state has bound (they are only ever appended).
 constexpr const char* kBoundCount = "vuz.bound";
 
@@ -414,7 +414,7 @@ void MakeClassTable(lua_State* L, const ClassInfo* cls, int tbl) {
 // pushed, when the table waits for no class.
 const ClassInfo* MakeWaiting(lua_State* L) {
   luaL_checktype(L, 1, LUA_TTABLE);
-  PushRegistryTable(L, kWaiting, "k");
+  PushRegistryTable(L, kWaitingClasses, "k");
   lua_pushvalue(L, 1);
   lua_rawget(L, -2);
   const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
@@ -562,7 +562,7 @@ void ClassBinder::BindAll(lua_State* L) {
   auto from = static_cast<size_t>(lua_tointeger(L, -1));
   lua_pop(L, 1);
   if (from >= all.size()) return;
-  PushRegistryTable(L, kWaiting, "k");
+  PushRegistryTable(L, kWaitingClasses, "k");
   int waiting = lua_gettop(L);
   for (int variant = 0; variant < 4; ++variant) PushWaitingMetatable(L, variant);
   for (size_t i = from; i < all.size(); ++i) BindClass(L, all[i].get(), waiting, waiting + 1);
