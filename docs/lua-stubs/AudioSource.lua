@@ -10,9 +10,9 @@
 ---@field volume number
 AudioSource = {}
 
----@param a1 AudioClip
----@param a2 Vector3
-function AudioSource.PlayClipAtPoint(a1, a2) end
+---@param clip AudioClip
+---@param position Vector3
+function AudioSource.PlayClipAtPoint(clip, position) end
 
 function AudioSource:Pause() end
 

@@ -8,6 +8,6 @@ Bullet = {}
 ---@return string
 function Bullet:GetAttack() end
 
----@param a1 string
-function Bullet:SetAttack(a1) end
+---@param attack string
+function Bullet:SetAttack(attack) end
 

@@ -6,8 +6,8 @@
 ---@field overflowY number
 Enemy = {}
 
----@param a1 boolean
-function Enemy:BombGoldCoin(a1) end
+---@param IsBank boolean
+function Enemy:BombGoldCoin(IsBank) end
 
 function Enemy:BombParticle() end
 
@@ -19,15 +19,15 @@ function Enemy:GetBlood() end
 ---@return boolean
 function Enemy:IsWarn() end
 
----@param a1 function
-function Enemy:SetBeAttackedLuaCall(a1) end
+---@param luaFunc function
+function Enemy:SetBeAttackedLuaCall(luaFunc) end
 
----@param a1 string
-function Enemy:SetBlood(a1) end
+---@param blood string
+function Enemy:SetBlood(blood) end
 
----@param a1 integer
-function Enemy:SetEnemyType(a1) end
+---@param type integer
+function Enemy:SetEnemyType(type) end
 
----@param a1 function
-function Enemy:SetOverflowLuaCall(a1) end
+---@param luaFunc function
+function Enemy:SetOverflowLuaCall(luaFunc) end
 

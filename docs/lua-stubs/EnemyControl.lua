@@ -9,13 +9,13 @@
 ---@field CordonComp GameObject
 EnemyControl = {}
 
----@param a1 Vector3
----@param a2 integer
-function EnemyControl:PlayBoom(a1, a2) end
+---@param localPos Vector3
+---@param type integer
+function EnemyControl:PlayBoom(localPos, type) end
 
----@param a1 function
-function EnemyControl:SetGenerateLuaCall(a1) end
+---@param callback function
+function EnemyControl:SetGenerateLuaCall(callback) end
 
----@param a1 boolean
-function EnemyControl:SetShowCordonComp(a1) end
+---@param isShow boolean
+function EnemyControl:SetShowCordonComp(isShow) end
 

@@ -6,9 +6,9 @@
 ---@field IPv6 number
 GameTools = {}
 
----@param a1 integer
+---@param family integer
 ---@return string?
-function GameTools.GetIP(a1) end
+function GameTools.GetIP(family) end
 
 ---@return string
 function GameTools.GetUdid() end
@@ -16,28 +16,28 @@ function GameTools.GetUdid() end
 ---@return GameTools
 function GameTools.New() end
 
----@param a1 integer
----@param a2 integer
----@param a3 integer
+---@param count integer
+---@param minnum integer
+---@param maxnum integer
 ---@return integer[]
-function GameTools.RandomFunction(a1, a2, a3) end
+function GameTools.RandomFunction(count, minnum, maxnum) end
 
----@param a1 string
+---@param val string
 ---@return string[]
-function GameTools.UnitConvert(a1) end
+function GameTools.UnitConvert(val) end
 
----@param a1 string
----@param a2 string
+---@param a string
+---@param b string
 ---@return string
-function GameTools.addition(a1, a2) end
+function GameTools.addition(a, b) end
 
----@param a1 string
----@param a2 string
+---@param a string
+---@param b string
 ---@return boolean
-function GameTools.compare(a1, a2) end
+function GameTools.compare(a, b) end
 
----@param a1 string
----@param a2 string
+---@param a string
+---@param b string
 ---@return number
-function GameTools.division(a1, a2) end
+function GameTools.division(a, b) end
 

@@ -5,15 +5,15 @@
 Harnwick = Harnwick or {}
 Harnwick.GameManager = {}
 
----@param a1 table
+---@param time table
 ---@return integer
-function Harnwick.GameManager.ConvertDateTimeInt(a1) end
+function Harnwick.GameManager.ConvertDateTimeInt(time) end
 
 function Harnwick.GameManager:CheckExtractResource() end
 
----@param a1 table
+---@param time table
 ---@return integer
-function Harnwick.GameManager:ConvertDateTimeInt(a1) end
+function Harnwick.GameManager:ConvertDateTimeInt(time) end
 
 ---@return integer
 function Harnwick.GameManager:GetGameVersion() end

@@ -12,8 +12,8 @@ function Harnwick.LuaManager:CallFunction(funcName, ...) end
 
 function Harnwick.LuaManager:Close() end
 
----@param a1 string
-function Harnwick.LuaManager:DoFile(a1) end
+---@param filename string
+function Harnwick.LuaManager:DoFile(filename) end
 
 function Harnwick.LuaManager:InitStart() end
 

@@ -5,9 +5,9 @@
 Harnwick = Harnwick or {}
 Harnwick.SoundManager = {}
 
----@param a1 string[]
----@param a2 function
-function Harnwick.SoundManager:AsyLoadAudioClip(a1, a2) end
+---@param soundName string[]
+---@param func function
+function Harnwick.SoundManager:AsyLoadAudioClip(soundName, func) end
 
 ---@return boolean
 function Harnwick.SoundManager:CanPlayBackSound() end
@@ -15,22 +15,22 @@ function Harnwick.SoundManager:CanPlayBackSound() end
 ---@return boolean
 function Harnwick.SoundManager:CanPlaySoundEffect() end
 
----@param a1 string
+---@param path string
 ---@return AudioClip
-function Harnwick.SoundManager:LoadAudioClip(a1) end
+function Harnwick.SoundManager:LoadAudioClip(path) end
 
 function Harnwick.SoundManager:PauseBacksound() end
 
----@param a1 AudioClip
----@param a2 Vector3
-function Harnwick.SoundManager:Play(a1, a2) end
+---@param clip AudioClip
+---@param position Vector3
+function Harnwick.SoundManager:Play(clip, position) end
 
----@param a1 string
----@param a2 boolean
-function Harnwick.SoundManager:PlayBacksound(a1, a2) end
+---@param name string
+---@param canPlay boolean
+function Harnwick.SoundManager:PlayBacksound(name, canPlay) end
 
----@param a1 string
-function Harnwick.SoundManager:PlaySound(a1) end
+---@param key string
+function Harnwick.SoundManager:PlaySound(key) end
 
 function Harnwick.SoundManager:UnPauseBacksound() end
 

@@ -6,20 +6,20 @@
 Harnwick = Harnwick or {}
 Harnwick.TimerManager = {}
 
----@param a1 any
-function Harnwick.TimerManager:AddTimerEvent(a1) end
+---@param info nil
+function Harnwick.TimerManager:AddTimerEvent(info) end
 
----@param a1 any
-function Harnwick.TimerManager:RemoveTimerEvent(a1) end
+---@param info nil
+function Harnwick.TimerManager:RemoveTimerEvent(info) end
 
----@param a1 any
-function Harnwick.TimerManager:ResumeTimerEvent(a1) end
+---@param info nil
+function Harnwick.TimerManager:ResumeTimerEvent(info) end
 
 ---@param value number
 function Harnwick.TimerManager:StartTimer(value) end
 
 function Harnwick.TimerManager:StopTimer() end
 
----@param a1 any
-function Harnwick.TimerManager:StopTimerEvent(a1) end
+---@param info nil
+function Harnwick.TimerManager:StopTimerEvent(info) end
 

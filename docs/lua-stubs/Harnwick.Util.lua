@@ -34,7 +34,7 @@ function Harnwick.Util.ClearChild(go) end
 
 function Harnwick.Util.ClearMemory() end
 
----@param o any
+---@param o number|string?
 ---@return number
 function Harnwick.Util.Float(o) end
 
@@ -48,7 +48,7 @@ function Harnwick.Util.GetRelativePath() end
 ---@return string
 function Harnwick.Util.GetTime() end
 
----@param o any
+---@param o number|string?
 ---@return integer
 function Harnwick.Util.Int(o) end
 
@@ -61,7 +61,7 @@ function Harnwick.Util.LogError(str) end
 ---@param str string
 function Harnwick.Util.LogWarning(str) end
 
----@param o any
+---@param o number|string?
 ---@return string
 function Harnwick.Util.Long(o) end
 

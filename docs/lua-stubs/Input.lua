@@ -19,32 +19,32 @@ function Input.GetKeyDown(key) end
 ---@return boolean
 function Input.GetKeyUp(key) end
 
----@param a1 integer
+---@param button integer
 ---@return boolean
-function Input.GetMouseButton(a1) end
+function Input.GetMouseButton(button) end
 
----@param a1 integer
+---@param button integer
 ---@return boolean
-function Input.GetMouseButtonDown(a1) end
+function Input.GetMouseButtonDown(button) end
 
----@param a1 integer
+---@param button integer
 ---@return boolean
-function Input.GetMouseButtonUp(a1) end
+function Input.GetMouseButtonUp(button) end
 
----@param a1 integer
+---@param index integer
 ---@return Touch
-function Input.GetTouch(a1) end
+function Input.GetTouch(index) end
 
 ---@param key integer
 ---@overload fun(key: integer, down: boolean)
 function Input.QueueKey(key) end
 
----@param a1 number
----@param a2 number
----@param a3 boolean
-function Input.QueuePointer(a1, a2, a3) end
+---@param x number
+---@param y number
+---@param down boolean
+function Input.QueuePointer(x, y, down) end
 
----@param a1 number
----@param a2 number
-function Input.QueueTap(a1, a2) end
+---@param x number
+---@param y number
+function Input.QueueTap(x, y) end
 

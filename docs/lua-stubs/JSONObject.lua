@@ -31,12 +31,12 @@ function JSONObject:AddField(name, value) end
 ---@return JSONObject
 function JSONObject:GetField(name) end
 
----@param a1 string
+---@param name string
 ---@return boolean
-function JSONObject:HasField(a1) end
+function JSONObject:HasField(name) end
 
----@param a1 string
-function JSONObject:RemoveField(a1) end
+---@param name string
+function JSONObject:RemoveField(name) end
 
 ---@param name string
 ---@param value JSONObject|table

@@ -18,12 +18,12 @@ MainControl = {}
 ---@return MainControl
 function MainControl.Instance() end
 
----@param a1 Camera
----@param a2 Camera
----@param a3 Vector3
----@param a4 Transform
+---@param sceneCamera Camera
+---@param uiCamera Camera
+---@param posInScene Vector3
+---@param uiTarget Transform
 ---@return Vector3
-function MainControl.ScenePositionToUIPosition(a1, a2, a3, a4) end
+function MainControl.ScenePositionToUIPosition(sceneCamera, uiCamera, posInScene, uiTarget) end
 
 function MainControl:CloseUFO() end
 
@@ -33,14 +33,14 @@ function MainControl:GetAddStarPos() end
 ---@return Vector3
 function MainControl:GetCoinPos() end
 
----@param a1 integer
-function MainControl:RsetGiftTime(a1) end
+---@param nType integer
+function MainControl:RsetGiftTime(nType) end
 
----@param a1 function
-function MainControl:SetGiftCallback(a1) end
+---@param callback function
+function MainControl:SetGiftCallback(callback) end
 
 function MainControl:ShowUFO() end
 
----@param a1 boolean
-function MainControl:ShowUpLevelEffect(a1) end
+---@param isCanUp boolean
+function MainControl:ShowUpLevelEffect(isCanUp) end
 

@@ -9,25 +9,25 @@
 ---@field iv string
 MyGameAnalyticsMgr = {}
 
----@param a1 string
----@param a2 string
+---@param code_type string
+---@param code string
 ---@return string
-function MyGameAnalyticsMgr.DecodeBase64(a1, a2) end
+function MyGameAnalyticsMgr.DecodeBase64(code_type, code) end
 
----@param a1 string
----@param a2 string
+---@param decryptStr string
+---@param key string
 ---@return string
-function MyGameAnalyticsMgr.Decrypt(a1, a2) end
+function MyGameAnalyticsMgr.Decrypt(decryptStr, key) end
 
----@param a1 string
----@param a2 string
+---@param code_type string
+---@param code string
 ---@return string
-function MyGameAnalyticsMgr.EncodeBase64(a1, a2) end
+function MyGameAnalyticsMgr.EncodeBase64(code_type, code) end
 
----@param a1 string
----@param a2 string
+---@param encryptStr string
+---@param key string
 ---@return string
-function MyGameAnalyticsMgr.Encrypt(a1, a2) end
+function MyGameAnalyticsMgr.Encrypt(encryptStr, key) end
 
 ---@return MyGameAnalyticsMgr
 function MyGameAnalyticsMgr.GetInstance() end
@@ -35,19 +35,19 @@ function MyGameAnalyticsMgr.GetInstance() end
 ---@return MyGameAnalyticsMgr
 function MyGameAnalyticsMgr.New() end
 
----@param a1 string
+---@param str string
 ---@return string
-function MyGameAnalyticsMgr.UrlEncode(a1) end
+function MyGameAnalyticsMgr.UrlEncode(str) end
 
----@param a1 integer
----@param a2 JSONObject|table?
-function MyGameAnalyticsMgr:Dot(a1, a2) end
+---@param type integer
+---@param param JSONObject|table?
+function MyGameAnalyticsMgr:Dot(type, param) end
 
 ---@param count integer
 ---@param onRank function?
 function MyGameAnalyticsMgr:GetRank(count, onRank) end
 
----@param a1 string
----@param a2 string
-function MyGameAnalyticsMgr:SetRank(a1, a2) end
+---@param cenum string
+---@param level string
+function MyGameAnalyticsMgr:SetRank(cenum, level) end
 

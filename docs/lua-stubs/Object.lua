@@ -13,14 +13,14 @@ function Object.DestroyImmediate(obj) end
 ---@param target GameObject
 function Object.DontDestroyOnLoad(target) end
 
----@param a1 TemplateAsset
+---@param original GameObject
 ---@return GameObject
----@overload fun(a1: TemplateAsset, a2: Transform): GameObject
----@overload fun(original: GameObject): GameObject
 ---@overload fun(original: GameObject, parent: Transform): GameObject
----@overload fun(a1: GameObject, a2: Transform, a3: boolean): GameObject
+---@overload fun(original: GameObject, parent: Transform, instantiateInWorldSpace: boolean): GameObject
 ---@overload fun(original: GameObject, position: Vector3, rotation: Quaternion, parent: Transform): GameObject
-function Object.Instantiate(a1) end
+---@overload fun(original: TemplateAsset): GameObject
+---@overload fun(original: TemplateAsset, parent: Transform): GameObject
+function Object.Instantiate(original) end
 
 ---@return boolean
 function Object:IsNull() end

@@ -24,6 +24,6 @@ function ParticleSystem:IsAlive() end
 
 function ParticleSystem:Play() end
 
----@param a1 boolean?
-function ParticleSystem:Stop(a1) end
+---@param clear boolean?
+function ParticleSystem:Stop(clear) end
 

@@ -5,13 +5,13 @@
 ---@field gravity Vector2
 Physics2D = {}
 
----@param a1 integer
----@param a2 integer
+---@param layer1 integer
+---@param layer2 integer
 ---@return boolean
-function Physics2D.GetIgnoreLayerCollision(a1, a2) end
+function Physics2D.GetIgnoreLayerCollision(layer1, layer2) end
 
----@param a1 integer
----@param a2 integer
----@param a3 boolean?
-function Physics2D.IgnoreLayerCollision(a1, a2, a3) end
+---@param layer1 integer
+---@param layer2 integer
+---@param ignore boolean?
+function Physics2D.IgnoreLayerCollision(layer1, layer2, ignore) end
 

@@ -10,9 +10,9 @@
 ---@field instance RewardedVideoMgr
 RewardedVideoMgr = {}
 
----@param a1 table
+---@param time table
 ---@return integer
-function RewardedVideoMgr.ConvertDateTimeInt(a1) end
+function RewardedVideoMgr.ConvertDateTimeInt(time) end
 
 ---@return RewardedVideoMgr
 function RewardedVideoMgr.getInstance() end
@@ -28,19 +28,19 @@ function RewardedVideoMgr:LoadBanner() end
 
 function RewardedVideoMgr:LoadInterstitial() end
 
----@param a1 function
-function RewardedVideoMgr:SetLuaCallback(a1) end
+---@param callback function
+function RewardedVideoMgr:SetLuaCallback(callback) end
 
----@param a1 string
-function RewardedVideoMgr:SetUserId(a1) end
+---@param userId string
+function RewardedVideoMgr:SetUserId(userId) end
 
 function RewardedVideoMgr:ShowBanner() end
 
----@param a1 function
+---@param handle function
 ---@overload fun(self: RewardedVideoMgr)
-function RewardedVideoMgr:ShowInterstitial(a1) end
+function RewardedVideoMgr:ShowInterstitial(handle) end
 
----@param a1 function
+---@param handle function
 ---@overload fun(self: RewardedVideoMgr)
-function RewardedVideoMgr:ShowRewardedVideo(a1) end
+function RewardedVideoMgr:ShowRewardedVideo(handle) end
 

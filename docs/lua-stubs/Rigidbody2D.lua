@@ -10,10 +10,10 @@
 ---@field velocity Vector2
 Rigidbody2D = {}
 
----@param a1 Vector2
----@param a2 integer?
-function Rigidbody2D:AddForce(a1, a2) end
+---@param force Vector2
+---@param mode integer?
+function Rigidbody2D:AddForce(force, mode) end
 
----@param a1 Vector2
-function Rigidbody2D:MovePosition(a1) end
+---@param position Vector2
+function Rigidbody2D:MovePosition(position) end
 

@@ -21,17 +21,17 @@ function TankController:GenerateShootBullet() end
 ---@return GameObject
 function TankController:GetBulletGO() end
 
----@param a1 boolean
-function TankController:SetAccState(a1) end
+---@param bAcc boolean
+function TankController:SetAccState(bAcc) end
 
----@param a1 string
-function TankController:SetAttack(a1) end
+---@param attVal string
+function TankController:SetAttack(attVal) end
 
----@param a1 function
-function TankController:SetShootLuaCall(a1) end
+---@param callBack function
+function TankController:SetShootLuaCall(callBack) end
 
----@param a1 number
-function TankController:SetShootRate(a1) end
+---@param rate number
+function TankController:SetShootRate(rate) end
 
 function TankController:StopAimNearestBrick() end
 

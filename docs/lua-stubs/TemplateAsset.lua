@@ -6,6 +6,6 @@
 TemplateAsset = {}
 
 ---@return GameObject
----@overload fun(self: TemplateAsset, a1: Transform): GameObject
+---@overload fun(self: TemplateAsset, parent: Transform): GameObject
 function TemplateAsset:Instantiate() end
 

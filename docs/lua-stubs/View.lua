@@ -4,6 +4,6 @@
 ---@class View : Base
 View = {}
 
----@param a1 any
-function View:OnMessage(a1) end
+---@param message any
+function View:OnMessage(message) end
 

@@ -16,6 +16,7 @@ VUZ_LUA_BINDING(DeviceIdentity) {
                   throw lua::ConversionError("expected ADDRESSFAM (IPv4 = 0, IPv6 = 1)");
                 return DeviceIdentity::GetIP(ADDRESSFAM(family));
               })
+      .Params({"family"})
       .Constant("IPv4", 0)
       .Constant("IPv6", 1);
   lua::StaticClass("ADDRESSFAM").Constant("IPv4", 0).Constant("IPv6", 1);

@@ -48,15 +48,22 @@ VUZ_LUA_BINDING(MyGameAnalyticsMgr) {
                 if (!param) return m.Dot(type, std::nullopt);
                 m.Dot(type, param->value);
               })
+      .Params({"type", "param"})
       .RawMethod("GetRank", &GetRank, {"integer", "function?"}, "nil")
       .Params({"count", "onRank"})
       .Method("SetRank", [](MyGameAnalyticsMgr& m, const std::string& cenum,
                             const std::string& level) { m.SetRank(cenum, level); })
+      .Params({"cenum", "level"})
       .Static("UrlEncode", &MyGameAnalyticsMgr::UrlEncode)
+      .Params({"str"})
       .Static("EncodeBase64", &MyGameAnalyticsMgr::EncodeBase64)
+      .Params({"code_type", "code"})
       .Static("DecodeBase64", &MyGameAnalyticsMgr::DecodeBase64)
+      .Params({"code_type", "code"})
       .Static("Encrypt", &MyGameAnalyticsMgr::Encrypt)
+      .Params({"encryptStr", "key"})
       .Static("Decrypt", &MyGameAnalyticsMgr::Decrypt)
+      .Params({"decryptStr", "key"})
       .StaticProperty(
           "iv", [] { return MyGameAnalyticsMgr::iv; },
           [](const std::string& v) { MyGameAnalyticsMgr::iv = v; })

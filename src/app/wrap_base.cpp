@@ -16,6 +16,8 @@ VUZ_LUA_BINDING(Manager) {
 
 VUZ_LUA_BINDING(View) {
   // Messages are not exposed, so a script can only knock: a view hears nothing from it.
-  lua::Class<vuz::View>("View").Base<vuz::Base>().Method("OnMessage",
-                                                         [](vuz::View&, const lua::LuaValue&) {});
+  lua::Class<vuz::View>("View")
+      .Base<vuz::Base>()
+      .Method("OnMessage", [](vuz::View&, const lua::LuaValue&) {})
+      .Params({"message"});
 }

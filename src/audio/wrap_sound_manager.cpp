@@ -9,12 +9,17 @@ VUZ_LUA_BINDING(SoundManager) {
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .Method("PlaySound", &SoundManager::PlaySound)
+      .Params({"key"})
       .Method("LoadAudioClip", &SoundManager::LoadAudioClip)
+      .Params({"path"})
       .Method("AsyLoadAudioClip", &SoundManager::AsyLoadAudioClip)
+      .Params({"soundName", "func"})
       .Method("CanPlayBackSound", &SoundManager::CanPlayBackSound)
       .Method("PlayBacksound", &SoundManager::PlayBacksound)
+      .Params({"name", "canPlay"})
       .Method("PauseBacksound", &SoundManager::PauseBacksound)
       .Method("UnPauseBacksound", &SoundManager::UnPauseBacksound)
       .Method("CanPlaySoundEffect", &SoundManager::CanPlaySoundEffect)
-      .Method("Play", &SoundManager::Play);
+      .Method("Play", &SoundManager::Play)
+      .Params({"clip", "position"});
 }

@@ -7,7 +7,6 @@
 
 using vuz::GameManager;
 
-
 VUZ_LUA_BINDING(GameManager) {
   lua::Class<GameManager>("GameManager")
       .Module("Harnwick")
@@ -20,7 +19,10 @@ VUZ_LUA_BINDING(GameManager) {
       .Method("OnResourceInited", &GameManager::OnResourceInited)
       // Both GameManager.ConvertDateTimeInt(t) and gm:ConvertDateTimeInt(t).
       .Static("ConvertDateTimeInt", &GameManager::ConvertDateTimeInt)
-      .Method("ConvertDateTimeInt", [](GameManager&, const vuz::LocalDateTime& t) {
-        return GameManager::ConvertDateTimeInt(t);
-      });
+      .Params({"time"})
+      .Method("ConvertDateTimeInt",
+              [](GameManager&, const vuz::LocalDateTime& t) {
+                return GameManager::ConvertDateTimeInt(t);
+              })
+      .Params({"time"});
 }

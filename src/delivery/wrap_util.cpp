@@ -1,5 +1,6 @@
-// Script face of Util. Loose values (Int, Long, Float) come as any script value; CallMethod
-// takes its arguments after the two names and answers an array table, or nil for none.
+// Script face of Util. Loose values (Int, Long, Float) are a number, numeric text or nil;
+// CallMethod takes its arguments after the two names and answers an array table, or nil for
+// none.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -30,6 +31,12 @@ AnyValue ToAny(const lua::LuaValue& v) {
   throw lua::ConversionError("expected a number or a string");
 }
 
+// The parameter of Int, Long and Float: any script value, named in the reference by what
+// ToAny takes (ToAny checks it in the call).
+struct LooseValue {
+  lua::LuaValue value;
+};
+
 bool Whole(double d) {
   return d == std::trunc(d);
 }
@@ -57,6 +64,17 @@ int CallMethod(lua_State* L) {
 
 }  // namespace
 
+namespace lua {
+
+template <>
+struct Converter<LooseValue> {
+  static constexpr const char* kLuaType = "number|string?";
+  static bool Is(lua_State*, int) { return true; }
+  static LooseValue Check(lua_State* L, int i) { return {LuaValue::FromStack(L, i)}; }
+};
+
+}  // namespace lua
+
 VUZ_LUA_BINDING(Util) {
   using engine::SceneObject;
   using engine::Transform;
@@ -64,11 +82,11 @@ VUZ_LUA_BINDING(Util) {
       .Module("Harnwick")
       .NoEq()
       .Constructor([] { return std::make_shared<Util>(); })
-      .Static("Int", [](const lua::LuaValue& o) { return Util::Int(ToAny(o)); })
+      .Static("Int", [](const LooseValue& o) { return Util::Int(ToAny(o.value)); })
       .Params({"o"})
-      .Static("Long", [](const lua::LuaValue& o) { return Util::Long(ToAny(o)); })
+      .Static("Long", [](const LooseValue& o) { return Util::Long(ToAny(o.value)); })
       .Params({"o"})
-      .Static("Float", [](const lua::LuaValue& o) { return Util::Float(ToAny(o)); })
+      .Static("Float", [](const LooseValue& o) { return Util::Float(ToAny(o.value)); })
       .Params({"o"})
       // Two whole numbers draw an integer in [min, max); otherwise a float in [min, max].
       .Static("Random",

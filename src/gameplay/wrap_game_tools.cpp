@@ -20,8 +20,13 @@ VUZ_LUA_BINDING(GameTools) {
       .NoEq()
       .Constructor([] { return std::make_shared<GameTools>(); })
       .Static("UnitConvert", UnitConvert)
+      .Params({"val"})
       .Static("compare", &GameTools::compare)
+      .Params({"a", "b"})
       .Static("division", &GameTools::division)
+      .Params({"a", "b"})
       .Static("addition", &GameTools::addition)
-      .Static("RandomFunction", &GameTools::RandomFunction);
+      .Params({"a", "b"})
+      .Static("RandomFunction", &GameTools::RandomFunction)
+      .Params({"count", "minnum", "maxnum"});
 }

@@ -140,20 +140,29 @@ int NewIndexInstance(lua_State* L) {
   return 0;
 }
 
-// __index of class tables: (table, key), upvalue 1 = static properties, 2 = members.
-int IndexClass(lua_State* L) {
+void PushInstanceMembers(lua_State* L, const ClassInfo* cls);
+
+// The static property in `statics` named by the key at 2, or nullptr.
+const Member* StaticProperty(lua_State* L, int statics) {
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
-    const auto* m = static_cast<const Member*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (!m->get) RaiseMember(L, *m, false, "cannot be read");
-    return Run(L, *m, *m->get, false);
-  }
+  lua_rawget(L, statics);
+  const auto* m = lua_type(L, -1) == LUA_TLIGHTUSERDATA
+                      ? static_cast<const Member*>(lua_touserdata(L, -1))
+                      : nullptr;
   lua_pop(L, 1);
+  return m;
+}
+
+// A class table's key that is not in it: (table, key).
+int ReadClassKey(lua_State* L, const Member* property, const ClassInfo* cls) {
+  if (property) {
+    if (!property->get) RaiseMember(L, *property, false, "cannot be read");
+    return Run(L, *property, *property->get, false);
+  }
   // Instance methods can also be called as Class.Method(object, ...).
+  PushInstanceMembers(L, cls);
   lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(2));
+  lua_rawget(L, -2);
   if (!lua_isfunction(L, -1)) {
     lua_pop(L, 1);
     lua_pushnil(L);
@@ -161,20 +170,27 @@ int IndexClass(lua_State* L) {
   return 1;
 }
 
-// __newindex of class tables: static setters; read-only ones refuse; new keys are stored.
-int NewIndexClass(lua_State* L) {
-  lua_pushvalue(L, 2);
-  lua_rawget(L, lua_upvalueindex(1));
-  if (lua_type(L, -1) == LUA_TLIGHTUSERDATA) {
-    const auto* m = static_cast<const Member*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    if (!m->set) RaiseMember(L, *m, false, "is read-only");
-    Run(L, *m, *m->set, false);
+// Static setters; read-only ones refuse; new keys are stored: (table, key, value).
+int WriteClassKey(lua_State* L, const Member* property) {
+  if (property) {
+    if (!property->set) RaiseMember(L, *property, false, "is read-only");
+    Run(L, *property, *property->set, false);
     return 0;
   }
-  lua_pop(L, 1);
   lua_rawset(L, 1);
   return 0;
+}
+
+// __index of class tables: upvalue 1 = static properties, 2 = the class.
+int IndexClass(lua_State* L) {
+  return ReadClassKey(L, StaticProperty(L, lua_upvalueindex(1)),
+                      static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(2))));
+}
+
+// __newindex of class tables: upvalue 1 = static properties.
+int NewIndexClass(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  return WriteClassKey(L, StaticProperty(L, lua_upvalueindex(1)));
 }
 
 // Class(...) is Class.New(...).
@@ -246,14 +262,37 @@ std::vector<const ClassInfo*> Chain(const ClassInfo* cls) {
   return chain;
 }
 
+// What a state keeps of a class in its registry under light userdata keys: the instance
+// metatable under the class itself, and the instance members table.
+void* MetatableKey(const ClassInfo* cls) {
+  return const_cast<ClassInfo*>(cls);
+}
+void* MembersKey(const ClassInfo* cls) {
+  return const_cast<void*>(static_cast<const void*>(&cls->members));
+}
+
+void PushFromRegistry(lua_State* L, void* key) {
+  lua_pushlightuserdata(L, key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+}
+// Stores the value at the top under `key`, leaving it there.
+void KeepInRegistry(lua_State* L, void* key) {
+  lua_pushlightuserdata(L, key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
 // A table of the class's members (or static properties), its bases' first: methods as
 // closures, properties as light userdata of their Member.
 void PushMembers(lua_State* L, const ClassInfo* cls, bool staticProperties) {
-  lua_newtable(L);
-  for (const ClassInfo* c : Chain(cls)) {
+  std::vector<const ClassInfo*> chain = Chain(cls);
+  size_t count = 0;
+  for (const ClassInfo* c : chain) count += (staticProperties ? c->statics : c->members).size();
+  lua_createtable(L, 0, static_cast<int>(count));
+  for (const ClassInfo* c : chain) {
     for (auto& [name, m] : staticProperties ? c->statics : c->members) {
       if (staticProperties && m->kind != Member::Kind::StaticProperty) continue;
-      lua_pushstring(L, name.c_str());
+      lua_pushlstring(L, name.data(), name.size());
       lua_pushlightuserdata(L, m.get());
       if (m->kind == Member::Kind::Method) lua_pushcclosure(L, DispatchMethod, 1);
       lua_rawset(L, -3);
@@ -261,21 +300,206 @@ void PushMembers(lua_State* L, const ClassInfo* cls, bool staticProperties) {
   }
 }
 
+// The members table is made once per state, the first time an instance or the class table
+// needs it: most classes are never reached by a given game.
+void PushInstanceMembers(lua_State* L, const ClassInfo* cls) {
+  PushFromRegistry(L, MembersKey(cls));
+  if (!lua_isnil(L, -1)) return;
+  lua_pop(L, 1);
+  PushMembers(L, cls, false);
+  KeepInRegistry(L, MembersKey(cls));
+}
+
+void PushNewMetatable(lua_State* L, const ClassInfo* cls) {
+  lua_createtable(L, 0, 6);  // mt
+  PushInstanceMembers(L, cls);
+  lua_pushvalue(L, -1);
+  lua_pushcclosure(L, IndexInstance, 1);
+  lua_setfield(L, -3, "__index");
+  lua_pushcclosure(L, NewIndexInstance, 1);
+  lua_setfield(L, -2, "__newindex");
+  if (cls->eq) {
+    PushShared(L, kEq, Eq);
+    lua_setfield(L, -2, "__eq");
+  }
+  if (cls->tostring) {
+    PushShared(L, kToString, ToString);
+    lua_setfield(L, -2, "__tostring");
+  }
+  if (cls->kind == ClassInfo::Kind::Shared) {
+    PushShared(L, kGc, Gc);
+    lua_setfield(L, -2, "__gc");
+  }
+  lua_pushstring(L, cls->name.c_str());
+  lua_setfield(L, -2, "__name");
+  KeepInRegistry(L, MetatableKey(cls));
+}
+
+// Registry table of the class tables not made yet (weak keys): table -> light userdata of the
+// class. Such a table is empty and has one of the shared waiting metatables, which make the
+// class on its first use.
+constexpr const char* kWaitingClasses = "vuz.waiting";
+// How many of the registered classes this state has bound (they are only ever appended).
+constexpr const char* kBoundCount = "vuz.bound";
+
+bool HasOwnConstructor(const ClassInfo* cls) {
+  auto it = cls->statics.find("New");
+  return it != cls->statics.end() && it->second->kind == Member::Kind::Static;
+}
+
+// Sets table[key] = the value at the top (popped), unless the table already has the key: the
+// derived class's entry came first, or a script stored its own before the class was made.
+void SetIfAbsent(lua_State* L, int table, const std::string& key) {
+  lua_pushlstring(L, key.data(), key.size());
+  lua_pushvalue(L, -1);
+  lua_rawget(L, table);
+  if (lua_isnil(L, -1)) {
+    lua_pop(L, 1);
+    lua_insert(L, -2);
+    lua_rawset(L, table);
+  } else {
+    lua_pop(L, 3);
+  }
+}
+
+// Statics and constants, the class's own before its bases'; a base's constructor is not
+// inherited, and a constant wins over a static of the same name.
 void PushStaticFunctions(lua_State* L, const ClassInfo* cls, int table) {
-  for (const ClassInfo* c : Chain(cls)) {
+  for (const ClassInfo* c = cls; c; c = c->base) {
+    for (auto it = c->constants.rbegin(); it != c->constants.rend(); ++it) {
+      lua_pushnumber(L, it->second);
+      SetIfAbsent(L, table, it->first);
+    }
     for (auto& [name, m] : c->statics) {
-      if (m->kind != Member::Kind::Static || (name == "New" && c != cls)) continue;
-      lua_pushstring(L, name.c_str());
+      if (m->kind != Member::Kind::Static || (c != cls && name == "New")) continue;
       lua_pushlightuserdata(L, m.get());
       lua_pushcclosure(L, DispatchStatic, 1);
-      lua_rawset(L, table);
-    }
-    for (auto& [name, value] : c->constants) {
-      lua_pushstring(L, name.c_str());
-      lua_pushnumber(L, value);
-      lua_rawset(L, table);
+      SetIfAbsent(L, table, name);
     }
   }
+}
+
+// Fills the class table at `tbl` and gives it its metatable; leaves the table of static
+// properties at the top.
+void MakeClassTable(lua_State* L, const ClassInfo* cls, int tbl) {
+  PushStaticFunctions(L, cls, tbl);
+  lua_createtable(L, 0, 4);
+  int cmt = lua_gettop(L);
+  PushMembers(L, cls, true);
+  int statics = cmt + 1;
+  lua_pushvalue(L, statics);
+  lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
+  lua_pushcclosure(L, IndexClass, 2);
+  lua_setfield(L, cmt, "__index");
+  lua_pushvalue(L, statics);
+  lua_pushcclosure(L, NewIndexClass, 1);
+  lua_setfield(L, cmt, "__newindex");
+  if (HasOwnConstructor(cls)) {
+    lua_pushlightuserdata(L, cls->statics.find("New")->second.get());
+    lua_pushcclosure(L, DispatchStatic, 1);
+    lua_pushcclosure(L, CallClass, 1);
+    lua_setfield(L, cmt, "__call");
+  }
+  if (cls->tostring) {
+    lua_pushstring(L, cls->name.c_str());
+    lua_pushcclosure(L, ToString, 1);
+    lua_setfield(L, cmt, "__tostring");
+  }
+  lua_pushvalue(L, cmt);
+  lua_setmetatable(L, tbl);
+  lua_remove(L, cmt);
+}
+
+// Makes the waiting class table at 1 and pushes its static properties; nullptr, with nothing
+// pushed, when the table waits for no class.
+const ClassInfo* MakeWaiting(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  PushRegistryTable(L, kWaitingClasses, "k");
+  lua_pushvalue(L, 1);
+  lua_rawget(L, -2);
+  const auto* cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  if (cls) {
+    lua_pushvalue(L, 1);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+  }
+  lua_pop(L, 1);
+  if (cls) MakeClassTable(L, cls, 1);
+  return cls;
+}
+
+// The waiting metamethods do in their own call what the made class's would, so that errors
+// name the script's position as they would have.
+int WaitingIndex(lua_State* L) {
+  lua_settop(L, 2);
+  const ClassInfo* cls = MakeWaiting(L);
+  lua_pushvalue(L, 2);
+  lua_rawget(L, 1);
+  if (!cls || !lua_isnil(L, -1)) return 1;
+  lua_pop(L, 1);
+  const Member* property = StaticProperty(L, 3);
+  lua_settop(L, 2);
+  return ReadClassKey(L, property, cls);
+}
+
+int WaitingNewIndex(lua_State* L) {
+  lua_settop(L, 3);
+  if (!MakeWaiting(L)) {
+    lua_rawset(L, 1);
+    return 0;
+  }
+  lua_pushvalue(L, 2);
+  lua_rawget(L, 1);
+  bool present = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  const Member* property = present ? nullptr : StaticProperty(L, 4);
+  lua_settop(L, 3);
+  return WriteClassKey(L, property);
+}
+
+int WaitingCall(lua_State* L) {
+  if (!MakeWaiting(L)) return luaL_error(L, "attempt to call a table value");
+  lua_pop(L, 1);
+  lua_getmetatable(L, 1);
+  lua_getfield(L, -1, "__call");
+  lua_remove(L, -2);
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
+int WaitingToString(lua_State* L) {
+  const ClassInfo* cls = MakeWaiting(L);
+  if (!cls) {
+    lua_pushfstring(L, "table: %p", lua_topointer(L, 1));
+    return 1;
+  }
+  lua_pushstring(L, cls->name.c_str());
+  return 1;
+}
+
+// The waiting metatable of classes with (bit 0) a constructor and (bit 1) a printed name.
+void PushWaitingMetatable(lua_State* L, int variant) {
+  std::string key = "vuz.waiting." + std::to_string(variant);
+  lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
+  if (!lua_isnil(L, -1)) return;
+  lua_pop(L, 1);
+  lua_createtable(L, 0, 4);
+  lua_pushcfunction(L, WaitingIndex);
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, WaitingNewIndex);
+  lua_setfield(L, -2, "__newindex");
+  if (variant & 1) {
+    lua_pushcfunction(L, WaitingCall);
+    lua_setfield(L, -2, "__call");
+  }
+  if (variant & 2) {
+    lua_pushcfunction(L, WaitingToString);
+    lua_setfield(L, -2, "__tostring");
+  }
+  lua_pushvalue(L, -1);
+  lua_setfield(L, LUA_REGISTRYINDEX, key.c_str());
 }
 
 // Pushes the table that holds the class (the globals or a module table, made on demand).
@@ -293,67 +517,18 @@ void PushHome(lua_State* L, const ClassInfo* cls) {
   }
 }
 
-void BindClass(lua_State* L, const ClassInfo* cls) {
-  StackGuard guard(L);
-  // Instance metatable.
-  if (cls->kind != ClassInfo::Kind::Static) {
-    lua_newtable(L);  // mt
-    PushMembers(L, cls, false);
-    lua_pushvalue(L, -1);
-    lua_pushcclosure(L, IndexInstance, 1);
-    lua_setfield(L, -3, "__index");
-    lua_pushcclosure(L, NewIndexInstance, 1);
-    lua_setfield(L, -2, "__newindex");
-    if (cls->eq) {
-      PushShared(L, kEq, Eq);
-      lua_setfield(L, -2, "__eq");
-    }
-    if (cls->tostring) {
-      PushShared(L, kToString, ToString);
-      lua_setfield(L, -2, "__tostring");
-    }
-    if (cls->kind == ClassInfo::Kind::Shared) {
-      PushShared(L, kGc, Gc);
-      lua_setfield(L, -2, "__gc");
-    }
-    lua_pushstring(L, cls->name.c_str());
-    lua_setfield(L, -2, "__name");
-    lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
-    lua_insert(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
-  }
-
-  // Class table with its own metatable.
+// Places the class's table, empty and waiting, in its home: most classes are never used by
+// a given game, and making one costs a table entry and a closure per member.
+void BindClass(lua_State* L, const ClassInfo* cls, int waiting, int metatables) {
   PushHome(L, cls);
-  lua_newtable(L);  // home tbl
-  int tbl = lua_gettop(L);
-  PushStaticFunctions(L, cls, tbl);
-  lua_newtable(L);  // home tbl cmt
-  PushMembers(L, cls, true);
-  PushMembers(L, cls, false);
-  lua_pushvalue(L, -2);
-  lua_pushvalue(L, -2);
-  lua_pushcclosure(L, IndexClass, 2);
-  lua_setfield(L, -4, "__index");
-  lua_pop(L, 1);
-  lua_pushcclosure(L, NewIndexClass, 1);
-  lua_setfield(L, -2, "__newindex");
-  lua_getfield(L, tbl, "New");
-  if (lua_isfunction(L, -1)) {
-    lua_pushcclosure(L, CallClass, 1);
-    lua_setfield(L, -2, "__call");
-  } else {
-    lua_pop(L, 1);
-  }
-  if (cls->tostring) {
-    lua_pushstring(L, cls->name.c_str());
-    lua_pushcclosure(L, ToString, 1);
-    lua_setfield(L, -2, "__tostring");
-  }
-  lua_setmetatable(L, tbl);
+  lua_newtable(L);
+  lua_pushvalue(L, metatables + (HasOwnConstructor(cls) ? 1 : 0) + (cls->tostring ? 2 : 0));
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
+  lua_rawset(L, waiting);
   lua_setfield(L, -2, cls->name.c_str());
   lua_pop(L, 1);
-  guard.Check();
 }
 
 }  // namespace
@@ -372,27 +547,29 @@ void PushRegistryTable(lua_State* L, const char* name, const char* mode) {
 }
 
 void PushClassMetatable(lua_State* L, const ClassInfo* cls) {
-  lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
-  lua_rawget(L, LUA_REGISTRYINDEX);
+  PushFromRegistry(L, MetatableKey(cls));
+  if (!lua_isnil(L, -1) || cls->kind == ClassInfo::Kind::Static) return;
+  lua_pop(L, 1);
+  PushNewMetatable(L, cls);
 }
 
 void ClassBinder::BindAll(lua_State* L) {
   auto& registry = ClassRegistry::Instance();
   registry.Resolve();
-  for (auto& cls : registry.All()) {
-    lua_pushlightuserdata(L, cls.get());
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    bool bound = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (bound) continue;
-    BindClass(L, cls.get());
-    if (cls->kind == ClassInfo::Kind::Static) {
-      // Static classes have no metatable of their own; mark them bound all the same.
-      lua_pushlightuserdata(L, cls.get());
-      lua_pushboolean(L, 1);
-      lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-  }
+  const auto& all = registry.All();
+  StackGuard guard(L);
+  lua_getfield(L, LUA_REGISTRYINDEX, kBoundCount);
+  auto from = static_cast<size_t>(lua_tointeger(L, -1));
+  lua_pop(L, 1);
+  if (from >= all.size()) return;
+  PushRegistryTable(L, kWaitingClasses, "k");
+  int waiting = lua_gettop(L);
+  for (int variant = 0; variant < 4; ++variant) PushWaitingMetatable(L, variant);
+  for (size_t i = from; i < all.size(); ++i) BindClass(L, all[i].get(), waiting, waiting + 1);
+  lua_settop(L, waiting - 1);
+  lua_pushinteger(L, static_cast<lua_Integer>(all.size()));
+  lua_setfield(L, LUA_REGISTRYINDEX, kBoundCount);
+  guard.Check();
 }
 
 void ClassBinder::PushFunction(lua_State* L, const Member* m) {

@@ -1,5 +1,6 @@
 #pragma once
-// Builds, in one Lua state, the class tables and metatables of every registered class.
+// Builds, in one Lua state, the class tables of every registered class; the instance side of a
+// class (its metatable and members) is made when the class is first used.
 #include <lua.hpp>
 
 namespace lua {

@@ -115,15 +115,22 @@ bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
 
 // Refs made this early take the registry's array part, where reading one is a bounds check
 // and a copy; the first refs made later reuse them (the free list), so the handles and
-// names read at every call stay out of the hash part.
+// names read at every call stay out of the hash part. The free list is laid out as luaL_ref
+// and luaL_unref keep it (slot 0 the first free ref, each free slot the next, 0 at the end),
+// written directly: taking and giving back each ref costs a length search of the registry
+// every time.
 void ReserveRegistryRefs(lua_State* L, int count) {
-  std::vector<int> refs;
-  refs.reserve(count);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, 0);
+  bool fresh = lua_isnil(L, -1);
+  lua_pop(L, 1);
+  if (!fresh || count <= 0) return;
+  int first = static_cast<int>(lua_objlen(L, LUA_REGISTRYINDEX)) + 1;
   for (int i = 0; i < count; ++i) {
-    lua_pushboolean(L, 1);
-    refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    lua_pushinteger(L, i + 1 < count ? first + i + 1 : 0);
+    lua_rawseti(L, LUA_REGISTRYINDEX, first + i);
   }
-  for (auto it = refs.rbegin(); it != refs.rend(); ++it) luaL_unref(L, LUA_REGISTRYINDEX, *it);
+  lua_pushinteger(L, first);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 0);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class LuaState {
   ~LuaState();
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;
+  // Registry references kept in the registry's array part (see ReserveRegistryRefs).
+  static constexpr int kReservedRefs = 2048;
 
   // The state behind a Lua thread of ours, or nullptr.
   static LuaState* From(lua_State* L);
@@ -87,8 +89,6 @@ class LuaState {
   };
   // Names kept at most; the least recently used go first.
   static constexpr size_t kMaxCachedNames = 512;
-  // Registry references kept in the registry's array part (see ReserveRegistryRefs).
-  static constexpr int kReservedRefs = 2048;
   using CachedName = std::pair<const std::string, NameEntry>;
   void AddFunction(const std::string& name, std::unique_ptr<Callable> c);
   void InstallRequire();

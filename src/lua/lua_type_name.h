@@ -86,9 +86,14 @@ template <class T>
 struct LuaTypeName<engine::WeakRef<T>> {
   static std::string Get() { return TypeNameOf<T>(); }
 };
+// A record of a class that is not registered crosses only as nil (it is not exposed).
 template <class T>
 struct LuaTypeName<std::shared_ptr<T>> {
-  static std::string Get() { return TypeNameOf<T>(); }
+  static std::string Get() {
+    if constexpr (!std::is_base_of_v<engine::Object, T>)
+      if (!ClassOf<T>()) return "nil";
+    return TypeNameOf<T>();
+  }
 };
 template <>
 struct LuaTypeName<LuaFunction> {

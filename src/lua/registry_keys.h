@@ -13,7 +13,8 @@ inline constexpr const char* kState = "vuz.state";          // light userdata: t
 
 // Pushes registry[name], a table created on first use with the given weak mode.
 void PushRegistryTable(lua_State* L, const char* name, const char* mode = "v");
-// Pushes the metatable of a class in this state (nil before the classes are bound).
+// Pushes the instance metatable of a class in this state, made on its first use (nil for a
+// class without instances).
 void PushClassMetatable(lua_State* L, const ClassInfo* cls);
 
 }  // namespace lua

@@ -24,6 +24,7 @@ VUZ_LUA_BINDING(LuaManager) {
       .Base<vuz::Manager>()
       .Method("InitStart", &LuaManager::InitStart)
       .Method("DoFile", &LuaManager::DoFile)
+      .Params({"filename"})
       .RawMethod("CallFunction", CallFunction, {"string", "..."}, "any[]?")
       .Params({"funcName"})
       .Method("LuaGC", &LuaManager::LuaGC)

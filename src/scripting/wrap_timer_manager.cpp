@@ -26,8 +26,12 @@ VUZ_LUA_BINDING(TimerManager) {
       .Params({"value"})
       .Method("StopTimer", &TimerManager::StopTimer)
       .Method("AddTimerEvent", &OnEntry<&TimerManager::AddTimerEvent>)
+      .Params({"info"})
       .Method("RemoveTimerEvent", &OnEntry<&TimerManager::RemoveTimerEvent>)
+      .Params({"info"})
       .Method("StopTimerEvent", &OnEntry<&TimerManager::StopTimerEvent>)
+      .Params({"info"})
       .Method("ResumeTimerEvent", &OnEntry<&TimerManager::ResumeTimerEvent>)
+      .Params({"info"})
       .Property("Interval", &TimerManager::Interval, &TimerManager::SetInterval);
 }

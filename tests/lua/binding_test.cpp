@@ -189,6 +189,49 @@ TEST_F(BindingTest, SharedRecordsAreOwnedByScripts) {
   EXPECT_EQ(quiet->at(1).String(), "hi");
 }
 
+// A class is made in a state on its first use; whatever that use is, it must give what the
+// same statement gives once the class is made (values, errors and their script positions).
+TEST_F(BindingTest, FirstUseOfAClassActsAsLaterUses) {
+  const char* cases[][2] = {
+      {"return Probe.MaxLevel", "true 99"},
+      {"return Probe.Sum(1, 2)", "true 3"},
+      {"return Probe.nothing", "true nil"},
+      {"return tostring(Probe)", "true Probe"},
+      {"return tostring(Quiet):sub(1, 6)", "true table:"},
+      {"return Quiet.mood", "true calm"},
+      {"Quiet.mood = 'x'", "false test:1: Quiet.mood: is read-only"},
+      {"return Harnwick.Record().value", "true 0"},
+      {"return Harnwick.ProbeChild.Sum(2, 3), Harnwick.ProbeChild.MaxLevel", "true 5"},
+      {"return Harnwick.ProbeChild.New", "true nil"},
+      {"return Probe.Describe(probe, 1)", "true int 1"},
+      {"Probe.extra = 5; return rawget(Probe, 'extra')", "true 5"},
+      {"Probe()", "false test:1: attempt to call global 'Probe' (a table value)"},
+      {"local s = Probe.Sum({}, 1) return s",
+       "false test:1: Probe.Sum: bad argument #1: expected number, got table"},
+  };
+  const std::string wrap =
+      "local ok, v = pcall(function() %s end) return tostring(ok) .. ' ' .. tostring(v)";
+  for (auto& [statement, expected] : cases) {
+    lua::LuaState fresh;
+    fresh.BindClasses();
+    fresh.Start();
+    lua::PushObject(fresh.L(), probe);
+    lua_setglobal(fresh.L(), "probe");
+    std::string chunk = wrap;
+    chunk.replace(chunk.find("%s"), 2, statement);
+    std::string first = fresh.DoString(chunk, "=test")->at(0).String();
+    std::string again = fresh.DoString(chunk, "=test")->at(0).String();
+    EXPECT_EQ(first, expected) << statement;
+    EXPECT_EQ(again, first) << statement;
+  }
+  // A value a script stores raw before the class is made stays the script's.
+  lua::LuaState fresh;
+  fresh.BindClasses();
+  auto r = fresh.DoString("rawset(Probe, 'Sum', 7); return Probe.Sum, Probe.MaxLevel", "test");
+  EXPECT_EQ(r->at(0).Number(), 7);
+  EXPECT_EQ(r->at(1).Number(), 99);
+}
+
 TEST_F(BindingTest, StackStaysBalanced) {
   int top = state.GetTop();
   Run("for i = 1, 100 do probe:Describe(i); local _ = probe.hits; probe.hits = i end");

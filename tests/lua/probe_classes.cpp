@@ -35,5 +35,8 @@ VUZ_LUA_BINDING(Probe) {
       .Field("value", &luatest::Record::value)
       .NoEq()
       .Module("Harnwick");
-  lua::StaticClass("Quiet").NoToString().Static("Echo", [](const std::string& s) { return s; });
+  lua::StaticClass("Quiet")
+      .NoToString()
+      .Static("Echo", [](const std::string& s) { return s; })
+      .StaticReadOnly("mood", [] { return std::string("calm"); });
 }

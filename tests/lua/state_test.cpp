@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "lua/native_modules.h"
 #include "lua/script_loader.h"
@@ -32,6 +34,31 @@ TEST_F(LuaTest, NativeModulesOpenAndRegister) {
   EXPECT_EQ((*r)[0].String(), "{\"a\":1}");
   EXPECT_TRUE((*r)[1].Bool());
   EXPECT_EQ((*r)[2].Number(), 8);
+}
+
+// The state lays out luaL_ref's free list itself at creation: the refs it hands out must be
+// distinct, keep their values, start low and be reused once given back.
+TEST_F(LuaTest, RegistryRefsAreDistinctLowAndReused) {
+  lua_State* L = state.L();
+  constexpr int kCount = lua::LuaState::kReservedRefs + 500;
+  std::vector<int> refs;
+  std::set<int> seen;
+  for (int i = 0; i < kCount; ++i) {
+    lua_pushinteger(L, i);
+    refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+    ASSERT_TRUE(seen.insert(refs.back()).second) << "ref " << refs.back() << " given twice";
+  }
+  for (int i = 0; i < kCount; ++i) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, refs[i]);
+    ASSERT_EQ(lua_tointeger(L, -1), i);
+    lua_pop(L, 1);
+  }
+  EXPECT_LT(refs.front(), lua::LuaState::kReservedRefs);
+  for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  lua_pushboolean(L, 1);
+  int again = luaL_ref(L, LUA_REGISTRYINDEX);
+  EXPECT_TRUE(seen.count(again)) << again;
+  luaL_unref(L, LUA_REGISTRYINDEX, again);
 }
 
 TEST_F(LuaTest, SearchPathMustBeFull) {

@@ -14,8 +14,11 @@ VUZ_LUA_BINDING(TemplateAsset) {
       .Base<engine::Object>()
       .ReadOnly("name", [](TemplateAsset& t) { return t.Root().Name(); })
       .Method("Instantiate", [](TemplateAsset& t) { return t.Instantiate(); })
-      .Method("Instantiate", [](TemplateAsset& t, Transform* p) { return t.Instantiate(p); });
+      .Method("Instantiate", [](TemplateAsset& t, Transform* p) { return t.Instantiate(p); })
+      .Params({"parent"});
   lua::Class<engine::Object>("Object")
       .Static("Instantiate", [](TemplateAsset& t) { return t.Instantiate(); })
-      .Static("Instantiate", [](TemplateAsset& t, Transform* p) { return t.Instantiate(p); });
+      .Params({"original"})
+      .Static("Instantiate", [](TemplateAsset& t, Transform* p) { return t.Instantiate(p); })
+      .Params({"original", "parent"});
 }

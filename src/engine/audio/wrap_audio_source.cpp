@@ -23,6 +23,7 @@ VUZ_LUA_BINDING(AudioSource) {
       .Method("Stop", &AudioSource::Stop)
       .Method("Pause", &AudioSource::Pause)
       .Method("UnPause", &AudioSource::UnPause)
-      .Static("PlayClipAtPoint", &AudioSource::PlayClipAtPoint);
+      .Static("PlayClipAtPoint", &AudioSource::PlayClipAtPoint)
+      .Params({"clip", "position"});
   lua::Class<engine::AudioListener>("AudioListener").Base<engine::Component>();
 }

@@ -56,6 +56,7 @@ VUZ_LUA_BINDING(Object) {
       .Params({"original", "parent"})
       .Static("Instantiate",
               [](SceneObject& o, Transform* p, bool stays) { return CopyOf(o, p, stays); })
+      .Params({"original", "parent", "instantiateInWorldSpace"})
       .Static("Instantiate",
               [](SceneObject& o, engine::Vec3 pos, engine::Quat rot, Transform* p) {
                 return engine::SceneCopier::Instantiate(o, pos, rot, p);

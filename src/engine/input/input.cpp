@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 bool g_multiTouch = true;
 
-InputState& S() {
+InputState& TheInput() {
   return Engine::Current().Service<InputState>();
 }
 
@@ -62,49 +62,49 @@ void Input::SetMultiTouchEnabled(bool enabled) {
 }
 
 int Input::TouchCount() {
-  return int(S().touches.size());
+  return int(TheInput().touches.size());
 }
 
 Touch Input::GetTouch(int index) {
   int i = 0;
-  for (auto& [id, t] : S().touches)
+  for (auto& [id, t] : TheInput().touches)
     if (i++ == index) return t;
   return {};
 }
 
 Vec2 Input::MousePosition() {
-  return S().mousePosition;
+  return TheInput().mousePosition;
 }
 bool Input::GetMouseButton(int button) {
-  return button == 0 && S().mouseDown;
+  return button == 0 && TheInput().mouseDown;
 }
 bool Input::GetMouseButtonDown(int button) {
-  return button == 0 && S().mouseDown && !S().mouseWasDown;
+  return button == 0 && TheInput().mouseDown && !TheInput().mouseWasDown;
 }
 bool Input::GetMouseButtonUp(int button) {
-  return button == 0 && !S().mouseDown && S().mouseWasDown;
+  return button == 0 && !TheInput().mouseDown && TheInput().mouseWasDown;
 }
 
 void Input::FeedMouse(Vec2 position, bool leftDown) {
-  S().mouseFeed = PointerSample{position, leftDown, false, 0};
+  TheInput().mouseFeed = PointerSample{position, leftDown, false, 0};
 }
 
 void Input::SetPointerFilter(PointerFilter filter) {
-  S().pointerFilter = std::move(filter);
+  TheInput().pointerFilter = std::move(filter);
 }
 
 bool Input::GetKey(KeyCode key) {
-  return S().keysHeld.contains(key);
+  return TheInput().keysHeld.contains(key);
 }
 bool Input::GetKeyDown(KeyCode key) {
-  return S().keysDown.contains(key);
+  return TheInput().keysDown.contains(key);
 }
 bool Input::GetKeyUp(KeyCode key) {
-  return S().keysUp.contains(key);
+  return TheInput().keysUp.contains(key);
 }
 
 void Input::FeedKey(KeyCode key, bool down) {
-  S().keyEvents.push_back({key, down});
+  TheInput().keyEvents.push_back({key, down});
 }
 
 void Input::QueueKeyTap(KeyCode key) {
@@ -113,20 +113,20 @@ void Input::QueueKeyTap(KeyCode key) {
 }
 
 void Input::ReleaseAllKeys() {
-  InputState& s = S();
+  InputState& s = TheInput();
   for (KeyCode key : s.keysHeld) s.keyEvents.push_back({key, false});
 }
 
 void Input::QueueSample(PointerSample sample) {
-  S().queued.push_back(sample);
+  TheInput().queued.push_back(sample);
 }
 
 size_t Input::QueuedSamples() {
-  return S().queued.size();
+  return TheInput().queued.size();
 }
 
 const std::vector<PointerSample>& Input::BeginFrame() {
-  InputState& s = S();
+  InputState& s = TheInput();
   UpdateKeys(s);
   // A touch that ended last frame is gone now.
   for (auto it = s.touches.begin(); it != s.touches.end();) {
@@ -170,6 +170,6 @@ const std::vector<PointerSample>& Input::BeginFrame() {
 
 namespace engine {
 const std::vector<PointerSample>& Input::FrameSamples() {
-  return S().frame;
+  return TheInput().frame;
 }
 }  // namespace engine

@@ -52,9 +52,13 @@ VUZ_LUA_BINDING(Input) {
       .StaticReadOnly("touchCount", &Input::TouchCount)
       .StaticReadOnly("mousePosition", [] { return engine::Vec3(Input::MousePosition()); })
       .Static("GetTouch", [](int i) { return std::make_shared<Touch>(Input::GetTouch(i)); })
+      .Params({"index"})
       .Static("GetMouseButton", &Input::GetMouseButton)
+      .Params({"button"})
       .Static("GetMouseButtonDown", &Input::GetMouseButtonDown)
+      .Params({"button"})
       .Static("GetMouseButtonUp", &Input::GetMouseButtonUp)
+      .Params({"button"})
       .Static("GetKey", [](int key) { return Input::GetKey(Key(key)); })
       .Params({"key"})
       .Static("GetKeyDown", [](int key) { return Input::GetKeyDown(Key(key)); })
@@ -71,8 +75,11 @@ VUZ_LUA_BINDING(Input) {
               [](float x, float y, bool down) {
                 Input::QueueSample(PointerSample{{x, y}, down, true, 0});
               })
-      .Static("QueueTap", [](float x, float y) {
-        Input::QueueSample(PointerSample{{x, y}, true, true, 0});
-        Input::QueueSample(PointerSample{{x, y}, false, true, 0});
-      });
+      .Params({"x", "y", "down"})
+      .Static("QueueTap",
+              [](float x, float y) {
+                Input::QueueSample(PointerSample{{x, y}, true, true, 0});
+                Input::QueueSample(PointerSample{{x, y}, false, true, 0});
+              })
+      .Params({"x", "y"});
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Small vector types of the engine (2D and 3D, single precision as the scene uses).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -60,6 +62,11 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr bool operator==(const Color&) const = default;
 };
+
+// A colour channel as a byte: values are kept unclamped and clamped only when drawn.
+inline uint8_t ChannelByte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;

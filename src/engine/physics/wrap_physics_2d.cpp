@@ -46,7 +46,9 @@ VUZ_LUA_BINDING(Physics2D) {
           [](Rigidbody2D& r, int t) { r.SetBodyType(CheckBodyType(t)); })
       .Method("AddForce", [](Rigidbody2D& r, engine::Vec2 f,
                              std::optional<int> mode) { r.AddForce(f, CheckMode(mode)); })
-      .Method("MovePosition", &Rigidbody2D::MovePosition);
+      .Params({"force", "mode"})
+      .Method("MovePosition", &Rigidbody2D::MovePosition)
+      .Params({"position"});
 
   lua::Class<Collider2D>("Collider2D")
       .Base<engine::Component>()

@@ -5,7 +5,7 @@
 #include "lua/class_builder.h"
 #include "lua/math_converters.h"
 
-VUZ_LUA_BINDING(Physics2D) {
+VUZ_LUA_BINDING(Physics2DWorld) {
   using engine::PhysicsWorld2D;
   lua::StaticClass("Physics2D")
       .StaticProperty(
@@ -15,6 +15,8 @@ VUZ_LUA_BINDING(Physics2D) {
               [](int a, int b, std::optional<bool> ignore) {
                 PhysicsWorld2D::Current().IgnoreLayerCollision(a, b, ignore.value_or(true));
               })
+      .Params({"layer1", "layer2", "ignore"})
       .Static("GetIgnoreLayerCollision",
-              [](int a, int b) { return PhysicsWorld2D::Current().GetIgnoreLayerCollision(a, b); });
+              [](int a, int b) { return PhysicsWorld2D::Current().GetIgnoreLayerCollision(a, b); })
+      .Params({"layer1", "layer2"});
 }

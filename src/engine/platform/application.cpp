@@ -26,7 +26,7 @@ struct ApplicationState {
   ApplicationState() { config.persistentDataPath = Application::DefaultPersistentDataPath(); }
 };
 
-ApplicationState& S() {
+ApplicationState& TheApp() {
   static ApplicationState s;
   return s;
 }
@@ -72,7 +72,7 @@ void LaunchBrowser(const std::string& url) {
 }  // namespace
 
 void Application::Configure(const ApplicationConfig& config) {
-  ApplicationState& s = S();
+  ApplicationState& s = TheApp();
   s.config = config;
   if (s.config.persistentDataPath.empty())
     s.config.persistentDataPath = DefaultPersistentDataPath();
@@ -81,11 +81,11 @@ void Application::Configure(const ApplicationConfig& config) {
 }
 
 const ApplicationConfig& Application::Config() {
-  return S().config;
+  return TheApp().config;
 }
 
 RuntimePlatform Application::Platform() {
-  return S().config.platform;
+  return TheApp().config.platform;
 }
 
 bool Application::IsMobilePlatform() {
@@ -97,30 +97,30 @@ bool Application::IsEditor() {
   return false;
 }
 const std::string& Application::DataPath() {
-  return S().config.dataPath;
+  return TheApp().config.dataPath;
 }
 const std::string& Application::PersistentDataPath() {
-  return S().config.persistentDataPath;
+  return TheApp().config.persistentDataPath;
 }
 const std::string& Application::StreamingAssetsPath() {
-  return S().config.streamingAssetsPath;
+  return TheApp().config.streamingAssetsPath;
 }
 bool Application::Headless() {
-  return S().config.headless;
+  return TheApp().config.headless;
 }
 
 int Application::TargetFrameRate() {
-  return S().targetFrameRate;
+  return TheApp().targetFrameRate;
 }
 void Application::SetTargetFrameRate(int fps) {
-  S().targetFrameRate = fps;
+  TheApp().targetFrameRate = fps;
 }
 
 NetworkReachability Application::InternetReachability() {
-  return S().config.reachability;
+  return TheApp().config.reachability;
 }
 void Application::SetInternetReachability(NetworkReachability r) {
-  S().config.reachability = r;
+  TheApp().config.reachability = r;
 }
 
 void Application::Quit() {
@@ -130,7 +130,7 @@ void Application::Quit() {
 
 void Application::OpenURL(const std::string& url) {
   Log::Info("Application.OpenURL: " + url);
-  S().openedUrls.push_back(url);
+  TheApp().openedUrls.push_back(url);
   if (Headless()) return;
   if (!IsWebAddress(url)) {
     Log::Warning("Application.OpenURL: only http and https addresses are opened");
@@ -140,7 +140,7 @@ void Application::OpenURL(const std::string& url) {
 }
 
 const std::vector<std::string>& Application::OpenedURLs() {
-  return S().openedUrls;
+  return TheApp().openedUrls;
 }
 
 std::string Application::DefaultPersistentDataPath() {

@@ -7,29 +7,29 @@ struct ScreenState {
   int height = 1920;
   int sleepTimeout = SleepTimeout::SystemSetting;
 };
-ScreenState& S() {
+ScreenState& TheScreen() {
   static ScreenState s;
   return s;
 }
 }  // namespace
 
 int Screen::Width() {
-  return S().width;
+  return TheScreen().width;
 }
 int Screen::Height() {
-  return S().height;
+  return TheScreen().height;
 }
 void Screen::SetSize(int width, int height) {
   if (width > 0 && height > 0) {
-    S().width = width;
-    S().height = height;
+    TheScreen().width = width;
+    TheScreen().height = height;
   }
 }
 int Screen::GetSleepTimeout() {
-  return S().sleepTimeout;
+  return TheScreen().sleepTimeout;
 }
 void Screen::SetSleepTimeout(int value) {
-  S().sleepTimeout = value;
+  TheScreen().sleepTimeout = value;
 }
 
 }  // namespace engine

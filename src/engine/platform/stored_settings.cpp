@@ -19,7 +19,7 @@ struct PrefsState {
 // Never destroyed: a static destroyed at exit may still use the settings, and one made before
 // the first use used to reach them after they were gone (finalizing freed statements). The
 // file is closed at exit by ClosesAtExit; a use after that opens it again.
-PrefsState& S() {
+PrefsState& ThePrefs() {
   static PrefsState* s = new PrefsState;
   return *s;
 }
@@ -38,7 +38,7 @@ void Replace(PrefsState& s, const std::string& path) {
 
 // Callers hold the mutex. The default store opens on first use, as after a restart.
 PrefsStore& Store() {
-  PrefsState& s = S();
+  PrefsState& s = ThePrefs();
   if (!s.store) Replace(s, Application::PersistentDataPath() + "/settings.sqlite");
   return *s.store;
 }
@@ -46,24 +46,24 @@ PrefsStore& Store() {
 }  // namespace
 
 void StoredSettings::Open(const std::string& path) {
-  PrefsState& s = S();
+  PrefsState& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   Replace(s, path);
 }
 
 void StoredSettings::Close() {
-  PrefsState& s = S();
+  PrefsState& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   s.store.reset();
   s.path.clear();
 }
 
 const std::string& StoredSettings::Path() {
-  return S().path;
+  return ThePrefs().path;
 }
 
 int StoredSettings::GetInt(const std::string& key, int defaultValue) {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   auto value = Store().Get(key);
   const auto* number = value ? std::get_if<std::int64_t>(&*value) : nullptr;
   if (!number || *number < std::numeric_limits<int>::min() ||
@@ -74,45 +74,45 @@ int StoredSettings::GetInt(const std::string& key, int defaultValue) {
 }
 
 void StoredSettings::SetInt(const std::string& key, int value) {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   Store().Set(key, PrefsStore::Value(static_cast<std::int64_t>(value)));
 }
 
 std::string StoredSettings::GetString(const std::string& key, const std::string& defaultValue) {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   auto value = Store().Get(key);
   const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
   return text ? *text : defaultValue;
 }
 
 void StoredSettings::SetString(const std::string& key, const std::string& value) {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   Store().Set(key, PrefsStore::Value(value));
 }
 
 bool StoredSettings::HasKey(const std::string& key) {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   return Store().Has(key);
 }
 
 void StoredSettings::DeleteKey(const std::string& key) {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   Store().Delete(key);
 }
 
 void StoredSettings::DeleteAll() {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   Store().DeleteAll();
 }
 
 void StoredSettings::Save() {
-  PrefsState& s = S();
+  PrefsState& s = ThePrefs();
   std::lock_guard lock(s.mutex);
   if (s.store) s.store->Checkpoint();
 }
 
 bool StoredSettings::InMemory() {
-  std::lock_guard lock(S().mutex);
+  std::lock_guard lock(ThePrefs().mutex);
   return Store().InMemory();
 }
 

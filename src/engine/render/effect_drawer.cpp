@@ -13,10 +13,6 @@
 namespace engine {
 namespace {
 
-uint8_t Byte(float v) {
-  return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-}
-
 void Walk(const SceneObject& o, std::vector<std::pair<const Component*, int>>& out) {
   if (!o.ActiveInHierarchy()) return;
   int order = 0;
@@ -67,17 +63,19 @@ void EffectDrawer::DrawOne(Painter& p, const Component& effect, const Camera* ca
     for (const Particle& q : ps->Particles()) {
       float life = q.lifetime > 0 ? std::clamp(q.age / q.lifetime, 0.f, 1.f) : 1;
       Color c = q.color;
-      uint8_t a = Byte(c.a * (1 - life));
+      uint8_t a = ChannelByte(c.a * (1 - life));
       if (a == 0) continue;
       Vec2 centre = out(q.position);
       float r = std::max(0.5f, q.size * fit.scale / 2);
       int base = int(vertices_.size());
-      vertices_.push_back({centre.x, centre.y, Byte(c.r), Byte(c.g), Byte(c.b), a, 0, 0});
+      vertices_.push_back(
+          {centre.x, centre.y, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), a, 0, 0});
       for (int i = 0; i < kSides; ++i) {
         float ang = float(2 * M_PI) * i / kSides;
         // The rim fades out: a soft disc without a texture.
-        vertices_.push_back({centre.x + r * std::cos(ang), centre.y + r * std::sin(ang), Byte(c.r),
-                             Byte(c.g), Byte(c.b), uint8_t(a / 3), 0, 0});
+        vertices_.push_back({centre.x + r * std::cos(ang), centre.y + r * std::sin(ang),
+                             ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), uint8_t(a / 3),
+                             0, 0});
       }
       for (int i = 0; i < kSides; ++i)
         indices_.insert(indices_.end(), {base, base + 1 + i, base + 1 + (i + 1) % kSides});
@@ -96,10 +94,10 @@ void EffectDrawer::DrawOne(Painter& p, const Component& effect, const Camera* ca
       float len = d.Magnitude();
       Vec2 normal = len > 1e-4f ? Vec2{-d.y / len, d.x / len} : Vec2{0, 0};
       Vec2 at = out(pts[i].position);
-      uint8_t alpha = Byte(c.a * t);
+      uint8_t alpha = ChannelByte(c.a * t);
       for (float side : {-0.5f, 0.5f})
         vertices_.push_back({at.x + normal.x * width * side, at.y + normal.y * width * side,
-                             Byte(c.r), Byte(c.g), Byte(c.b), alpha, 0, 0});
+                             ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), alpha, 0, 0});
       if (i > 0) {
         int k = int(2 * i);
         indices_.insert(indices_.end(), {k - 2, k - 1, k + 1, k - 2, k + 1, k});

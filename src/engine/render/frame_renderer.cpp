@@ -48,10 +48,6 @@ const Canvas* RootOf(const Canvas* c) {
   return c;
 }
 
-uint8_t Byte(float v) {
-  return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-}
-
 }  // namespace
 
 void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
@@ -123,8 +119,9 @@ void FrameRenderer::DrawImage(Painter& p, Image& image, const CanvasSpace& space
   for (const UIVertex& v : mesh) {
     Vec2 o = space.ToOutput(*rt, v.position.xy());
     // Mesh texture coordinates grow upwards; the painter's rows run top down.
-    vertices_.push_back({o.x, o.y, Byte(v.color.r), Byte(v.color.g), Byte(v.color.b),
-                         Byte(v.color.a * alpha), v.uv.x, 1 - v.uv.y});
+    vertices_.push_back({o.x, o.y, ChannelByte(v.color.r), ChannelByte(v.color.g),
+                         ChannelByte(v.color.b), ChannelByte(v.color.a * alpha), v.uv.x,
+                         1 - v.uv.y});
   }
   auto quad = [this](int a, int b, int c, int d) {
     indices_.insert(indices_.end(), {a, b, c, a, c, d});

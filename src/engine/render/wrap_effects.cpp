@@ -17,6 +17,7 @@ VUZ_LUA_BINDING(Effects) {
       .Method("Play", &ParticleSystem::Play)
       .Method("Stop",
               [](ParticleSystem& p, std::optional<bool> clear) { p.Stop(clear.value_or(false)); })
+      .Params({"clear"})
       .Method("Clear", &ParticleSystem::Clear)
       .Method("IsAlive", &ParticleSystem::IsAlive)
       .ReadOnly("isPlaying", &ParticleSystem::IsPlaying)

@@ -21,9 +21,9 @@ using engine::Text;
 using engine::Transform;
 using engine::TweenHandle;
 using engine::Tweens;
-using Ref = std::shared_ptr<TweenHandle>;
+using TweenRef = std::shared_ptr<TweenHandle>;
 
-Ref Wrap(TweenHandle h) {
+TweenRef Wrap(TweenHandle h) {
   return h.Id() ? std::make_shared<TweenHandle>(h) : nullptr;
 }
 
@@ -45,7 +45,7 @@ int TweenScale(lua_State* L) {
   Transform* t = lua::CheckObject<Transform>(L, 1);
   engine::Vec3 to = ScaleOf(L, 2);
   float d = lua::Converter<float>::Check(L, 3);
-  lua::Converter<Ref>::Push(L, Wrap(Tweens::Scale(*t, to, d)));
+  lua::Converter<TweenRef>::Push(L, Wrap(Tweens::Scale(*t, to, d)));
   return 1;
 }
 

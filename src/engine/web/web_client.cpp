@@ -22,7 +22,7 @@ long Millis(double seconds) {
   return static_cast<long>(std::ceil(seconds * 1000));
 }
 
-std::string TooLarge(int64_t cap) {
+std::string ResponseTooLarge(int64_t cap) {
   return "response larger than the limit of " + std::to_string(cap) + " bytes";
 }
 
@@ -48,7 +48,7 @@ struct WebClient::Job {
     job->curl->easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     int64_t cap = job->options.maxBytes;
     if (cap > 0 && (expected > cap || job->received + static_cast<int64_t>(size) > cap)) {
-      job->failure = TooLarge(cap);
+      job->failure = ResponseTooLarge(cap);
       return 0;
     }
     job->received += static_cast<int64_t>(size);
@@ -299,7 +299,7 @@ void WebClient::End(Job* job, int curlCode) {
   HttpOutcome outcome;
   curl_->easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.bytes = job->received;
-  if (curlCode == CURLE_FILESIZE_EXCEEDED) job->failure = TooLarge(job->options.maxBytes);
+  if (curlCode == CURLE_FILESIZE_EXCEEDED) job->failure = ResponseTooLarge(job->options.maxBytes);
   if (!job->failure.empty())
     outcome.error = job->failure;
   else if (outcome.status >= 400)

@@ -12,9 +12,9 @@
 namespace {
 
 using engine::WebRequest;
-using Ref = std::shared_ptr<WebRequest>;
+using RequestRef = std::shared_ptr<WebRequest>;
 
-Ref Get(const std::string& url, lua::LuaFunction onDone, std::optional<double> timeout) {
+RequestRef Get(const std::string& url, lua::LuaFunction onDone, std::optional<double> timeout) {
   WebRequest::Completion done;
   if (onDone) {
     done = [onDone](WebRequest& r) {

@@ -12,10 +12,6 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-  return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-}
-
 SDL_Texture* Native(const PaintTexture* t) {
   return t ? static_cast<SDL_Texture*>(t->native) : nullptr;
 }
@@ -48,12 +44,13 @@ int SdlPainter::OutputHeight() const {
 }
 
 void SdlPainter::Clear(Color c) {
-  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), 255);
+  SDL_SetRenderDrawColor(renderer_, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), 255);
   SDL_RenderClear(renderer_);
 }
 
 void SdlPainter::FillRect(Rect r, Color c) {
-  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_SetRenderDrawColor(renderer_, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b),
+                         ChannelByte(c.a));
   SDL_FRect fr{r.x, r.y, r.width, r.height};
   SDL_RenderFillRectF(renderer_, &fr);
 }
@@ -71,16 +68,16 @@ void SdlPainter::DrawQuad(const PaintTexture* texture, const Vec2 (&q)[4], Color
       return;
     }
     SDL_Texture* t = Native(texture);
-    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t, Channel(c.a));
+    SDL_SetTextureColorMod(t, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b));
+    SDL_SetTextureAlphaMod(t, ChannelByte(c.a));
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     return;
   }
   PaintVertex v[4];
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int i = 0; i < 4; ++i)
-    v[i] = {q[i].x,       q[i].y,       Channel(c.r), Channel(c.g),
-            Channel(c.b), Channel(c.a), uv[i][0],     uv[i][1]};
+    v[i] = {q[i].x,           q[i].y,           ChannelByte(c.r), ChannelByte(c.g),
+            ChannelByte(c.b), ChannelByte(c.a), uv[i][0],         uv[i][1]};
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   DrawTriangles(texture, v, idx);
 }
