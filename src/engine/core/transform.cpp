@@ -27,11 +27,11 @@ std::vector<std::unique_ptr<SceneObject>>* OwnerList(SceneObject& go) {
 
 // Most parents are neither turned nor scaled: then the products are the plain sums (up to
 // the sign of a zero), and the quaternion work is skipped.
-bool Plain(Quat r) {
+bool IsIdentityRotation(Quat r) {
   return r == Quat{};
 }
-Quat Compose(Quat parent, Quat local) {
-  return Plain(parent) ? local : parent * local;
+Quat ComposeRotation(Quat parent, Quat local) {
+  return IsIdentityRotation(parent) ? local : parent * local;
 }
 
 }  // namespace
@@ -42,12 +42,12 @@ Transform::Transform() {
 }
 
 Vec3 Transform::Pose::Apply(Vec3 local) const {
-  if (Plain(rotation) && scale == Vec3::One()) return position + local;
+  if (IsIdentityRotation(rotation) && scale == Vec3::One()) return position + local;
   return position + rotation * Vec3::Scale(scale, local);
 }
 
 Vec3 Transform::Pose::Unapply(Vec3 world) const {
-  if (Plain(rotation) && scale == Vec3::One()) return world - position;
+  if (IsIdentityRotation(rotation) && scale == Vec3::One()) return world - position;
   return Vec3::Scale(SafeInverse(scale), rotation.Inverse() * (world - position));
 }
 
@@ -57,7 +57,7 @@ Transform::Pose Transform::WorldPose() const {
   Transform* p = Parent();
   if (!p) return {localPosition_, localRotation_, localScale_};
   Pose pp = p->WorldPose();
-  return {pp.Apply(localPosition_), Compose(pp.rotation, localRotation_),
+  return {pp.Apply(localPosition_), ComposeRotation(pp.rotation, localRotation_),
           Vec3::Scale(pp.scale, localScale_)};
 }
 
@@ -73,12 +73,12 @@ void Transform::SetPosition(Vec3 world) {
 
 Quat Transform::Rotation() const {
   Transform* p = Parent();
-  return p ? Compose(p->Rotation(), localRotation_) : localRotation_;
+  return p ? ComposeRotation(p->Rotation(), localRotation_) : localRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   Transform* p = Parent();
-  localRotation_ = p ? Compose(p->Rotation().Inverse(), world) : world;
+  localRotation_ = p ? ComposeRotation(p->Rotation().Inverse(), world) : world;
 }
 
 void Transform::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
@@ -90,7 +90,7 @@ void Transform::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
   }
   Pose pp = p->WorldPose();
   position = pp.Apply(localPosition_);
-  rotation = Compose(pp.rotation, localRotation_);
+  rotation = ComposeRotation(pp.rotation, localRotation_);
 }
 
 Vec3 Transform::SetPlanarPosition(Vec2 world) {
