@@ -61,14 +61,7 @@ TEST_F(ScreenshotTest, HeadlessScreensMatchTheStoredImages) {
 TEST_F(ScreenshotTest, ARealWindowUnderXvfbShowsTheSameScreens) {
   testsupport::XvfbServer x;
   ASSERT_FALSE(x.Display().empty()) << "Xvfb did not start (scripts/setup-deps installs it)";
-  setenv("DISPLAY", x.Display().c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  // The window's software renderer draws the pixels the stored images were made with.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  // Under the sanitizer build: the X and D-Bus client libraries that a window loads keep
-  // allocations for the life of the process, which the leak check would report as ours.
-  if (const char* asan = std::getenv("ASAN_OPTIONS"))
-    setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+  x.UseForWindows();
   for (const Shot& s : kShots) {
     std::string out = dir / (std::string(s.name) + "-window.png");
     auto run =

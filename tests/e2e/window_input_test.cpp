@@ -31,12 +31,7 @@ class WindowInputTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(access("/usr/bin/xdotool", X_OK), 0) << "xdotool missing (scripts/setup-deps)";
     ASSERT_FALSE(x_.Display().empty()) << "Xvfb did not start (scripts/setup-deps installs it)";
-    setenv("DISPLAY", x_.Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // The X client libraries keep allocations for the life of the process.
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+    x_.UseForWindows();
   }
   std::unique_ptr<testsupport::ChildProcess> Game(const std::string& package) {
     return std::make_unique<testsupport::ChildProcess>(
