@@ -40,10 +40,8 @@ TEST(LevelRestartTest, RestartReplacesTheFieldAndTheTurretScoresOnTheNewOne) {
   testsupport::TempDir dir;
   std::string package = e2etest::PackScriptedGame(dir.path(), kRestartAfterOverflow);
   ASSERT_FALSE(package.empty());
-  auto run = testsupport::RunProgram(testsupport::GameExecutable(),
-                                     {"--headless", "--package", package, "--persistent-dir",
-                                      dir / "persistent", "--seconds", "120"},
-                                     std::chrono::seconds(120));
+  auto run =
+      e2etest::RunHeadlessGame(package, dir / "persistent", "120", std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0);
   std::string log = testsupport::Joined(run.lines);
   EXPECT_EQ(log.find("\nE "), std::string::npos) << log;

@@ -82,10 +82,8 @@ TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithThe
   });
   ASSERT_FALSE(package.empty());
 
-  auto run = testsupport::RunProgram(testsupport::GameExecutable(),
-                                     {"--headless", "--package", package, "--persistent-dir",
-                                      dir / "persistent", "--seconds", "400"},
-                                     std::chrono::seconds(120));
+  auto run =
+      e2etest::RunHeadlessGame(package, dir / "persistent", "400", std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0);
   std::string log = testsupport::Joined(run.lines);
   for (const char* line :

@@ -15,6 +15,7 @@
 #include "engine/web/web_request.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/game_paths.h"
 
 namespace e2etest {
 
@@ -37,6 +38,16 @@ inline std::string PackScriptedGame(
                                       {content.string(), package.string()});
   EXPECT_EQ(pack.exitCode, 0);
   return pack.exitCode == 0 ? package.string() : std::string();
+}
+
+// A headless run of a packed game for `seconds` of game time in its own persistent folder.
+inline testsupport::RunResult RunHeadlessGame(
+    const std::string& package, const std::filesystem::path& persistent, const std::string& seconds,
+    std::chrono::seconds limit = std::chrono::seconds(60)) {
+  return testsupport::RunProgram(testsupport::GameExecutable(),
+                                 {"--headless", "--package", package, "--persistent-dir",
+                                  persistent.string(), "--seconds", seconds},
+                                 limit);
 }
 
 // The JSON a GET of `url` answers (discarded JSON when there is none).

@@ -59,9 +59,7 @@ class ServicesGameRunTest : public ::testing::Test {
 
 TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndThePage) {
   const std::string package = Package();
-  auto run = testsupport::RunProgram(testsupport::GameExecutable(),
-                                     {"--headless", "--package", package, "--persistent-dir",
-                                      dir_ / "persistent", "--seconds", "10"});
+  auto run = e2etest::RunHeadlessGame(package, dir_ / "persistent", "10");
   ASSERT_EQ(run.exitCode, 0) << Joined(run.lines);
   ASSERT_NE(Joined(run.lines).find("rewarded video over, rewarded: true"), std::string::npos)
       << Joined(run.lines);
@@ -112,9 +110,7 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
     EXPECT_NE(dom.find(text), std::string::npos) << text << "\n" << dom;
 
   // A second run with the same persistent folder reports with the same device id.
-  auto again = testsupport::RunProgram(testsupport::GameExecutable(),
-                                       {"--headless", "--package", package, "--persistent-dir",
-                                        dir_ / "persistent", "--seconds", "10"});
+  auto again = e2etest::RunHeadlessGame(package, dir_ / "persistent", "10");
   ASSERT_EQ(again.exitCode, 0) << Joined(again.lines);
   const size_t both = 2 * events.size();
   for (int tries = 0; tries < 50 && Fetch("/api/events").size() < both; ++tries) usleep(100 * 1000);
