@@ -15,6 +15,16 @@ function(vuz_sources out dir kind)
   set(${out} ${picked} PARENT_SCOPE)
 endfunction()
 
+# vuz_compile_in_batches(TARGET SIZE): the target's sources compile SIZE to a translation
+# unit (CMake's unity build). Sources of one target share most of their headers, so this takes
+# a third to a half of the CPU time off a build; helpers in an unnamed namespace must therefore
+# have names of their own within the target. GCC warns of subobject linkage for every class of
+# a source included into a unit (coroutine frames too), although each stays local to its file.
+function(vuz_compile_in_batches target size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # vuz_test(NAME DIR dir [DEPS ...]): one GoogleTest program of every test source below dir.
 function(vuz_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -23,10 +33,9 @@ function(vuz_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
-  # Test sources compile a few to a unit: they share most of their headers, and this takes
-  # about a third of the CPU time off a build. Helpers in an unnamed namespace must therefore
-  # have names of their own within a test folder (or come from tests/support).
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  # Helpers in an unnamed namespace have names of their own within a test folder (or come
+  # from tests/support).
+  vuz_compile_in_batches(${name} 6)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vuz_testsupport GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
