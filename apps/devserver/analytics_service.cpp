@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/payload_seal.h"
-#include "analytics_page.h"
 
 namespace devserver {
 namespace {
@@ -100,6 +100,7 @@ void AnalyticsService::Mount(httplib::Server& server) {
     if (type == envelope.end() || !type->is_number_integer())
       return Refuse(res, "/r", "the envelope has no integer _type");
     store_.AddEvent(type->get<long long>(), json);
+    Changed();
     res.set_content("ok\n", "text/plain");
   });
   server.Get("/gr", [this](const httplib::Request& req, httplib::Response& res) {
@@ -126,17 +127,24 @@ void AnalyticsService::Mount(httplib::Server& server) {
         return Refuse(res, "/ur", std::string("the payload's ") + name + " is not a text");
     }
     store_.AddScore(payload["uid"], payload["score"], payload["level"]);
+    Changed();
     res.set_content("{\"ok\":true}", "application/json");
   });
-  server.Get("/", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(AnalyticsPage(), "text/html; charset=utf-8");
-  });
   server.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(store_.EventsJson(IntParam(req, "type", 0), IntParam(req, "limit", 200)),
-                    "application/json");
+    AnalyticsStore::EventFilter filter;
+    filter.type = IntParam(req, "type", 0);
+    filter.name = req.get_param_value("name");
+    filter.player = req.get_param_value("player");
+    filter.before = IntParam(req, "before", 0);
+    filter.limit = std::clamp(IntParam(req, "limit", 200), 1, 1000);
+    res.set_content(store_.EventsJson(filter), "application/json");
   });
   server.Get("/api/leaderboard", [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(store_.LeaderboardJson(IntParam(req, "limit", 100)), "application/json");
+    res.set_content(store_.LeaderboardJson(std::clamp(IntParam(req, "limit", 100), 1, 1000)),
+                    "application/json");
+  });
+  server.Get("/api/stats", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(store_.StatsJson(), "application/json");
   });
 }
 

@@ -71,14 +71,18 @@ void AnalyticsStore::AddScore(const std::string& uid, const std::string& score,
     std::cerr << "analytics store: " << sqlite3_errmsg(db_) << '\n';
 }
 
-std::string AnalyticsStore::EventsJson(long long type, int limit) {
+std::string AnalyticsStore::EventsJson(const EventFilter& f) {
   std::lock_guard lock(mutex_);
-  Statement st(db_, type ? "SELECT id, received, envelope FROM events WHERE type = ? "
-                           "ORDER BY id DESC LIMIT ?"
-                         : "SELECT id, received, envelope FROM events WHERE ? = 0 "
-                           "ORDER BY id DESC LIMIT ?");
-  sqlite3_bind_int64(st.s, 1, type);
-  sqlite3_bind_int(st.s, 2, limit);
+  Statement st(db_,
+               "SELECT id, received, envelope FROM events WHERE (?1 = 0 OR type = ?1) "
+               "AND (?2 = '' OR json_extract(envelope, '$._param.event') = ?2) "
+               "AND (?3 = '' OR json_extract(envelope, '$._user.uid') = ?3) "
+               "AND (?4 = 0 OR id < ?4) ORDER BY id DESC LIMIT ?5");
+  sqlite3_bind_int64(st.s, 1, f.type);
+  st.Text(2, f.name);
+  st.Text(3, f.player);
+  sqlite3_bind_int64(st.s, 4, f.before);
+  sqlite3_bind_int(st.s, 5, f.limit);
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   while (sqlite3_step(st.s) == SQLITE_ROW) {
     nlohmann::ordered_json row;
@@ -109,6 +113,58 @@ std::string AnalyticsStore::LeaderboardJson(int limit) {
     out.push_back(std::move(row));
   }
   return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string AnalyticsStore::StatsJson() {
+  std::lock_guard lock(mutex_);
+  using Json = nlohmann::ordered_json;
+  Json out;
+  auto rows = [&](const char* sql, auto&& take) {
+    Statement st(db_, sql);
+    while (sqlite3_step(st.s) == SQLITE_ROW) take(st);
+  };
+  auto one = [&](const char* sql) {
+    long long n = 0;
+    rows(sql, [&](Statement& st) { n = sqlite3_column_int64(st.s, 0); });
+    return n;
+  };
+  out["events"] = one("SELECT COUNT(*) FROM events");
+  out["players"] = one("SELECT COUNT(DISTINCT uid) FROM scores");
+  out["perMinute"] = Json::array();
+  rows(
+      "SELECT received / 60, type, COUNT(*) FROM events WHERE received >= "
+      "(SELECT MAX(received) FROM events) - 3600 GROUP BY 1, 2 ORDER BY 1, 2",
+      [&](Statement& st) {
+        out["perMinute"].push_back({{"minute", sqlite3_column_int64(st.s, 0)},
+                                    {"type", sqlite3_column_int64(st.s, 1)},
+                                    {"count", sqlite3_column_int64(st.s, 2)}});
+      });
+  out["scores"] = Json::array();
+  rows(
+      "SELECT received, uid, score, level FROM (SELECT * FROM scores ORDER BY id DESC LIMIT "
+      "500) ORDER BY id",
+      [&](Statement& st) {
+        out["scores"].push_back({{"received", sqlite3_column_int64(st.s, 0)},
+                                 {"uid", st.Column(1)},
+                                 {"score", st.Column(2)},
+                                 {"level", st.Column(3)}});
+      });
+  out["names"] = Json::array();
+  rows(
+      "SELECT COALESCE(json_extract(envelope, '$._param.event'), ''), COUNT(*) FROM events "
+      "GROUP BY 1 ORDER BY 2 DESC, 1 LIMIT 50",
+      [&](Statement& st) {
+        out["names"].push_back({{"name", st.Column(0)}, {"count", sqlite3_column_int64(st.s, 1)}});
+      });
+  out["byPlayer"] = Json::array();
+  rows(
+      "SELECT COALESCE(json_extract(envelope, '$._user.uid'), ''), COUNT(*) FROM events "
+      "GROUP BY 1 ORDER BY 2 DESC, 1 LIMIT 20",
+      [&](Statement& st) {
+        out["byPlayer"].push_back(
+            {{"uid", st.Column(0)}, {"count", sqlite3_column_int64(st.s, 1)}});
+      });
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace devserver

@@ -19,10 +19,21 @@ class AnalyticsStore {
   // `envelope` is the opened JSON text; `type` its "_type" (0 when it has none).
   void AddEvent(long long type, const std::string& envelope);
   void AddScore(const std::string& uid, const std::string& score, const std::string& level);
-  // JSON arrays: events newest first (all types when `type` is 0), the best score per player
-  // highest first.
-  std::string EventsJson(long long type, int limit);
+  // Which events a listing takes: every filter left empty (0, "") takes all.
+  struct EventFilter {
+    long long type = 0;
+    std::string name;    // the envelope's _param.event
+    std::string player;  // the envelope's _user.uid
+    long long before = 0;  // ids below this one only: the next page
+    int limit = 200;
+  };
+  // JSON arrays: events newest first, the best score per player highest first.
+  std::string EventsJson(const EventFilter& filter);
   std::string LeaderboardJson(int limit);
+  // The dashboard's figures: {"events": total, "players", "perMinute": [{"minute", "type",
+  // "count"}] of the last hour, "scores": [{"received", "uid", "score", "level"}] (the newest
+  // 500, oldest first), "names": [{"name", "count"}], "byPlayer": [{"uid", "count"}] (top 20)}.
+  std::string StatsJson();
 
  private:
   void Exec(const char* sql);

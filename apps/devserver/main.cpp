@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analytics_service.h"
+#include "dashboard_service.h"
 #include "redirect_service.h"
 #include "request_log.h"
 #include "socket_peer.h"
@@ -33,7 +34,11 @@ int main(int argc, char** argv) {
   services.push_back(std::make_unique<devserver::VersionService>());
   services.push_back(std::make_unique<devserver::UpdateService>());
   services.push_back(std::make_unique<devserver::RedirectService>());
-  services.push_back(std::make_unique<devserver::AnalyticsService>());
+  auto dashboard = std::make_unique<devserver::DashboardService>();
+  auto analytics = std::make_unique<devserver::AnalyticsService>();
+  analytics->SetChangeFeed(&dashboard->Feed());
+  services.push_back(std::move(analytics));
+  services.push_back(std::move(dashboard));
   services.push_back(std::make_unique<devserver::SocketPeer>());
   for (auto& s : services) s->AddOptions(app);
   try {

@@ -21,6 +21,9 @@
 #include "engine/platform/application.h"
 #include "engine/platform/package.h"
 #include "engine/platform/screen.h"
+#include "engine/profile/frame_profile.h"
+#include "engine/profile/trace_recorder.h"
+#include "profile_reporter.h"
 #include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
@@ -101,9 +104,26 @@ GameApp::GameApp(RunOptions options)
   });
   engine::Input::SetPointerFilter(
       [this](const engine::PointerSample& s) { return adCard_.TakePointer(s, AdSdk::Card()); });
+  StartProfile();
 }
 
 GameApp::~GameApp() = default;
+
+void GameApp::StartProfile() {
+  if (options_.profileUrl.empty() && options_.traceFile.empty()) return;
+  profile_ = std::make_unique<engine::FrameProfile>();
+  if (!options_.profileUrl.empty()) {
+    reporter_ = std::make_unique<ProfileReporter>(options_.profileUrl);
+    profile_->AddSink([r = reporter_.get()](const engine::FrameTimes& f) { r->OnFrame(f); });
+    engine::Log::Info("profile: a summary a second to " + options_.profileUrl);
+  }
+  if (!options_.traceFile.empty()) {
+    // Made now, so that the start-up's spans are in it.
+    trace_ = std::make_unique<engine::TraceRecorder>(options_.traceFile, options_.traceSeconds);
+    profile_->AddSink([t = trace_.get()](const engine::FrameTimes& f) { t->OnFrame(f); });
+  }
+  engine_->SetProfile(profile_.get());
+}
 
 bool GameApp::Start() {
   try {
@@ -186,13 +206,23 @@ void GameApp::Frame() {
     resumedByOptions_ = true;
     engine_->SetPaused(false);
   }
+  // The window's events count as the frame's input.
+  if (profile_) profile_->BeginFrame(frames_ + 1);
   HandleWindowInput();
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   ++frames_;
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
+  if (profile_) {
+    ProfileReporter::CollectorStep();
+    profile_->EndPhase(engine::FramePhase::Collect);
+  }
   output_.AfterFrame(clock_);
+  if (profile_) {
+    profile_->EndPhase(engine::FramePhase::Present);
+    profile_->EndFrame();
+  }
 }
 
 void GameApp::HandleWindowInput() {
@@ -257,7 +287,15 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  return output_.Finish() ? 0 : 1;
+  bool ok = output_.Finish();
+  if (trace_) {
+    std::string error;
+    if (!trace_->Finish(&error)) {
+      engine::Log::Error(error);
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
 }
 
 void GameApp::Pace() {

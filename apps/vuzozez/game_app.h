@@ -13,7 +13,9 @@
 
 namespace engine {
 class Engine;
+class FrameProfile;
 class Package;
+class TraceRecorder;
 }  // namespace engine
 
 namespace vuz {
@@ -47,9 +49,14 @@ class GameApp {
   bool Done() const;
   void Pace();
   void HandleWindowInput();
+  void StartProfile();
 
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
+  // The frame profile and its users, when asked for; they outlive the engine.
+  std::unique_ptr<engine::FrameProfile> profile_;
+  std::unique_ptr<class ProfileReporter> reporter_;
+  std::unique_ptr<engine::TraceRecorder> trace_;
   std::unique_ptr<engine::Engine> engine_;
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;

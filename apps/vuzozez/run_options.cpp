@@ -50,7 +50,7 @@ std::string ParseScreen(const std::string& text, int& width, int& height) {
 
 // Flags taken as text and converted here, so every refusal reads the same way.
 struct RawValues {
-  std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale;
+  std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale, traceSeconds;
   std::vector<std::string> screenshotEvery;
 };
 
@@ -88,6 +88,17 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
   if (given("--update-from") && o.updateFrom.rfind("http://", 0) != 0 &&
       o.updateFrom.rfind("https://", 0) != 0)
     throw UsageError("--update-from", "expected an http:// or https:// URL, got " + o.updateFrom);
+  if (given("--profile") && o.profileUrl.rfind("http://", 0) != 0 &&
+      o.profileUrl.rfind("https://", 0) != 0)
+    throw UsageError("--profile", "expected an http:// or https:// URL, got " + o.profileUrl);
+  if (given("--trace") && o.traceFile.empty())
+    throw UsageError("--trace", "expected a file name, got an empty text");
+  if (given("--trace-seconds")) {
+    o.traceSeconds = ParseSeconds("--trace-seconds", raw.traceSeconds);
+    if (o.traceSeconds <= 0 || o.traceSeconds > 3600)
+      throw UsageError("--trace-seconds",
+                       "expected more than 0 and at most 3600 seconds, got " + raw.traceSeconds);
+  }
   if (given("--screenshot") && o.screenshot.empty())
     throw UsageError("--screenshot", "expected a file name, got an empty text");
   if (given("--screenshot-every")) {
@@ -149,6 +160,14 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
   app.add_option("--update-from", o.updateFrom,
                  "update server base URL (sets WebUrl and turns UpdateMode on), for example "
                  "http://127.0.0.1:8765/StreamingAssets/");
+  app.add_option("--profile", o.profileUrl,
+                 "post a summary of the frame's phases once a second to this URL, for example "
+                 "http://127.0.0.1:8765/profile (the devserver's page plots it)");
+  app.add_option("--trace", o.traceFile,
+                 "write the phases of the first seconds (and the start-up) as a Chrome "
+                 "trace-event JSON file, which chrome://tracing and Perfetto open");
+  app.add_option("--trace-seconds", raw.traceSeconds,
+                 "how many seconds --trace records (default 10)");
   app.add_option("--screenshot-every", raw.screenshotEvery,
                  "write DIR/shot-0001.png, ... every S seconds of game time")
       ->expected(2)

@@ -33,6 +33,11 @@ struct RunOptions {
   // server for the boot's hot update (sets WebUrl and UpdateMode).
   std::string watch;
   std::string updateFrom;
+  // The frame profile: reported once a second to a URL, and the first seconds written as a
+  // trace-event file.
+  std::string profileUrl;
+  std::string traceFile;
+  double traceSeconds = 10;
 };
 
 struct ParsedRunOptions {

@@ -13,6 +13,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/application.h"
 #include "engine/platform/stored_settings.h"
+#include "engine/profile/trace_recorder.h"
 #include "engine/web/web_request.h"
 
 namespace vuz {
@@ -81,6 +82,7 @@ void CreateParent(const std::string& file) {
 }  // namespace
 
 engine::Routine GameManager::OnExtractResource() {
+  engine::TraceSpan span("extraction");
   const std::string dataPath = Util::DataPath();
   const std::string resPath = Util::AppContentPath();
   const bool viaRequests = ThroughRequests();

@@ -19,6 +19,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/stored_settings.h"
+#include "engine/profile/trace_recorder.h"
 #include "lua/lua_error.h"
 #include "net/network_manager.h"
 #include "scripting/lua_manager.h"
@@ -103,7 +104,9 @@ void GameManager::OnResourceInited() {
     return;
   }
   engine::WeakRef<GameManager> self(this);
+  engine::TraceRecorder::BeginSpan("bundles");
   resources->Initialize(AppConst::AssetDir, [self] {
+    engine::TraceRecorder::EndSpan("bundles");
     engine::Log::Info("Initialize OK!!!");
     if (GameManager* gm = self.Get()) gm->OnInitialize();
   });
@@ -141,10 +144,14 @@ void GameManager::OnInitialize() {
   // is logged as theirs, with its traceback.
   engine::WeakRef<GameManager> self(this);
   try {
-    StartScripts();
+    {
+      engine::TraceSpan span("lua state");
+      StartScripts();
+      if (!self.Get()) return;
+      Scripts(*this).DoFile("Logic/Game");
+    }
     if (!self.Get()) return;
-    Scripts(*this).DoFile("Logic/Game");
-    if (!self.Get()) return;
+    engine::TraceSpan span("Game.OnInitOK");
     Util::CallMethod("Game", "OnInitOK");
   } catch (const lua::LuaError& e) {
     engine::Log::Error(e.what());

@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/loop/loop.h"
+#include "engine/profile/frame_profile.h"
 
 namespace engine {
 namespace {
@@ -86,7 +87,10 @@ void Engine::RunHooks(Phase phase) {
 }
 
 void Engine::RunFrame() {
+  // The game opens the frame itself when it adds phases of its own around this one.
+  bool opened = profile_ && profile_->BeginFrame(time_.frameCount + 1);
   Loop::RunFrame(*this);
+  if (opened) profile_->EndFrame();
 }
 
 void Engine::RunFrames(int n) {

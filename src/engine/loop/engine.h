@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class FrameProfile;
+
 struct EngineOptions {
   bool headless = true;  // fixed 1/60 s frames, no window
   double frameDelta = 1.0 / 60;
@@ -76,6 +78,11 @@ class Engine {
     return *static_cast<T*>(slot.get());
   }
 
+  // Phase times of every frame go to `profile` (not owned; nullptr detaches). Off by default,
+  // and then the loop reads no clock for it.
+  void SetProfile(FrameProfile* profile) { profile_ = profile; }
+  FrameProfile* Profile() const { return profile_; }
+
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
 
@@ -101,6 +108,7 @@ class Engine {
   std::vector<ObjectId> pendingDestroy_;
   bool paused_ = false;
   bool quit_ = false;
+  FrameProfile* profile_ = nullptr;
   Engine* previous_ = nullptr;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Scene scene_;  // last: its objects go first, while the rest still stands

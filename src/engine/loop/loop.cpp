@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/loop/engine.h"
+#include "engine/profile/frame_profile.h"
 
 namespace engine {
 namespace {
@@ -36,10 +37,15 @@ void Loop::RunFrame(Engine& e) {
   t.deltaTime = e.paused_ ? 0 : delta * t.timeScale;
   t.time += t.deltaTime;
   e.routines_.SetClock(ClockOf(t));
+  FrameProfile* profile = e.profile_;
+  auto mark = [profile](FramePhase phase) {
+    if (profile) profile->EndPhase(phase);
+  };
 
   // 1. Input: this frame's pointer sample, then the event system's hook delivers it.
   Input::BeginFrame();
   e.RunHooks(Phase::Input);
+  mark(FramePhase::Input);
 
   // 2. Fixed steps that game time owes.
   while (t.fixedTime + t.fixedDelta <= t.time + 1e-9) {
@@ -51,31 +57,41 @@ void Loop::RunFrame(Engine& e) {
     e.RunHooks(Phase::PhysicsStep);
     t.inFixedStep = false;
   }
+  mark(FramePhase::Fixed);
 
   // 3. Work from background threads.
   e.queue_.Drain();
+  mark(FramePhase::Queue);
 
   // 4. Frame callbacks, routines, tweens.
   e.lifecycle_.RunStarts();
   e.lifecycle_.RunUpdate();
+  mark(FramePhase::Update);
   e.routines_.ProcessFrame(ClockOf(t));
+  mark(FramePhase::Routines);
   e.RunHooks(Phase::Tweens);
+  mark(FramePhase::Tweens);
 
   // 5. Late frame.
   e.lifecycle_.RunLateUpdate();
+  mark(FramePhase::Late);
 
   // 6. Rendering and the debug GUI.
   e.gui_.BeginFrame();
   e.lifecycle_.RunGui();
   e.gui_.EndFrame();
+  mark(FramePhase::Gui);
   e.RunHooks(Phase::Render);
+  mark(FramePhase::Render);
 
   // 7. End of frame.
   e.routines_.ProcessEndOfFrame(ClockOf(t));
   e.RunHooks(Phase::EndOfFrame);
+  mark(FramePhase::EndOfFrame);
 
   // 8. Deferred destruction.
   e.FlushDestroyed();
+  mark(FramePhase::Destroy);
 }
 
 }  // namespace engine

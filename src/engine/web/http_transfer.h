@@ -1,5 +1,5 @@
 #pragma once
-// What the web client needs to run one HTTP(S) GET: its limits, and the sink that takes the
+// What the web client needs to run one HTTP(S) GET (or POST): its limits, and the sink that takes the
 // body and hears how it ended. Sinks are called on the client's thread.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,8 @@ struct HttpOptions {
   int64_t maxBytes = 0;       // body size cap; 0: no cap
   bool keepErrorBody = true;  // false: a status of 400 or more ends the transfer before any body
   std::string caFile;         // extra trusted certificates (PEM); empty: the system's
+  bool post = false;          // a POST of `body` instead of a GET
+  std::string body;
 };
 
 struct HttpOutcome {

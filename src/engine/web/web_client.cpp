@@ -286,6 +286,11 @@ void WebClient::Begin(std::unique_ptr<Job> job) {
                        static_cast<curl_off_t>(job->options.maxBytes));
   if (!job->options.keepErrorBody) curl_->easy_setopt(e, CURLOPT_FAILONERROR, 1L);
   curl_->easy_setopt(e, CURLOPT_BUFFERSIZE, 64L * 1024);
+  if (job->options.post) {
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(job->options.body.size()));
+    curl_->easy_setopt(e, CURLOPT_POSTFIELDS, job->options.body.data());
+  }
   CURLMcode added = curl_->multi_add_handle(Multi(multi_), e);
   jobs_.push_back(std::move(job));
   ++active_;

@@ -64,6 +64,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
       http.timeoutSeconds = options.timeoutSeconds;
       http.maxBytes = options.maxBytes;
       http.caFile = options.caFile;
+      http.post = options.post;
+      http.body = options.body;
       auto sink = std::make_shared<RequestSink>(request, client);
       request->transfer_ = sink;
       client.StartHttp(url, http, sink);
@@ -71,6 +73,12 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
     }
     case UrlKind::File:
     case UrlKind::ArchiveEntry:
+      if (options.post) {
+        client.PostToMain([request, url]() mutable {
+          request->Complete(0, {}, "a POST needs an http:// or https:// URL: " + url);
+        });
+        break;
+      }
       client.ReadLocal([request, parsed, max = options.maxBytes, &client](LocalReader& reader) {
         std::string error;
         auto bytes = reader.Read(parsed, max, &error);
@@ -87,6 +95,14 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
       break;
   }
   return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body,
+                                             Completion onDone) {
+  WebRequestOptions options;
+  options.post = true;
+  options.body = std::move(body);
+  return Get(url, options, std::move(onDone));
 }
 
 void WebRequest::Complete(long status, std::vector<uint8_t> bytes, std::string error) {

@@ -17,6 +17,8 @@ struct WebRequestOptions {
   double timeoutSeconds = 0;            // 0: no limit
   int64_t maxBytes = 64 * 1024 * 1024;  // larger responses fail; 0: no cap
   std::string caFile;                   // extra trusted certificates (PEM) for https
+  bool post = false;                    // http(s) only: a POST of `body`
+  std::string body;
 };
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
@@ -27,6 +29,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
                                          Completion onDone = {});
   static std::shared_ptr<WebRequest> Get(const std::string& url, const WebRequestOptions& options,
                                          Completion onDone = {});
+
+  // A POST of `body` to an http:// or https:// URL; the answer arrives as a GET's does.
+  static std::shared_ptr<WebRequest> Post(const std::string& url, std::string body,
+                                          Completion onDone = {});
 
   const std::string& Url() const { return url_; }
   bool IsDone() const { return done_; }
