@@ -17,6 +17,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/loop/engine.h"
+#include "engine/profile/frame_profile.h"
+#include "engine/profile/object_census.h"
+#include "engine/profile/profile_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_renderer.h"
@@ -118,18 +121,47 @@ struct BusyLevel {
   engine::FrameRenderer renderer;
 };
 
+void RunBusyFrame(BusyLevel& level) {
+  level.eng.RunFrame();
+  level.renderer.Draw(level.display->GetPainter(), 1080, 1920);
+  level.display->Present();
+}
+
 void BM_EngineFrame(benchmark::State& state) {
   BusyLevel level;
   if (!level.display) return state.SkipWithError("no software surface");
-  for (auto _ : state) {
-    level.eng.RunFrame();
-    level.renderer.Draw(level.display->GetPainter(), 1080, 1920);
-    level.display->Present();
-  }
+  for (auto _ : state) RunBusyFrame(level);
   state.counters["particles"] = level.Particles();
   state.SetItemsProcessed(state.iterations() * (kBullets + 2 * kBlocks + kParticles));
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the frame profile on, as `--profile` runs it: every phase timed, the
+// frames summed up, and once a second (60 frames) the summary and the census of live objects.
+void BM_EngineFrameProfiled(benchmark::State& state) {
+  BusyLevel level;
+  if (!level.display) return state.SkipWithError("no software surface");
+  engine::FrameProfile profile;
+  engine::ProfileWindow window;
+  size_t summaries = 0;
+  profile.AddSink([&](const engine::FrameTimes& f) {
+    window.Add(f);
+    if (window.Frames() == 60) {
+      summaries += window.TakeSummary().size() + engine::ObjectCensus::Take().size();
+    }
+  });
+  level.eng.SetProfile(&profile);
+  for (auto _ : state) {
+    profile.BeginFrame(0);
+    RunBusyFrame(level);
+    profile.EndPhase(engine::FramePhase::Present);
+    profile.EndFrame();
+  }
+  level.eng.SetProfile(nullptr);
+  benchmark::DoNotOptimize(summaries);
+  state.SetItemsProcessed(state.iterations() * (kBullets + 2 * kBlocks + kParticles));
+}
+BENCHMARK(BM_EngineFrameProfiled)->Unit(benchmark::kMicrosecond);
 
 void BM_RawSdlFrame(benchmark::State& state) {
   SDL_Surface* surface =
