@@ -275,10 +275,11 @@ async function refreshProfile() {
     cell(row, top.join(", "));
     slow.appendChild(row);
   }
-  const before = reports.length > 10 ? reports[reports.length - 11].report.objects : null;
+  const earlier = reports.length > 10 ? reports[reports.length - 11].report.objects : null;
+  const before = earlier ? Object.fromEntries(earlier) : null;
   const objects = document.querySelector("#objects tbody");
   objects.replaceChildren();
-  for (const [name, count] of Object.entries(last.objects || {}).slice(0, 12)) {
+  for (const [name, count] of (last.objects || []).slice(0, 12)) {
     const row = document.createElement("tr");
     cell(row, name);
     cell(row, String(count));

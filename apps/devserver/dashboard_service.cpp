@@ -65,7 +65,7 @@ void DashboardService::Mount(httplib::Server& server) {
       res.set_content("a profile report is at most 256 KiB\n", "text/plain");
       return;
     }
-    auto report = nlohmann::json::parse(req.body, nullptr, false);
+    auto report = nlohmann::ordered_json::parse(req.body, nullptr, false);
     if (report.is_discarded() || !report.is_object() || !report.contains("phases")) {
       std::cerr << "dashboard: refused /profile: not a profile report" << std::endl;
       res.status = 400;

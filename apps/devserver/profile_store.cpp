@@ -4,7 +4,7 @@
 
 namespace devserver {
 
-int64_t ProfileStore::Add(nlohmann::json report) {
+int64_t ProfileStore::Add(nlohmann::ordered_json report) {
   std::lock_guard lock(mutex_);
   entries_.push_back({next_, int64_t(std::time(nullptr)), std::move(report)});
   if (entries_.size() > kKept) entries_.pop_front();
@@ -13,11 +13,11 @@ int64_t ProfileStore::Add(nlohmann::json report) {
 
 std::string ProfileStore::AfterJson(int64_t since) {
   std::lock_guard lock(mutex_);
-  nlohmann::json out = nlohmann::json::array();
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const Entry& e : entries_)
     if (e.seq > since)
       out.push_back({{"seq", e.seq}, {"received", e.received}, {"report", e.report}});
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace devserver

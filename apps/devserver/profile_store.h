@@ -15,7 +15,7 @@ class ProfileStore {
   static constexpr size_t kKept = 600;  // ten minutes of play
 
   // The report's sequence number.
-  int64_t Add(nlohmann::json report);
+  int64_t Add(nlohmann::ordered_json report);
   // [{"seq", "received", "report"}, ...] of the reports after `since`, oldest first.
   std::string AfterJson(int64_t since);
 
@@ -23,7 +23,7 @@ class ProfileStore {
   struct Entry {
     int64_t seq;
     int64_t received;
-    nlohmann::json report;
+    nlohmann::ordered_json report;
   };
   std::mutex mutex_;
   std::deque<Entry> entries_;

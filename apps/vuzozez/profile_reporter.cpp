@@ -47,8 +47,9 @@ void ProfileReporter::Send() {
   report["time"] = engine::Engine::Current().GetTime().unscaledTime;
   lua_State* L = GameLua();
   report["luaKiB"] = L ? lua_gc(L, LUA_GCCOUNT, 0) : 0;
-  nlohmann::ordered_json objects = nlohmann::ordered_json::object();
-  for (auto& [name, count] : engine::ObjectCensus::Take()) objects[name] = count;
+  // Pairs, most numerous first: an object's members would lose the order on the way.
+  nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+  for (auto& [name, count] : engine::ObjectCensus::Take()) objects.push_back({name, count});
   report["objects"] = std::move(objects);
   inFlight_ = engine::WebRequest::Post(url_, report.dump(), [this](engine::WebRequest& r) {
     if (r.HasError() && !warned_) {

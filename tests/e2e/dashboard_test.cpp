@@ -68,7 +68,13 @@ TEST_F(DashboardRun, ProfileSummariesAddUpAndTheTraceHoldsTheStartUp) {
     EXPECT_NEAR(Sum(r["slowest"]["phases"], nullptr), slowest, 0.05 * slowest) << r.dump();
     EXPECT_GE(slowest, r["total"]["p99"].get<double>());
     EXPECT_GT(r["luaKiB"].get<double>(), 0);
-    EXPECT_GT(r["objects"].value("SceneObject", 0), 10) << r.dump();
+    // Most numerous first, scene objects among them.
+    const Json& objects = r["objects"];
+    ASSERT_FALSE(objects.empty());
+    for (size_t i = 1; i < objects.size(); ++i) EXPECT_GE(objects[i - 1][1], objects[i][1]);
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(),
+                            [](const Json& o) { return o[0] == "SceneObject" && o[1] > 10; }))
+        << objects.dump();
   }
 
   auto doc = Json::parse(testsupport::ReadFile(trace), nullptr, false);

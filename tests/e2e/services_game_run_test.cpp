@@ -17,6 +17,7 @@
 #include "support/files.h"
 #include "support/game_paths.h"
 #include "support/temp_dir.h"
+#include "support/web_driver.h"
 
 namespace {
 
@@ -95,19 +96,18 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   ASSERT_EQ(board.size(), 1u) << board.dump();
   EXPECT_EQ(board[0]["score"], "100");
 
-  // The page lists them: headless Chromium runs its script and dumps the document.
-  std::vector<std::string> args = {"--headless",
-                                   "--disable-gpu",
-                                   "--user-data-dir=" + dir_ / "chrome",
-                                   "--virtual-time-budget=5000",
-                                   "--dump-dom",
-                                   server_.Url("/")};
-  if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
-  auto page = testsupport::RunProgram("/usr/bin/chromium", args, std::chrono::seconds(90));
-  ASSERT_EQ(page.exitCode, 0) << Joined(page.lines);
-  std::string dom = Joined(page.lines);
-  for (const char* text : {"game_start", "play_close", "<td>100</td>", "4 events, 1 players"})
-    EXPECT_NE(dom.find(text), std::string::npos) << text << "\n" << dom;
+  // The page lists them: headless Chromium opens it and its script fills the tables.
+  testsupport::WebDriver browser;
+  browser.Open(server_.Url("/"));
+  Json page = browser.WaitFor(
+      "return [document.getElementById('status').textContent,"
+      "  Array.from(document.querySelectorAll('#events tr.event td:nth-child(4)')).map(td => td.textContent),"
+      "  Array.from(document.querySelectorAll('#leaderboard tr.score td:nth-child(3)')).map(td => td.textContent)];",
+      [](const Json& v) { return v[0].get<std::string>().find("4 events, 1 players") == 0; });
+  EXPECT_EQ(page[0].get<std::string>().find("4 events, 1 players"), 0u) << page.dump();
+  for (const char* name : {"game_start", "play_close"})
+    EXPECT_NE(std::find(page[1].begin(), page[1].end(), name), page[1].end()) << page.dump();
+  EXPECT_EQ(page[2], Json::array({"100"})) << page.dump();
 
   // A second run with the same persistent folder reports with the same device id.
   auto again = e2etest::RunHeadlessGame(package, dir_ / "persistent", "10");
