@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/log/log.h"
+#include "engine/profile/frame_profile.h"
 
 namespace vuz {
 namespace {
@@ -85,6 +86,7 @@ bool FrameOutput::Shoot(engine::Display& d, const std::string& path) {
 void FrameOutput::AfterFrame(double clock) {
   if (window_) {
     Draw(*window_);
+    if (profile_) profile_->EndPhase(engine::FramePhase::Render);
     if (f12Pending_) {
       f12Pending_ = false;
       Shoot(*window_, Numbered(options_.f12Dir, "vuzozez", ++f12Count_));

@@ -12,6 +12,10 @@
 #include "engine/render/frame_renderer.h"
 #include "engine/render/view_fit.h"
 
+namespace engine {
+class FrameProfile;
+}
+
 namespace vuz {
 
 struct FrameOutputOptions {
@@ -43,6 +47,8 @@ class FrameOutput {
   // Drawn over every frame after the scene (the advert card).
   using Overlay = std::function<void(engine::Painter&, const engine::ViewFit&)>;
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+  // The window's drawing then counts as the frame's render phase (not owned).
+  void SetProfile(engine::FrameProfile* profile) { profile_ = profile; }
   // Asks for a screenshot of the next drawn window frame (F12).
   void RequestScreenshot() { f12Pending_ = true; }
   // After the last frame: the --screenshot file. False when it could not be written.
@@ -59,6 +65,7 @@ class FrameOutput {
   std::unique_ptr<engine::Display> offscreen_;
   engine::FrameRenderer renderer_;
   Overlay overlay_;
+  engine::FrameProfile* profile_ = nullptr;
   bool offscreenFailed_ = false;
   bool f12Pending_ = false;
   int f12Count_ = 0;

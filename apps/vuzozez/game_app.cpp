@@ -123,6 +123,7 @@ void GameApp::StartProfile() {
     profile_->AddSink([t = trace_.get()](const engine::FrameTimes& f) { t->OnFrame(f); });
   }
   engine_->SetProfile(profile_.get());
+  output_.SetProfile(profile_.get());
 }
 
 bool GameApp::Start() {
