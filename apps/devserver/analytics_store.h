@@ -22,8 +22,8 @@ class AnalyticsStore {
   // Which events a listing takes: every filter left empty (0, "") takes all.
   struct EventFilter {
     long long type = 0;
-    std::string name;    // the envelope's _param.event
-    std::string player;  // the envelope's _user.uid
+    std::string name;      // the envelope's _param.event
+    std::string player;    // the envelope's _user.uid
     long long before = 0;  // ids below this one only: the next page
     int limit = 200;
   };

@@ -25,19 +25,22 @@ struct Reply {
 
 class DashboardRoutes : public ::testing::Test {
  protected:
-  DashboardRoutes() : server_({"--port", "0", "--settings", VUZ_SOURCE_DIR "/content/settings.json"}) {
+  DashboardRoutes()
+      : server_({"--port", "0", "--settings", VUZ_SOURCE_DIR "/content/settings.json"}) {
     auto settings = Json::parse(testsupport::ReadFile(VUZ_SOURCE_DIR "/content/settings.json"));
     key_ = settings["analyticsAesKey"];
     iv_ = settings["analyticsIv"];
   }
 
   // Starts a request now; Await runs frames until it has answered.
-  std::shared_ptr<engine::WebRequest> Start(const std::string& path, const std::string* body = nullptr) {
+  std::shared_ptr<engine::WebRequest> Start(const std::string& path,
+                                            const std::string* body = nullptr) {
     return body ? engine::WebRequest::Post(server_.Url(path), *body)
                 : engine::WebRequest::Get(server_.Url(path), 30);
   }
   Reply Await(const std::shared_ptr<engine::WebRequest>& r) {
-    EXPECT_TRUE(webtest::PumpUntil(engine_, [&] { return r->IsDone(); }, std::chrono::seconds(30)))
+    EXPECT_TRUE(webtest::PumpUntil(
+        engine_, [&] { return r->IsDone(); }, std::chrono::seconds(30)))
         << r->Url();
     return {r->Status(), r->Text()};
   }
@@ -46,13 +49,16 @@ class DashboardRoutes : public ::testing::Test {
 
   // An analytics event as the game sends it: `type`, its name and its player.
   void SendEvent(int type, const std::string& name, const std::string& uid) {
-    Json envelope = {{"_id", "x"}, {"_type", type}, {"_user", {{"uid", uid}}},
+    Json envelope = {{"_id", "x"},
+                     {"_type", type},
+                     {"_user", {{"uid", uid}}},
                      {"_param", {{"event", name}, {"level", 3}}}};
     std::string q = vuz::PayloadSeal::Seal(envelope.dump(), key_, iv_);
     ASSERT_EQ(Get("/r?q=" + q).status, 200);
   }
   static std::string Report(int frames) {
-    return Json{{"frames", frames}, {"total", {{"mean", 1.0}}}, {"phases", {{"update", {{"mean", 1.0}}}}}}
+    return Json{
+        {"frames", frames}, {"total", {{"mean", 1.0}}}, {"phases", {{"update", {{"mean", 1.0}}}}}}
         .dump();
   }
 
@@ -101,7 +107,8 @@ TEST_F(DashboardRoutes, EventsFilterByTypeNameAndPlayerAndPageNewestFirst) {
   SendEvent(1003, "ad_show", "player-b");
   auto names = [&](const std::string& query) {
     std::vector<std::string> out;
-    for (auto& e : Get("/api/events?" + query).json()) out.push_back(e["envelope"]["_param"]["event"]);
+    for (auto& e : Get("/api/events?" + query).json())
+      out.push_back(e["envelope"]["_param"]["event"]);
     return out;
   };
   using V = std::vector<std::string>;

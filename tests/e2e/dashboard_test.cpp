@@ -31,10 +31,9 @@ class DashboardRun : public ::testing::Test {
   // The sample game, its analytics pointed at our devserver, for `seconds` with `flags`.
   testsupport::RunResult Play(const std::string& seconds, std::vector<std::string> flags) {
     if (package_.empty())
-      package_ = e2etest::PackScriptedGame(dir_.path(), "", [this](Json& settings) {
-        settings["analyticsUrl"] = server_.Url("");
-      });
-    std::vector<std::string> args = {"--headless", "--package", package_, "--persistent-dir",
+      package_ = e2etest::PackScriptedGame(
+          dir_.path(), "", [this](Json& settings) { settings["analyticsUrl"] = server_.Url(""); });
+    std::vector<std::string> args = {"--headless",        "--package", package_, "--persistent-dir",
                                      dir_ / "persistent", "--seconds", seconds};
     args.insert(args.end(), flags.begin(), flags.end());
     return testsupport::RunProgram(testsupport::GameExecutable(), args);
@@ -72,17 +71,17 @@ TEST_F(DashboardRun, ProfileSummariesAddUpAndTheTraceHoldsTheStartUp) {
     const Json& objects = r["objects"];
     ASSERT_FALSE(objects.empty());
     for (size_t i = 1; i < objects.size(); ++i) EXPECT_GE(objects[i - 1][1], objects[i][1]);
-    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(),
-                            [](const Json& o) { return o[0] == "SceneObject" && o[1] > 10; }))
-        << objects.dump();
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(), [](const Json& o) {
+      return o[0] == "SceneObject" && o[1] > 10;
+    })) << objects.dump();
   }
 
   auto doc = Json::parse(testsupport::ReadFile(trace), nullptr, false);
   ASSERT_TRUE(doc.is_object()) << "not JSON: " << trace;
   std::set<std::string> names;
   for (auto& e : doc["traceEvents"]) names.insert(e["name"].get<std::string>());
-  for (const char* name : {"extraction", "bundles", "lua state", "Game.OnInitOK", "frame",
-                           "input", "fixed", "update", "gc"})
+  for (const char* name : {"extraction", "bundles", "lua state", "Game.OnInitOK", "frame", "input",
+                           "fixed", "update", "gc"})
     EXPECT_TRUE(names.count(name)) << name;
 }
 
@@ -107,20 +106,20 @@ TEST_F(DashboardRun, ThePagePlotsTheRunAndFollowsNewEventsAndFilters) {
   const std::string rows = "return document.querySelectorAll('#events tbody tr.event').length;";
   int before = browser.Run(rows);
   auto settings = Json::parse(testsupport::ReadFile(VUZ_SOURCE_DIR "/content/settings.json"));
-  Json envelope = {{"_type", 1003}, {"_user", {{"uid", "tester"}}},
-                   {"_param", {{"event", "dashboard_check"}}}};
-  std::string q = vuz::PayloadSeal::Seal(envelope.dump(), settings["analyticsAesKey"].get<std::string>(),
-                                         settings["analyticsIv"].get<std::string>());
+  Json envelope = {
+      {"_type", 1003}, {"_user", {{"uid", "tester"}}}, {"_param", {{"event", "dashboard_check"}}}};
+  std::string q =
+      vuz::PayloadSeal::Seal(envelope.dump(), settings["analyticsAesKey"].get<std::string>(),
+                             settings["analyticsIv"].get<std::string>());
   ASSERT_EQ(Fetch("/r?q=" + q).is_discarded(), true);  // "ok", not JSON
   Json after = browser.WaitFor(rows, [&](const Json& v) { return v.get<int>() > before; });
   EXPECT_EQ(after.get<int>(), before + 1);
   EXPECT_EQ(browser.Run("return window.stillTheSamePage === true;"), true);
 
   // A filter narrows the table to the one event of that name.
-  browser.WaitFor("return Array.from(document.querySelectorAll('#name option')).map(o => o.value);",
-                  [](const Json& v) {
-                    return std::find(v.begin(), v.end(), "dashboard_check") != v.end();
-                  });
+  browser.WaitFor(
+      "return Array.from(document.querySelectorAll('#name option')).map(o => o.value);",
+      [](const Json& v) { return std::find(v.begin(), v.end(), "dashboard_check") != v.end(); });
   browser.Run(
       "const s = document.getElementById('name'); s.value = 'dashboard_check';"
       "s.dispatchEvent(new Event('change')); return null;");

@@ -101,8 +101,10 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   browser.Open(server_.Url("/"));
   Json page = browser.WaitFor(
       "return [document.getElementById('status').textContent,"
-      "  Array.from(document.querySelectorAll('#events tr.event td:nth-child(4)')).map(td => td.textContent),"
-      "  Array.from(document.querySelectorAll('#leaderboard tr.score td:nth-child(3)')).map(td => td.textContent)];",
+      "  Array.from(document.querySelectorAll('#events tr.event td:nth-child(4)')).map(td => "
+      "td.textContent),"
+      "  Array.from(document.querySelectorAll('#leaderboard tr.score td:nth-child(3)')).map(td => "
+      "td.textContent)];",
       [](const Json& v) { return v[0].get<std::string>().find("4 events, 1 players") == 0; });
   EXPECT_EQ(page[0].get<std::string>().find("4 events, 1 players"), 0u) << page.dump();
   for (const char* name : {"game_start", "play_close"})

@@ -60,11 +60,10 @@ WebDriver::WebDriver() {
                          "--user-data-dir=" + (profile_ / "chrome")};
   // Chromium refuses to start as root with its sandbox on.
   if (geteuid() == 0) args.push_back("--no-sandbox");
-  nlohmann::json caps = {
-      {"capabilities",
-       {{"alwaysMatch",
-         {{"browserName", "chrome"},
-          {"goog:chromeOptions", {{"binary", chromium}, {"args", args}}}}}}}};
+  nlohmann::json caps = {{"capabilities",
+                          {{"alwaysMatch",
+                            {{"browserName", "chrome"},
+                             {"goog:chromeOptions", {{"binary", chromium}, {"args", args}}}}}}}};
   nlohmann::json answer = Call("POST", "/session", caps);
   session_ = answer.value("sessionId", "");
   if (session_.empty()) throw std::runtime_error("no WebDriver session: " + answer.dump());

@@ -6,8 +6,8 @@ namespace engine {
 
 const char* FramePhaseName(FramePhase phase) {
   static constexpr const char* names[kFramePhaseCount] = {
-      "input",  "fixed",      "queue",   "update",  "routines", "tweens",  "late",
-      "gui",    "render",     "end",     "destroy", "gc",       "present"};
+      "input", "fixed",  "queue", "update",  "routines", "tweens", "late",
+      "gui",   "render", "end",   "destroy", "gc",       "present"};
   size_t i = size_t(phase);
   return i < kFramePhaseCount ? names[i] : "?";
 }

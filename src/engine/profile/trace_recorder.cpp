@@ -72,7 +72,10 @@ bool TraceRecorder::Finish(std::string* error) {
   using Json = nlohmann::ordered_json;
   Json events = Json::array();
   auto meta = [&](int track, const char* name) {
-    events.push_back({{"name", "thread_name"}, {"ph", "M"}, {"pid", 1}, {"tid", track},
+    events.push_back({{"name", "thread_name"},
+                      {"ph", "M"},
+                      {"pid", 1},
+                      {"tid", track},
                       {"args", {{"name", name}}}});
   };
   meta(kFrames, "frames");

@@ -1,6 +1,6 @@
 #pragma once
-// What the web client needs to run one HTTP(S) GET (or POST): its limits, and the sink that takes the
-// body and hears how it ended. Sinks are called on the client's thread.
+// What the web client needs to run one HTTP(S) GET (or POST): its limits, and the sink that takes
+// the body and hears how it ended. Sinks are called on the client's thread.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>

@@ -108,7 +108,8 @@ TEST(ProfileWindow, MedianPercentileMaximumAndTheSlowestFrame) {
 
 TEST(ProfileWindow, FramesPastTheCapStillCountForTheMaximaAndTheSlowest) {
   engine::ProfileWindow window;
-  for (size_t i = 0; i < engine::ProfileWindow::kMaxFrames; ++i) window.Add(TimedFrame(int64_t(i), 1000, 0));
+  for (size_t i = 0; i < engine::ProfileWindow::kMaxFrames; ++i)
+    window.Add(TimedFrame(int64_t(i), 1000, 0));
   window.Add(TimedFrame(999'999, 9'000'000, 0));
   auto s = window.TakeSummary();
   EXPECT_EQ(s["frames"], engine::ProfileWindow::kMaxFrames + 1);
