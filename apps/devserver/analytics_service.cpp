@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/payload_seal.h"
+#include "query_param.h"
 
 namespace devserver {
 namespace {
@@ -22,15 +23,6 @@ void Refuse(httplib::Response& res, const char* route, const std::string& reason
   std::cerr << "analytics: refused " << route << ": " << reason << std::endl;
   res.status = 400;
   res.set_content(reason + "\n", "text/plain");
-}
-
-int IntParam(const httplib::Request& req, const char* name, int fallback) {
-  if (!req.has_param(name)) return fallback;
-  try {
-    return std::stoi(req.get_param_value(name));
-  } catch (const std::exception&) {
-    return fallback;
-  }
 }
 
 }  // namespace
@@ -132,16 +124,17 @@ void AnalyticsService::Mount(httplib::Server& server) {
   });
   server.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) {
     AnalyticsStore::EventFilter filter;
-    filter.type = IntParam(req, "type", 0);
+    filter.type = IntegerParam(req, "type", 0);
     filter.name = req.get_param_value("name");
     filter.player = req.get_param_value("player");
-    filter.before = IntParam(req, "before", 0);
-    filter.limit = std::clamp(IntParam(req, "limit", 200), 1, 1000);
+    filter.before = IntegerParam(req, "before", 0);
+    filter.limit = int(std::clamp<int64_t>(IntegerParam(req, "limit", 200), 1, 1000));
     res.set_content(store_.EventsJson(filter), "application/json");
   });
   server.Get("/api/leaderboard", [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(store_.LeaderboardJson(std::clamp(IntParam(req, "limit", 100), 1, 1000)),
-                    "application/json");
+    res.set_content(
+        store_.LeaderboardJson(int(std::clamp<int64_t>(IntegerParam(req, "limit", 100), 1, 1000))),
+        "application/json");
   });
   server.Get("/api/stats", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(store_.StatsJson(), "application/json");

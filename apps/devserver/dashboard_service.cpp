@@ -9,21 +9,9 @@
 #include <sstream>
 
 #include "dashboard_page.h"
+#include "query_param.h"
 
 namespace devserver {
-namespace {
-
-int64_t Int64Param(const httplib::Request& req, const char* name, int64_t fallback) {
-  if (!req.has_param(name)) return fallback;
-  try {
-    return std::stoll(req.get_param_value(name));
-  } catch (const std::exception&) {
-    return fallback;
-  }
-}
-
-}  // namespace
-
 void DashboardService::AddOptions(CLI::App& app) {
   app.add_option("--chart-js", chartJsFile_,
                  "dashboard: Chart.js to serve to the page (default: Debian's libjs-chart.js)");
@@ -54,8 +42,8 @@ void DashboardService::Mount(httplib::Server& server) {
     res.set_content(chartJs_, "application/javascript");
   });
   server.Get("/api/changes", [this](const httplib::Request& req, httplib::Response& res) {
-    auto since = uint64_t(std::max<int64_t>(0, Int64Param(req, "since", 0)));
-    auto waitMs = std::clamp<int64_t>(Int64Param(req, "wait", 10'000), 0, 20'000);
+    auto since = uint64_t(std::max<int64_t>(0, IntegerParam(req, "since", 0)));
+    auto waitMs = std::clamp<int64_t>(IntegerParam(req, "wait", 10'000), 0, 20'000);
     uint64_t version = feed_.WaitPast(since, std::chrono::milliseconds(waitMs));
     res.set_content("{\"version\":" + std::to_string(version) + "}", "application/json");
   });
@@ -77,7 +65,7 @@ void DashboardService::Mount(httplib::Server& server) {
     res.set_content("ok\n", "text/plain");
   });
   server.Get("/api/profile", [this](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(profiles_.AfterJson(Int64Param(req, "since", 0)), "application/json");
+    res.set_content(profiles_.AfterJson(IntegerParam(req, "since", 0)), "application/json");
   });
 }
 
