@@ -129,7 +129,7 @@ TEST_F(DashboardRun, ThePagePlotsTheRunAndFollowsNewEventsAndFilters) {
       [](const Json& v) { return v.size() == 1; });
   EXPECT_EQ(shown, Json::array({"dashboard_check"}));
 
-  std::ofstream(VUZ_BINARY_DIR "/dashboard.png", std::ios::binary) << browser.ScreenshotPng();
+  EXPECT_EQ(browser.ScreenshotPng().substr(1, 3), "PNG");
 }
 
 }  // namespace
