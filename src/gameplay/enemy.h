@@ -47,6 +47,7 @@ class Enemy : public engine::Component {
 
  private:
   void FindTexts();
+  void FindShadow();
   void ShowHitFlash();
   // The field controller on MainControl's EnemyContainer, or nullptr (logged once).
   EnemyControl* FieldControl();
