@@ -93,7 +93,7 @@ EnemyControl* Enemy::FieldControl() {
 void Enemy::FixedUpdate() {
   if (SceneSuspension::ShouldSkipStep()) return;
   engine::Transform& t = GetTransform();
-  pos.y = t.LocalPosition().y - 1;
+  pos.y = t.LocalPosition().y - descentPerStep;
   t.SetLocalPosition(pos);
   if (IsWarn())
     if (EnemyControl* c = FieldControl()) c->SetShowCordonComp(true);
@@ -236,7 +236,9 @@ void Enemy::OnDestroy() {
 }
 
 VUZ_REGISTER_COMPONENT(Enemy, engine::Component) {
-  c.Field("overflowY", &Enemy::overflowY).Field("enemyType", &Enemy::enemyType);
+  c.Field("overflowY", &Enemy::overflowY)
+      .Field("enemyType", &Enemy::enemyType)
+      .Field("descentPerStep", &Enemy::descentPerStep);
 }
 
 }  // namespace vuz
