@@ -1,6 +1,6 @@
 #pragma once
-// An enemy block: descends (one unit by default) per physics step, shows its hit points in short form,
-// loses a bullet's attack on every contact (with a hit flash), and at zero starts its death
+// An enemy block: descends (one unit by default) per physics step, shows its hit points in short
+// form, loses a bullet's attack on every contact (with a hit flash), and at zero starts its death
 // effects and tells the scripts once. Near the overflow line it raises the warning line.
 #include <cstdint>
 

@@ -55,6 +55,7 @@ function Menu.Show()
   end
   LuaHelper.GetPanelManager():CreatePanel("Main", function(panel)
     Menu.panel = panel
+    Menu.boardGames = Game.games or 0
     -- The main panel is the third child of the panel root, after its two fixed layers.
     panel.transform:SetSiblingIndex(2)
     Wire(panel, "Box/Play", "OnPlay")
