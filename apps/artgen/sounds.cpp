@@ -17,7 +17,8 @@ void Tone(std::vector<float>& out, float start, float seconds, float f0, float f
     float f = f0 + (f1 - f0) * (float(i) / n);
     phase += 2 * M_PI * f / kSampleRate;
     // A few harmonics give the tones a voice instead of a bare sine.
-    float s = float(std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase)) / 1.25f;
+    float s =
+        float(std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase)) / 1.25f;
     if (square) s = s >= 0 ? 0.6f : -0.6f;
     float attack = std::min(1.f, t * 400);
     out[first + i] += s * gain * attack * std::exp(-t * decay);
@@ -68,7 +69,7 @@ std::vector<int16_t> Boom() {
   std::vector<float> v;
   Noise(v, 0, 0.45f, 0.9f, 9, 11);
   Tone(v, 0, 0.35f, 120, 50, 0.5f, 10);
-  Normalise(v, 0.3f);
+  Normalise(v, 0.22f);
   return Pcm(v);
 }
 std::vector<int16_t> Coin() {
@@ -133,9 +134,9 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
 
 const std::vector<SoundArt>& Sounds() {
   static const std::vector<SoundArt> all = {
-      {"shoot", Shoot}, {"hit", Hit},           {"boom", Boom},     {"coin", Coin},
-      {"click", Click}, {"gameover", GameOver}, {"reward", Reward}, {"music", Music},
-      {"levelup", LevelUp},
+      {"shoot", Shoot},   {"hit", Hit},     {"boom", Boom},
+      {"coin", Coin},     {"click", Click}, {"gameover", GameOver},
+      {"reward", Reward}, {"music", Music}, {"levelup", LevelUp},
   };
   return all;
 }

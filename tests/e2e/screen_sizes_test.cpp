@@ -1,6 +1,7 @@
 // The sample game on the phone and tablet screens it is made for: at each size the menu, a
 // level and the pause dialog are shown, a screenshot is written, and a script checks that
-// every active button, the HUD's texts and the turret lie inside the screen.
+// every active button, the HUD's texts and the turret lie inside the screen, and that a tip's
+// strip spans the screen's width.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,15 +32,18 @@ local function RootScale(go)
   end
   return f
 end
-local function Check(go, what)
-  if not go or not go.activeInHierarchy then return 0 end
+local function Bounds(go)
   local r = go.transform.rect
   local f = RootScale(go)
   local a = go.transform:TransformPoint(Vector3.New(r.x, r.y, 0))
   local b = go.transform:TransformPoint(Vector3.New(r.x + r.width, r.y + r.height, 0))
   local W, H = Screen.width, Screen.height
-  local x0, y0 = a.x * f + W / 2, a.y * f + H / 2
-  local x1, y1 = b.x * f + W / 2, b.y * f + H / 2
+  return a.x * f + W / 2, a.y * f + H / 2, b.x * f + W / 2, b.y * f + H / 2
+end
+local function Check(go, what)
+  if not go or not go.activeInHierarchy then return 0 end
+  local W, H = Screen.width, Screen.height
+  local x0, y0, x1, y1 = Bounds(go)
   if x0 < -0.5 or y0 < -0.5 or x1 > W + 0.5 or y1 > H + 0.5 then
     Log(string.format("outside: %s %s (%.0f,%.0f)-(%.0f,%.0f) of %dx%d", what, go.name, x0, y0, x1, y1, W, H))
   end
@@ -69,11 +73,16 @@ UpdateBeat:Add(function()
         Check(f.transform:Find("TankBase").gameObject, "turret") +
         Check(f.transform:Find("BtnPause").gameObject, "level") +
         Check(f.transform:Find("FailLine").gameObject, "level"))
+    Tips.Show("a tip")
     Input.QueueKey(KeyCode.Escape)
   end
   if frame == 420 then
     local d = GameObject.Find("Canvas/UIRoot").transform:Find("Dialog").gameObject
     Log("checked dialog " .. CheckAll(d, "dialog"))
+    -- A tip's strip spans the screen's width.
+    local tip = GameObject.Find("Canvas/TipsRoot/tempTip")
+    local x0, _, x1 = Bounds(tip)
+    Log(string.format("tip strip %.0f of %d", x1 - x0, Screen.width))
   end
 end)
 )lua";
@@ -99,6 +108,8 @@ TEST(ScreenSizesTest, MenuLevelAndDialogFitEveryPhoneAndTabletScreen) {
       EXPECT_TRUE(std::regex_search(log, std::regex(std::string("I checked ") + view)))
           << view << "\n"
           << log;
+    std::string w = std::string(screen).substr(0, std::string(screen).find('x'));
+    EXPECT_NE(log.find("I tip strip " + w + " of " + w + "\n"), std::string::npos) << log;
     EXPECT_GT(fs::file_size(shot), 1000u);
   }
 }

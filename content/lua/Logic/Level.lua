@@ -134,7 +134,7 @@ function Level.ArmTurret()
   local s, tank = Level.s, PlayField.tank
   tank:SetAttack(1 + FireLevel())
   tank:SetShootRate(math.max(0.08, 0.22 - 0.03 * FireLevel()))
-  tank:SetAccState(FireLevel() > 0)
+  tank:SetAccState(true)  -- bullet trails from the first shot
   tank.tankLevel = math.min(3, s.level)
 end
 

@@ -204,11 +204,11 @@ function Menu.ShowBoard(rows, line)
   end
 end
 
-function Menu.RefreshBoard(logged)
+function Menu.RefreshBoard()
   Services.TopList(function(rows, line)
     if Alive(Menu.panel) then Label(Menu.panel, "Box/Top").text = line end
     Menu.ShowBoard(rows, line)
-    if logged then Util.Log("Menu: " .. line) end
+    Util.Log("Menu: " .. line)
   end)
 end
 
@@ -223,7 +223,7 @@ function Menu.OnLeaderboard()
   Label(Menu.panel, "Box/Top").text = "Top: asking the leaderboard..."
   board.transform:SetAsLastSibling()
   Juice.Open(board)
-  Menu.RefreshBoard(true)
+  Menu.RefreshBoard()
 end
 
 return Menu
