@@ -197,7 +197,11 @@ local function Started(field)
   end)
   local pause = Level.Field("BtnPause")
   if pause then
-    pause:GetComponent("Button"):AddListener(function() Game.Back() end)
+    -- The on-screen pause: the back key's pause, in play only.
+    pause:GetComponent("Button"):AddListener(function()
+      local s = Level.s
+      if s and not s.over and not s.paused and not Dialog.IsShown() then Game.Back() end
+    end)
     pause:SetActive(not Level.s.demo)
   end
   local demo = Level.Field("DemoLabel")

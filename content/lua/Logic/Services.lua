@@ -126,7 +126,10 @@ end
 local function TopRows(body)
   local ok, rows = pcall(function()
     local rows = {}
-    for _, row in ipairs(JSONObject.Parse(body):GetField("list").list) do
+    local parsed = JSONObject.Parse(body)
+    local list = parsed and parsed:GetField("list")
+    if not list then error("no \"list\" in it (is the service running?)", 0) end
+    for _, row in ipairs(list.list) do
       local uid = row:GetField("uid")
       local level = row:GetField("level")
       table.insert(rows, {rank = row:GetField("rank").n, id = uid and uid.str or "?",
