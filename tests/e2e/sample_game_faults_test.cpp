@@ -4,6 +4,7 @@
 // music, what SDL's disk audio driver wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,12 +27,13 @@ int Count(const std::vector<std::string>& lines, const std::string& pattern) {
 }
 
 // The shop opens, the back key closes it, it opens again (the same panel) and stays open for
-// ten seconds, then closes; left alone, the menu then plays demos, one after the other.
+// ten seconds, then closes; left alone, the menu then plays demos, one after the other, until
+// a tap on the third one starts a real level.
 constexpr const char* kAttract = R"lua(
 -- The game's modules are loaded after this script: PlayField is reached when first used.
 local PlayField = setmetatable({}, {__index = function(_, k) return require("Logic/PlayField")[k] end})
 
-local frame, demos, wasDemo = 0, 0, false
+local frame, demos, wasDemo, tapAt = 0, 0, false, nil
 local demoDuringShop = false
 UpdateBeat:Add(function()
   frame = frame + 1
@@ -55,7 +57,10 @@ UpdateBeat:Add(function()
       label.gameObject:GetComponent("Text").text or "none"))
   end
   wasDemo = field and true or false
-  if frame % 600 == 0 then
+  -- In the third demo a tap starts a real game; nothing is watched after that.
+  if demos == 3 and not tapAt then tapAt = frame + 60 end
+  if frame == tapAt then Input.QueueTap(540, 960) end
+  if frame % 600 == 0 and not tapAt then
     Harnwick.Util.Log("stored best " .. StoredSettings.GetInt("VuzOzez_Best", 0) .. " coins " ..
       StoredSettings.GetInt("VuzOzez_Coins", 0) .. " demos " .. demos)
   end
@@ -80,9 +85,16 @@ TEST(SampleGameFaultsTest, TheAttractModeLoopsStoresNothingAndWaitsWhileAPanelIs
   EXPECT_GE(Count(run.lines, "^I demo label: DEMO – tap to play$"), 2) << log;
   EXPECT_GE(Count(run.lines, "^I Game: demo over, menu$"), 2) << log;
   EXPECT_EQ(Count(run.lines, "^I demo label: none$"), 0) << log;
-  // Nothing is stored or reported.
-  EXPECT_EQ(Count(run.lines, "game over|Services: score|level report"), 0) << log;
-  EXPECT_EQ(Count(run.lines, "^I stored best 0 coins 0 demos"), Count(run.lines, "^I stored best"));
+  // A tap on a demo plays a real level.
+  EXPECT_TRUE(std::regex_search(
+      log, std::regex("I Game: demo tapped, play\nI Level: left\n(.|\n)*I Level: start\n")))
+      << log;
+  // Until then nothing is stored or reported.
+  std::vector<std::string> demos(run.lines.begin(), std::find(run.lines.begin(), run.lines.end(),
+                                                              "I Game: demo tapped, play"));
+  EXPECT_EQ(Count(demos, "game over|Services: score|level report"), 0) << log;
+  EXPECT_EQ(Count(demos, "^I stored best 0 coins 0 demos"), Count(demos, "^I stored best"));
+  EXPECT_GE(Count(demos, "^I stored best"), 10);
 }
 
 // Sound effects off, so the only sound is the music. The music is switched off and on; a

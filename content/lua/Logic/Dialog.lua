@@ -27,14 +27,15 @@ end
 
 function Dialog.IsShown() return Dialog.choices ~= nil end
 
--- Closes the dialog, then runs the choice (which may open another one).
+-- Runs the choice, then closes the dialog with its animation, unless the choice opened
+-- another one in it.
 function Dialog.Choose(which)
   local choices = Dialog.choices
   if not choices then return end
   Dialog.choices = nil
-  Panel():SetActive(false)
   Audio.Play("click")
   choices[which][2]()
+  if not Dialog.choices then Juice.Close(Panel()) end
 end
 
 -- The back key answers with the main choice.

@@ -81,8 +81,9 @@ end
 -- Panels open by growing from the middle and close by shrinking; `done` follows the close.
 function Juice.Open(go)
   if not Alive(go) then return end
-  go:SetActive(true)
+  -- A close still under way finishes first (it hides the panel), then the panel opens.
   go.transform:KillTweens(true)
+  go:SetActive(true)
   -- Tweens run on game time: with the game paused the panel just appears.
   if Time.timeScale == 0 then
     go.transform.localScale = Vector3.New(1, 1, 1)
@@ -98,6 +99,11 @@ function Juice.Close(go, done)
     return
   end
   go.transform:KillTweens(true)
+  if Time.timeScale == 0 then
+    go:SetActive(false)
+    if done then done() end
+    return
+  end
   go.transform:TweenScale(0.6, 0.12):SetEase(Ease.InQuad):OnComplete(function()
     if Alive(go) then
       go:SetActive(false)
