@@ -124,6 +124,11 @@ TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithThe
   Json board = e2etest::FetchJson(server.Url("/api/leaderboard"));
   ASSERT_EQ(board.size(), 1u) << board.dump();
   EXPECT_EQ(board[0]["score"], std::to_string(std::max(results[0].first, results[1].first)));
+  // With the level the game reached, as the game over said it.
+  std::smatch reached;
+  ASSERT_TRUE(std::regex_search(
+      log, reached, std::regex("game over, score [0-9]+, coins [0-9]+, level ([0-9]+)")));
+  EXPECT_EQ(board[0]["level"], reached[1].str());
   // The menu's top list is the devserver's answer, not the stored best.
   std::string best = std::to_string(std::max(results[0].first, results[1].first));
   EXPECT_NE(log.find("I Menu: Top: 1. " + best + "\n"), std::string::npos) << log;
