@@ -76,7 +76,7 @@ TEST_F(AudioSourceTest, OneClipSoundsAtMostTheCapAtOnceAndFreesItsPlacesAsCopies
   for (int i = 0; i < 10; ++i) started += engine::AudioSource::PlayClipAtPoint(boom.get(), {});
   EXPECT_EQ(started, engine::AudioSource::kMaxOneShotsPerClip);
   EXPECT_TRUE(engine::AudioSource::PlayClipAtPoint(hit.get(), {}));  // another clip has its own
-  engine.RunFrames(20);  // the copies have ended
+  engine.RunFrames(20);                                              // the copies have ended
   EXPECT_TRUE(engine::AudioSource::PlayClipAtPoint(boom.get(), {}));
   engine.RunFrames(20);
 }
