@@ -157,6 +157,11 @@ TEST_F(EnemyTest, PausesFreezeDescentButContactsStillCount) {
   mc->IsSuspendGame = false;
   engine.RunSeconds(0.1);
   EXPECT_NEAR(block->GetTransform().LocalPosition().y, y - 5, 1);  // one unit per step
+  // A game quickens later levels from its script.
+  Run(R"(block.descentPerStep = 2.5)");
+  y = block->GetTransform().LocalPosition().y;
+  Steps(4);
+  EXPECT_NEAR(block->GetTransform().LocalPosition().y, y - 10, 1e-3);
 }
 
 TEST_F(EnemyTest, DestroyingABlockCompletesItsFlashesAndDisposesItsCallbacks) {

@@ -26,6 +26,20 @@ TEST_F(PlayFieldTest, GenerationTickEvery2point6SecondsAndAFailingOneDoesNotRepe
   engine.RunSeconds(5.3);
   EXPECT_EQ(Number("ticks"), 2);
   EXPECT_EQ(log->Count("spawn broke"), 2);
+  // A script shortens the interval for later levels; no value makes it tick every step.
+  control->timer = 0;
+  Run(R"(
+    ticks = 0
+    MainControl.Instance().EnemyContainer.gameObject:GetComponent("EnemyControl").generateInterval = 1.5
+  )");
+  engine.RunSeconds(3.05);
+  EXPECT_EQ(Number("ticks"), 2);
+  Run(R"(
+    ticks = 0
+    MainControl.Instance().EnemyContainer.gameObject:GetComponent("EnemyControl").generateInterval = 0
+  )");
+  engine.RunSeconds(1.0);
+  EXPECT_LE(Number("ticks"), 5);
 }
 
 TEST_F(PlayFieldTest, WarningLineFollowsTheFirstBlockFromTheFirstSecond) {
