@@ -97,7 +97,8 @@ TEST(SampleGameFaultsTest, TheAttractModeLoopsStoresNothingAndWaitsWhileAPanelIs
   EXPECT_GE(Count(demos, "^I stored best"), 10);
 }
 
-// Sound effects off, so the only sound is the music. The music is switched off and on; a
+// Sound effects off, so the only sound is the music; 500 coins in the wallet from earlier
+// games. The music is switched off and on; a
 // level starts, the UFO is sent across, and the finger in a bottom corner lets the blocks
 // overflow. At the game over Continue is tapped, and while the video is asked for RESTART
 // and the back key are tried; under the advert card the blocks are watched, then the card is
@@ -114,6 +115,7 @@ end
 local function Next(p) phase, at = p, frame end
 local function Hold() Input.QueuePointer(1075, 5, true) end
 StoredSettings.SetInt("VuzOzez_SoundEffect", 0)
+StoredSettings.SetInt("VuzOzez_Coins", 500)  -- a wallet from earlier games
 UpdateBeat:Add(function()
   frame = frame + 1
   local s = Level and Level.s
@@ -135,6 +137,8 @@ UpdateBeat:Add(function()
       Input.QueuePointer(1075, 5, false)
       local ufo = PlayField.field.transform:Find("GiftContainer/UFO").gameObject
       Log("ufo after game over: " .. tostring(ufo.activeSelf))
+      local shown = GameObject.Find("Canvas/UIRoot/GameOver/Coins"):GetComponent("Text").text
+      Log("game over shows '" .. shown .. "', wallet " .. s.coins)
       coins = s.coins
       Level.OnUfo()
       Log("ufo gift after game over: " .. (s.coins - coins))
@@ -178,6 +182,12 @@ TEST(SampleGameFaultsTest, TheGameOverWaitsForTheVideoAndTheMusicComesBackAfterI
                            "I restart interactable while pending: false",
                            "I moved under the advert: 0", "I music after the advert: true"})
     EXPECT_EQ(Count(run.lines, std::string("^") + line + "$"), 1) << line << "\n" << log;
+  // The game over shows what this run earned; the wallet holds it on top of the earlier 500.
+  std::smatch shown;
+  ASSERT_TRUE(std::regex_search(
+      log, shown, std::regex("I game over shows 'Coins \\+([0-9]+)[^']*', wallet ([0-9]+)")))
+      << log;
+  EXPECT_EQ(std::stoi(shown[2]), 500 + std::stoi(shown[1]));
   // The reward went to the level it was asked for: no restart, one continue.
   EXPECT_EQ(Count(run.lines, "^I Level: restart$"), 0) << log;
   EXPECT_EQ(Count(run.lines, "^I Level: continued"), 1) << log;
