@@ -16,7 +16,9 @@ void Tone(std::vector<float>& out, float start, float seconds, float f0, float f
     float t = float(i) / kSampleRate;
     float f = f0 + (f1 - f0) * (float(i) / n);
     phase += 2 * M_PI * f / kSampleRate;
-    float s = float(std::sin(phase));
+    // A few harmonics give the tones a voice instead of a bare sine.
+    float s =
+        float(std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.12 * std::sin(3 * phase)) / 1.25f;
     if (square) s = s >= 0 ? 0.6f : -0.6f;
     float attack = std::min(1.f, t * 400);
     out[first + i] += s * gain * attack * std::exp(-t * decay);
@@ -34,6 +36,15 @@ void Noise(std::vector<float>& out, float start, float seconds, float gain, floa
     low += (white - low) * 0.35f;
     out[first + i] += low * gain * std::exp(-float(i) / kSampleRate * decay);
   }
+}
+
+// Scales a sound so that its loudest sample is `peak` of full scale: overlapping copies of an
+// effect then stay below clipping.
+void Normalise(std::vector<float>& v, float peak) {
+  float top = 0;
+  for (float x : v) top = std::max(top, std::fabs(x));
+  if (top > 0)
+    for (float& x : v) x *= peak / top;
 }
 
 std::vector<int16_t> Pcm(const std::vector<float>& v) {
@@ -58,6 +69,7 @@ std::vector<int16_t> Boom() {
   std::vector<float> v;
   Noise(v, 0, 0.45f, 0.9f, 9, 11);
   Tone(v, 0, 0.35f, 120, 50, 0.5f, 10);
+  Normalise(v, 0.22f);
   return Pcm(v);
 }
 std::vector<int16_t> Coin() {
@@ -81,6 +93,15 @@ std::vector<int16_t> Reward() {
   std::vector<float> v;
   const float notes[] = {523, 659, 784, 1047};
   for (int i = 0; i < 4; ++i) Tone(v, i * 0.09f, 0.25f, notes[i], notes[i], 0.3f, 8);
+  return Pcm(v);
+}
+// A rising fanfare: a major arpeggio and its octave held together.
+std::vector<int16_t> LevelUp() {
+  std::vector<float> v;
+  const float notes[] = {392, 494, 587, 784};
+  for (int i = 0; i < 4; ++i) Tone(v, i * 0.08f, 0.5f - i * 0.06f, notes[i], notes[i], 0.22f, 5);
+  Tone(v, 0.32f, 0.5f, 1568, 1568, 0.08f, 6);
+  Normalise(v, 0.5f);
   return Pcm(v);
 }
 // Eight seconds that loop: an arpeggio over four chords, soft.
@@ -113,8 +134,9 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
 
 const std::vector<SoundArt>& Sounds() {
   static const std::vector<SoundArt> all = {
-      {"shoot", Shoot}, {"hit", Hit},           {"boom", Boom},     {"coin", Coin},
-      {"click", Click}, {"gameover", GameOver}, {"reward", Reward}, {"music", Music},
+      {"shoot", Shoot},   {"hit", Hit},     {"boom", Boom},
+      {"coin", Coin},     {"click", Click}, {"gameover", GameOver},
+      {"reward", Reward}, {"music", Music}, {"levelup", LevelUp},
   };
   return all;
 }

@@ -1,6 +1,9 @@
 #include "sprites.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "shapes.h"
 
@@ -11,21 +14,44 @@ Rgba Vertical(Rgba top, Rgba bottom, float y, float height) {
   return Mix(top, bottom, y / height);
 }
 
+// A soft shadow under a shape: `distance` grown by `spread` pixels, fading out across it,
+// drawn `dy` pixels lower.
+void SoftShadow(Raster& r, const std::function<float(float, float)>& distance, float spread,
+                float dy, float alpha) {
+  r.Paint([&](float x, float y) { return distance(x, y - dy) - spread; },
+          [&](float x, float y) {
+            float d = distance(x, y - dy);
+            float k = std::clamp(1 - (d + 2) / spread, 0.f, 1.f);
+            return Rgba{0, 0, 0, alpha * k * k};
+          });
+}
+
+// A ring `width` pixels wide along a shape's edge.
+void Outline(Raster& r, const std::function<float(float, float)>& distance, float width,
+             Rgba colour) {
+  r.Paint([&](float x, float y) { return std::fabs(distance(x, y) + width / 2) - width / 2; },
+          [&](float, float) { return colour; });
+}
+
 void Block(Raster& r) {
   float w = float(r.Width()), h = float(r.Height());
-  Point c{w / 2, h / 2};
-  r.Paint([&](float x, float y) { return RoundedBoxDistance(x, y, c, w / 2 - 2, h / 2 - 2, 18); },
-          [&](float, float y) {
-            return Vertical({1, 1, 1, 1}, {0.72f, 0.72f, 0.76f, 1}, y, h);
-          });
-  // A lighter band along the top, as if lit from above.
+  Point c{w / 2, h / 2 - 3};
+  auto body = [&](float x, float y) {
+    return RoundedBoxDistance(x, y, c, w / 2 - 8, h / 2 - 9, 20);
+  };
+  SoftShadow(r, body, 7, 5, 0.55f);
+  r.Paint(body, [&](float, float y) {
+    return Vertical({1, 1, 1, 1}, {0.68f, 0.68f, 0.74f, 1}, y, h);
+  });
+  // A lighter band along the top, as if lit from above, and a dark rim.
   r.Paint(
       [&](float x, float y) {
-        return RoundedBoxDistance(x, y, {c.x, 22}, w / 2 - 14, 8, 8);
+        return RoundedBoxDistance(x, y, {c.x, 26}, w / 2 - 20, 8, 8);
       },
       [](float, float) {
         return Rgba{1, 1, 1, 0.55f};
       });
+  Outline(r, body, 3, {0.25f, 0.25f, 0.35f, 0.8f});
 }
 
 void Bullet(Raster& r) {
@@ -121,13 +147,22 @@ void Ufo(Raster& r) {
 
 void Button(Raster& r) {
   float w = float(r.Width()), h = float(r.Height());
+  auto body = [&](float x, float y) {
+    return RoundedBoxDistance(x, y, {w / 2, h / 2 - 3}, w / 2 - 8, h / 2 - 9, h * 0.3f);
+  };
+  SoftShadow(r, body, 7, 4, 0.5f);
+  r.Paint(body, [&](float, float y) {
+    return Vertical({1, 1, 1, 1}, {0.72f, 0.72f, 0.78f, 1}, y, h);
+  });
+  // A gloss over the upper half and a thin dark rim.
   r.Paint(
       [&](float x, float y) {
-        return RoundedBoxDistance(x, y, {w / 2, h / 2}, w / 2 - 2, h / 2 - 2, h * 0.3f);
+        return RoundedBoxDistance(x, y, {w / 2, h * 0.3f}, w / 2 - 22, h * 0.14f, h * 0.12f);
       },
-      [&](float, float y) {
-        return Vertical({1, 1, 1, 1}, {0.75f, 0.75f, 0.8f, 1}, y, h);
+      [](float, float) {
+        return Rgba{1, 1, 1, 0.35f};
       });
+  Outline(r, body, 3, {0.2f, 0.2f, 0.3f, 0.7f});
 }
 
 void Panel(Raster& r) {
@@ -148,14 +183,42 @@ void Panel(Raster& r) {
       });
 }
 
+// Night sky with depth: a glow high up, faint far stars and brighter near ones, and a
+// darker floor at the bottom.
 void Background(Raster& r) {
   float w = float(r.Width()), h = float(r.Height());
   r.Paint(
       [&](float x, float y) {
         return RoundedBoxDistance(x, y, {w / 2, h / 2}, w, h, 0);
       },
+      [&](float x, float y) {
+        Rgba sky = Vertical({0.17f, 0.12f, 0.32f, 1}, {0.04f, 0.05f, 0.12f, 1}, y, h);
+        float glow = std::exp(-(std::pow((x - w * 0.7f) / (w * 0.5f), 2.f) +
+                                std::pow((y - h * 0.18f) / (h * 0.16f), 2.f)));
+        return Mix(sky, {0.35f, 0.2f, 0.5f, 1}, 0.35f * glow);
+      });
+  uint32_t seed = 12345;  // a fixed sequence: the same picture every build
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  for (int i = 0; i < 70; ++i) {
+    Point p{next() * w, next() * h * 0.85f};
+    bool near = i % 7 == 0;
+    float radius = near ? 1.4f : 0.7f;
+    float alpha = (near ? 0.7f : 0.3f) * (1 - p.y / h);
+    r.Paint([&](float x, float y) { return CircleDistance(x, y, p, radius); },
+            [&](float, float) {
+              return Rgba{0.85f, 0.9f, 1, alpha};
+            });
+  }
+  r.Paint(
+      [&](float x, float y) {
+        return RoundedBoxDistance(x, y, {w / 2, h}, w, h * 0.12f, 0);
+      },
       [&](float, float y) {
-        return Vertical({0.16f, 0.12f, 0.3f, 1}, {0.04f, 0.05f, 0.12f, 1}, y, h);
+        float t = std::clamp((y - h * 0.88f) / (h * 0.12f), 0.f, 1.f);
+        return Rgba{0.02f, 0.02f, 0.06f, 0.6f * t};
       });
 }
 
@@ -173,7 +236,7 @@ const std::vector<SpriteArt>& Sprites() {
       {"ufo", 200, 110, Ufo},
       {"button", 420, 120, Button},
       {"panel", 900, 1100, Panel},
-      {"background", 54, 480, Background},
+      {"background", 270, 480, Background},
   };
   return all;
 }

@@ -12,6 +12,7 @@ AudioSource = {}
 
 ---@param clip AudioClip
 ---@param position Vector3
+---@return boolean
 function AudioSource.PlayClipAtPoint(clip, position) end
 
 function AudioSource:Pause() end

@@ -3,6 +3,7 @@
 
 ---@class Canvas : Component
 ---@field overrideSorting boolean
+---@field scaleFactor number # read-only
 ---@field sortingOrder integer
 ---@field worldCamera Camera
 Canvas = {}

@@ -7,6 +7,7 @@
 ---@field BoomEffect3 GameObject
 ---@field BoomEffect4 GameObject
 ---@field CordonComp GameObject
+---@field generateInterval number
 EnemyControl = {}
 
 ---@param localPos Vector3

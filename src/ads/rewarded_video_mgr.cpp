@@ -162,10 +162,16 @@ void RewardedVideoMgr::PauseBacksound(bool isPause) {
       engine::Log::Warning("RewardedVideoMgr: no \"SoundManager\"; music left as it is");
       return;
     }
-    if (isPause)
+    // Only music this manager paused is resumed: a track the player switched off stays off.
+    engine::AudioSource* music = sound->Audio();
+    if (isPause) {
+      // A second request while one is pending keeps what the first one paused.
+      pausedMusic_ = (music && music->IsPlaying()) || (pausedMusic_ && rewardedCallback);
       sound->PauseBacksound();
-    else
+    } else if (pausedMusic_) {
+      pausedMusic_ = false;
       sound->UnPauseBacksound();
+    }
   });
 }
 
@@ -209,6 +215,7 @@ void RewardedVideoMgr::RewardedVideoAdShowFailedEvent(const AdEventArgs& a) {
   engine::WeakRef<RewardedVideoMgr> self(this);
   ExcRewardCallback(false, false);
   if (!self) return;
+  PauseBacksound(false);
   engine::Log::Info("RewardedVideoAdShowFailedEvent: code " + std::to_string(a.error.code) + ", " +
                     a.error.description);
   DotAd("play_fail");
@@ -223,6 +230,8 @@ void RewardedVideoMgr::RewardedVideoAdClosedEvent(const AdEventArgs&) {
     if (!self) return;
     DotAd("play_close");
   }
+  // The music the show paused plays again once the advert is gone.
+  PauseBacksound(false);
   StateUpdate(false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ad manager: rewarded videos, interstitials and banners for the scripts, on the ad SDK.
-// Around a rewarded video it pauses the music, reports a playing state to the state handle
-// and sends one analytics record per step of the video's life. Also the single-instance
-// accessor and the pause flag that the gameplay obeys (see AdPause).
+// Around a rewarded video it pauses the music (and resumes it when the advert is gone), reports a
+// playing state to the state handle and sends one analytics record per step of the video's life.
+// Also the single-instance accessor and the pause flag that the gameplay obeys (see AdPause).
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +81,7 @@ class RewardedVideoMgr : public engine::Component {
   void InterstitialLogEvent(const AdEventArgs&);
   void EarlyFinishIfNoVideo(const char* event);
   bool subscribed_ = false;
+  bool pausedMusic_ = false;  // the show paused a playing track
 };
 
 }  // namespace vuz

@@ -101,7 +101,11 @@ void SoundManager::PlayBacksound(const std::string& name, bool canPlay) {
   if (!source) return;
   engine::AudioClip* current = source->Clip();
   if (canPlay) {
-    if (current && IsCurrentTrack(current->Name(), name)) return;
+    if (current && IsCurrentTrack(current->Name(), name)) {
+      // The current track asked for again plays again: a paused one would stay silent for good.
+      if (source->IsPaused()) source->UnPause();
+      return;
+    }
     source->loop = true;
     source->SetClip(LoadAudioClip(name));
     source->Play();

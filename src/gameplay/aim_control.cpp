@@ -1,10 +1,10 @@
 #include "gameplay/aim_control.h"
 
-#include "app/defult_object_manager.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
 
 namespace vuz {
 
@@ -15,27 +15,26 @@ void AimControl::Place(engine::Vec3 local) {
   aimPos = t->Position();
 }
 
+// The pointer's offset from the screen's centre in the canvas's units (the registry width
+// against the screen width would be right on one screen size only), less the area's height.
+engine::Vec3 AimControl::MarkerAt(engine::Vec2 px, float z) const {
+  int hw = engine::Screen::Width() / 2, hh = engine::Screen::Height() / 2;
+  float unit = engine::Canvas::ScreenScaleOf(GetGameObject());
+  float ly = GetTransform().LocalPosition().y;
+  return {(px.x - float(hw)) / unit, (px.y - float(hh)) / unit - ly, z};
+}
+
 void AimControl::OnPointerDown(const engine::PointerEventData& data) {
-  engine::Vec2 px = data.position;
   engine::Transform* t = transAim.Get();
   if (!t) return;
-  int hw = engine::Screen::Width() / 2, hh = engine::Screen::Height() / 2;
-  float ly = GetTransform().LocalPosition().y;
   t->GetGameObject().SetActive(true);
-  Place({px.x - float(hw), px.y - float(hh) - ly, 0});
+  Place(MarkerAt(data.position, 0));
   IsAiming = true;
 }
 
 void AimControl::OnDrag(const engine::PointerEventData& data) {
-  engine::Vec2 px = data.position;
   if (!transAim) return;
-  int w = engine::Screen::Width();
-  int hw = w / 2, hh = engine::Screen::Height() / 2;
-  // Without a registry (or a screen size) the drag is not scaled.
-  DefultObjectManager* reg = DefultObjectManager::getInstance();
-  float s = reg && w > 0 ? float(reg->width) / float(w) : 1.0f;
-  float ly = GetTransform().LocalPosition().y;
-  Place({s * (px.x - float(hw)), px.y - float(hh) - ly, 1});
+  Place(MarkerAt(data.position, 1));
 }
 
 void AimControl::EndAim() {

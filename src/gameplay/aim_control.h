@@ -35,6 +35,7 @@ class AimControl : public engine::Component,
 
  private:
   void Place(engine::Vec3 local);
+  engine::Vec3 MarkerAt(engine::Vec2 px, float z) const;
   void EndAim();
 };
 

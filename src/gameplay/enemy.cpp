@@ -52,12 +52,17 @@ void Enemy::FindTexts() {
   TxtUint = textOf("TxtUint");
 }
 
-void Enemy::Start() {
-  FindTexts();
-  pos = GetTransform().LocalPosition();
+// Also called on first need: a block hit in the step it spawns is hit before its Start.
+void Enemy::FindShadow() {
   goShadow = GetGameObject().FindDirectChild("imgShadow");
   SceneObject* con = GetGameObject().FindDirectChild("shadowContainer");
   transShadowCon = con ? &con->GetTransform() : nullptr;
+}
+
+void Enemy::Start() {
+  FindTexts();
+  pos = GetTransform().LocalPosition();
+  FindShadow();
 }
 
 void Enemy::SetBlood(int64_t blood) {
@@ -88,7 +93,7 @@ EnemyControl* Enemy::FieldControl() {
 void Enemy::FixedUpdate() {
   if (SceneSuspension::ShouldSkipStep()) return;
   engine::Transform& t = GetTransform();
-  pos.y = t.LocalPosition().y - 1;
+  pos.y = t.LocalPosition().y - descentPerStep;
   t.SetLocalPosition(pos);
   if (IsWarn())
     if (EnemyControl* c = FieldControl()) c->SetShowCordonComp(true);
@@ -131,6 +136,7 @@ void Enemy::OnCollisionEnter2D(const engine::Collision2D& c) {
 }
 
 void Enemy::ShowHitFlash() {
+  if (!goShadow || !transShadowCon) FindShadow();
   SceneObject* shadow = goShadow.Get();
   engine::Transform* con = transShadowCon.Get();
   if (!shadow || !con) {
@@ -230,7 +236,9 @@ void Enemy::OnDestroy() {
 }
 
 VUZ_REGISTER_COMPONENT(Enemy, engine::Component) {
-  c.Field("overflowY", &Enemy::overflowY).Field("enemyType", &Enemy::enemyType);
+  c.Field("overflowY", &Enemy::overflowY)
+      .Field("enemyType", &Enemy::enemyType)
+      .Field("descentPerStep", &Enemy::descentPerStep);
 }
 
 }  // namespace vuz

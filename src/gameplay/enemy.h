@@ -1,6 +1,6 @@
 #pragma once
-// An enemy block: descends one unit per physics step, shows its hit points in short form,
-// loses a bullet's attack on every contact (with a hit flash), and at zero starts its death
+// An enemy block: descends (one unit by default) per physics step, shows its hit points in short
+// form, loses a bullet's attack on every contact (with a hit flash), and at zero starts its death
 // effects and tells the scripts once. Near the overflow line it raises the warning line.
 #include <cstdint>
 
@@ -26,6 +26,8 @@ class Enemy : public engine::Component {
   engine::WeakRef<engine::Text> TxtBlood, TxtUint;
   engine::Vec3 pos;
   float overflowY = -420;
+  // Units the block falls each physics step; a game raises it to quicken later levels.
+  float descentPerStep = 1;
   engine::WeakRef<engine::SceneObject> goShadow;
   engine::WeakRef<engine::Transform> transShadowCon;
   int enemyType = 0;
@@ -47,6 +49,7 @@ class Enemy : public engine::Component {
 
  private:
   void FindTexts();
+  void FindShadow();
   void ShowHitFlash();
   // The field controller on MainControl's EnemyContainer, or nullptr (logged once).
   EnemyControl* FieldControl();

@@ -1,5 +1,7 @@
 #include "gameplay/enemy_control.h"
 
+#include <algorithm>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_copier.h"
 #include "engine/core/scene_object.h"
@@ -18,7 +20,8 @@ void EnemyControl::FixedUpdate() {
   if (SceneSuspension::ShouldSkipStep()) return;
   float dt = float(engine::Time::FixedDeltaTime());
   timer += dt;
-  if (timer >= 2.6f) {
+  // Bounded below: a script's zero or negative interval would tick every step.
+  if (timer >= std::max(generateInterval, 0.2f)) {
     // Reset first: a failing callback must not spawn on every step.
     timer = 0;
     engine::WeakRef<EnemyControl> self = this;
@@ -66,7 +69,8 @@ VUZ_REGISTER_COMPONENT(EnemyControl, engine::Component) {
       .Field("BoomEffect2", &EnemyControl::BoomEffect2)
       .Field("BoomEffect3", &EnemyControl::BoomEffect3)
       .Field("BoomEffect4", &EnemyControl::BoomEffect4)
-      .Field("CordonComp", &EnemyControl::CordonComp);
+      .Field("CordonComp", &EnemyControl::CordonComp)
+      .Field("generateInterval", &EnemyControl::generateInterval);
 }
 
 }  // namespace vuz

@@ -1,7 +1,8 @@
 #pragma once
 // The enemy field (MainControl's EnemyContainer): a generation tick for the scripts every
-// 2.6 s of running play, the burst effects of destroyed blocks, and the warning line, which
-// from the first second of play follows the first block in the field.
+// 2.6 s of running play (a game may shorten it as levels go up), the burst effects of destroyed
+// blocks, and the warning line, which from the first second of play follows the first block in the
+// field.
 #include "engine/core/component.h"
 #include "engine/core/weak_ref.h"
 #include "engine/math/vec.h"
@@ -17,6 +18,7 @@ class EnemyControl : public engine::Component {
  public:
   float timer = 0;
   float warnTimer = 0;
+  float generateInterval = 2.6f;
   engine::WeakRef<engine::SceneObject> BoomEffect1, BoomEffect2, BoomEffect3, BoomEffect4;
   engine::WeakRef<engine::SceneObject> CordonComp;
 

@@ -8,9 +8,9 @@
 #include "engine/log/log.h"
 #include "engine/loop/time.h"
 #include "engine/math/random.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "gameplay/guarded_call.h"
 
 namespace vuz {
@@ -65,7 +65,8 @@ void MainControl::StartLeg() {
     isShowUFO = false;
     return;
   }
-  int h = engine::Screen::Width() / 2;
+  // Half the screen in the UI's units: the UFO crosses it on every screen size.
+  int h = int(engine::Canvas::ScreenWidthIn(ufo->GetGameObject())) / 2;
   float x = UFOFlyDirection == 0 ? float(h) : float(-h);
   float y = float(engine::Random::Range(-200, 200));
   engine::Tweens::LocalMoveX(*ufo, x, 5);
@@ -83,8 +84,8 @@ void MainControl::StartLeg() {
 
 void MainControl::ShowUFO() {
   UFOFlyDirection = engine::Random::Range(0, 2);
-  int h = engine::Screen::Width() / 2;
   if (engine::Transform* ufo = TransUFO.Get()) {
+    int h = int(engine::Canvas::ScreenWidthIn(ufo->GetGameObject())) / 2;
     // A leg still under way would finish later and turn the new flight round.
     engine::Tweens::Kill(*ufo, false);
     ufo->SetLocalPosition({UFOFlyDirection == 0 ? float(-h) : float(h), 0, 0});

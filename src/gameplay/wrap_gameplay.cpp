@@ -71,7 +71,8 @@ VUZ_LUA_BINDING(Gameplay) {
       .Method("BombStar", &Enemy::BombStar)
       .Method("IsWarn", &Enemy::IsWarn)
       .Field("overflowY", &Enemy::overflowY)
-      .Field("enemyType", &Enemy::enemyType);
+      .Field("enemyType", &Enemy::enemyType)
+      .Field("descentPerStep", &Enemy::descentPerStep);
 
   lua::Class<EnemyControl>("EnemyControl")
       .Base<engine::Component>()
@@ -85,7 +86,8 @@ VUZ_LUA_BINDING(Gameplay) {
       .Field("BoomEffect2", &EnemyControl::BoomEffect2)
       .Field("BoomEffect3", &EnemyControl::BoomEffect3)
       .Field("BoomEffect4", &EnemyControl::BoomEffect4)
-      .Field("CordonComp", &EnemyControl::CordonComp);
+      .Field("CordonComp", &EnemyControl::CordonComp)
+      .Field("generateInterval", &EnemyControl::generateInterval);
 
   lua::Class<MainControl>("MainControl")
       .Base<engine::Component>()

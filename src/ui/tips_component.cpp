@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/log/log.h"
-#include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
 
 namespace vuz {
 
@@ -14,8 +14,11 @@ void TipsComponent::Start() {
     engine::Log::Error("TipsComponent on " + Name() + ": no rectangle transform to stretch");
     return;
   }
-  rt->SetSizeWithCurrentAnchors(engine::Axis::Horizontal, float(engine::Screen::Width()));
-  rt->SetSizeWithCurrentAnchors(engine::Axis::Vertical, float(engine::Screen::Height()));
+  // The screen in the UI's units, so the strip spans it under a scaled canvas too.
+  rt->SetSizeWithCurrentAnchors(engine::Axis::Horizontal,
+                                engine::Canvas::ScreenWidthIn(GetGameObject()));
+  rt->SetSizeWithCurrentAnchors(engine::Axis::Vertical,
+                                engine::Canvas::ScreenHeightIn(GetGameObject()));
 }
 
 VUZ_REGISTER_COMPONENT(TipsComponent, engine::Component) {}

@@ -6,7 +6,6 @@
 #include "engine/core/scene_copier.h"
 #include "engine/core/ui_transform.h"
 #include "engine/log/log.h"
-#include "engine/platform/screen.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -74,7 +73,7 @@ void TipsManager::ShowTips(const std::string& txt) {
   scene.canvas->SetEnabled(false);
   scene.canvas->SetEnabled(true);
   tip->GetUiTransform()->SetSizeWithCurrentAnchors(engine::Axis::Horizontal,
-                                                   float(engine::Screen::Width()));
+                                                   engine::Canvas::ScreenWidthIn(*tip));
   engine::Transform& t = tip->GetTransform();
   t.SetLocalScale({1, 0, 1});
   engine::Tweens::Kill(t, true);

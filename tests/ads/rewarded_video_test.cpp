@@ -89,42 +89,42 @@ TEST_F(RewardedVideoTest, EachSituationGivesItsStatesRewardsAndRecords) {
        "true,false",
        "true",
        {"imp", "play_done", "play_close"},
-       true},
+       false},
       {"reward and a click",
        [](AdSdkSettings& s) { s.click = true; },
        true,
        "true,false",
        "true",
        {"imp", "play_click", "play_done", "play_close"},
-       true},
+       false},
       {"no reward",
        [](AdSdkSettings& s) { s.rewardEvent = false; },
        true,
        "true,false",
        "false",
        {"imp", "play_done", "play_close"},
-       true},
+       false},
       {"no further video at start",
        [](AdSdkSettings& s) { s.availableAtStart = false; },
        true,
        "true,false,false",
        "false",
        {"imp", "play_close", "play_done"},
-       true},
+       false},
       {"no further video at end",
        [](AdSdkSettings& s) { s.availableAtEnd = false; },
        true,
        "true,false,false",
        "false",
        {"imp", "play_close", "play_done"},
-       true},
+       false},
       {"show failed",
        [](AdSdkSettings& s) { s.showFailure = true; },
        true,
        "true,false",
        "false",
        {"imp", "play_close", "play_fail"},
-       true},
+       false},
       {"no video, handle",
        [](AdSdkSettings& s) { s.rewardedAvailable = false; },
        true,
@@ -157,6 +157,12 @@ TEST_F(RewardedVideoTest, EachSituationGivesItsStatesRewardsAndRecords) {
     EXPECT_EQ(AdEvents(), row.events);
     EXPECT_EQ(sound_->Audio()->IsPaused(), row.musicPaused);
   }
+  // Music the player had paused stays paused after an advert.
+  Configure([](AdSdkSettings&) {});
+  sound_->PauseBacksound();
+  Run(lua_, "mgr:ShowRewardedVideo(reward)");
+  ASSERT_TRUE(AdvertOver());
+  EXPECT_TRUE(sound_->Audio()->IsPaused());
   // The records reached the service as type 1003 with the record's members in order.
   Json events = WaitForEvents(1);
   ASSERT_FALSE(events.empty());

@@ -65,14 +65,14 @@ TEST_F(SoundManagerTest, SwitchesAreOnOnlyForOne) {
   }
 }
 
-TEST_F(SoundManagerTest, TheSameTrackStartsOnceAndOnlyTheWholeClipNameMatches) {
+TEST_F(SoundManagerTest, TheSameTrackStartsOnceResumesWhenPausedAndOnlyTheWholeClipNameMatches) {
   sound->PlayBacksound("music/bg1", true);
   sound->PauseBacksound();
-  sound->PlayBacksound("music/bg1", true);  // the current track: stays paused
+  EXPECT_EQ(AudioMixer::Record()[0].state, VoiceState::Paused);
+  sound->PlayBacksound("music/bg1", true);  // the current track: resumed, not restarted
+  EXPECT_FALSE(sound->Audio()->IsPaused());
   sound->PlayBacksound("bg1", true);
   EXPECT_EQ(Played(), (std::vector<std::string>{"bg1"}));
-  EXPECT_TRUE(sound->Audio()->IsPaused());
-  sound->UnPauseBacksound();
   EXPECT_EQ(AudioMixer::Record()[0].state, VoiceState::Playing);
   EXPECT_TRUE(AudioMixer::Record()[0].loop);
   // "bg1" is a part of "music/bg10" but not its clip.

@@ -78,7 +78,7 @@ TEST_F(PlayFieldProcessTest, TheBuiltPackagePlaysTwentySecondsWithoutAnError) {
   EXPECT_EQ(run.exitCode, 0) << all;
   EXPECT_EQ(CountMatching(run.lines, "^E "), 0) << all;
   // The sample game left alone on its menu plays a demo level.
-  EXPECT_EQ(CountMatching(run.lines, "^I Level: start$"), 1) << all;
+  EXPECT_EQ(CountMatching(run.lines, "^I Level: demo start$"), 1) << all;
 }
 
 }  // namespace

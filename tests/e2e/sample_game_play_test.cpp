@@ -25,7 +25,8 @@ using Json = nlohmann::ordered_json;
 // fires away from the blocks and they overflow. At the game over it taps Continue twice, then
 // taps the advert card's close button until the level goes on; it overflows once more, and
 // the back key leaves the level; on the menu it asks for the leaderboard and waits for its top
-// list, then the back key opens the quit question and a tap answers it.
+// list in its panel; the back key closes the panel, then opens the quit question, and a tap
+// on QUIT answers it.
 constexpr const char* kScriptedPlay = R"lua(
 
 local frame, phase, at = 0, "menu", 0
@@ -55,7 +56,7 @@ UpdateBeat:Add(function()
     if s and s.over then Input.QueuePointer(1075, 5, false) Next("over") else Hold() end
   elseif phase == "over" then
     if frame == at + 30 then Input.QueueKey(KeyCode.Escape) end
-    if frame == at + 60 then Input.QueueTap(540, 670) Next("top") end
+    if frame == at + 60 then Input.QueueTap(340, 670) Next("top") end
   elseif phase == "top" then
     -- The answer comes in real time, the frames do not: a finger held on the background keeps
     -- the idle menu from starting its demo level meanwhile.
@@ -67,8 +68,9 @@ UpdateBeat:Add(function()
       Hold()
     end
   elseif phase == "quit" then
-    if frame == at + 30 then Input.QueueKey(KeyCode.Escape) end
-    if frame == at + 60 then Input.QueueTap(540, 940) end
+    -- The first back key closes the leaderboard panel, the second asks whether to quit.
+    if frame == at + 30 or frame == at + 50 then Input.QueueKey(KeyCode.Escape) end
+    if frame == at + 80 then Input.QueueTap(540, 770) end
   end
 end)
 )lua";
@@ -122,6 +124,11 @@ TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithThe
   Json board = e2etest::FetchJson(server.Url("/api/leaderboard"));
   ASSERT_EQ(board.size(), 1u) << board.dump();
   EXPECT_EQ(board[0]["score"], std::to_string(std::max(results[0].first, results[1].first)));
+  // With the level the game reached, as the game over said it.
+  std::smatch reached;
+  ASSERT_TRUE(std::regex_search(
+      log, reached, std::regex("game over, score [0-9]+, coins [0-9]+, level ([0-9]+)")));
+  EXPECT_EQ(board[0]["level"], reached[1].str());
   // The menu's top list is the devserver's answer, not the stored best.
   std::string best = std::to_string(std::max(results[0].first, results[1].first));
   EXPECT_NE(log.find("I Menu: Top: 1. " + best + "\n"), std::string::npos) << log;

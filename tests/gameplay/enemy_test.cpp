@@ -56,6 +56,14 @@ TEST_F(EnemyTest, ExactZeroDiesOnceAndLaterContactsOnlyFlash) {
   EXPECT_TRUE(shadows->Children().empty());  // each flash removes itself
 }
 
+TEST_F(EnemyTest, ABlockHitBeforeItsStartStillFlashes) {
+  SceneObject* fresh = Block("Fresh", {0, 300, 0});  // no frame yet: its Start has not run
+  EnemyOf(fresh).SetBlood(10);
+  Hit(fresh, Shot(1));
+  EXPECT_EQ(fresh->FindDirectChild("shadowContainer")->Children().size(), 1u);
+  EXPECT_EQ(log->Count("lacks imgShadow"), 0);
+}
+
 TEST_F(EnemyTest, OverkillReportsTheNegativeRemainderAndHitPointsSaturate) {
   EnemyOf(block).SetBlood(30);
   Hit(block, Shot(50));
@@ -149,6 +157,11 @@ TEST_F(EnemyTest, PausesFreezeDescentButContactsStillCount) {
   mc->IsSuspendGame = false;
   engine.RunSeconds(0.1);
   EXPECT_NEAR(block->GetTransform().LocalPosition().y, y - 5, 1);  // one unit per step
+  // A game quickens later levels from its script.
+  Run(R"(block.descentPerStep = 2.5)");
+  y = block->GetTransform().LocalPosition().y;
+  Steps(4);
+  EXPECT_NEAR(block->GetTransform().LocalPosition().y, y - 10, 1e-3);
 }
 
 TEST_F(EnemyTest, DestroyingABlockCompletesItsFlashesAndDisposesItsCallbacks) {

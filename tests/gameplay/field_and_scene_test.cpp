@@ -5,6 +5,7 @@
 #include "app/defult_object_manager.h"
 #include "engine/core/destruction.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_scaler.h"
 #include "play_field_fixture.h"
 #include "support/ui_scene.h"
 
@@ -25,6 +26,20 @@ TEST_F(PlayFieldTest, GenerationTickEvery2point6SecondsAndAFailingOneDoesNotRepe
   engine.RunSeconds(5.3);
   EXPECT_EQ(Number("ticks"), 2);
   EXPECT_EQ(log->Count("spawn broke"), 2);
+  // A script shortens the interval for later levels; no value makes it tick every step.
+  control->timer = 0;
+  Run(R"(
+    ticks = 0
+    MainControl.Instance().EnemyContainer.gameObject:GetComponent("EnemyControl").generateInterval = 1.5
+  )");
+  engine.RunSeconds(3.05);
+  EXPECT_EQ(Number("ticks"), 2);
+  Run(R"(
+    ticks = 0
+    MainControl.Instance().EnemyContainer.gameObject:GetComponent("EnemyControl").generateInterval = 0
+  )");
+  engine.RunSeconds(1.0);
+  EXPECT_LE(Number("ticks"), 5);
 }
 
 TEST_F(PlayFieldTest, WarningLineFollowsTheFirstBlockFromTheFirstSecond) {
@@ -139,7 +154,7 @@ TEST_F(PlayFieldTest, TargetsAndConversions) {
 
 // The aim area hears the event system: a press on it, a drag past the threshold, leaving it
 // and a release, as a finger does them.
-TEST_F(PlayFieldTest, AimPressAndDragScaleDifferentlyAndLeavingOrReleasingEndsAiming) {
+TEST_F(PlayFieldTest, AimPressAndDragPlaceTheMarkerAlikeAndLeavingOrReleasingEndsAiming) {
   engine::Screen::SetSize(1080, 1920);
   testsupport::UiScene ui;
   SceneObject* reg = SceneObject::Create("Registry");
@@ -157,13 +172,15 @@ TEST_F(PlayFieldTest, AimPressAndDragScaleDifferentlyAndLeavingOrReleasingEndsAi
   EXPECT_TRUE(vuz::AimControl::IsAiming);
   EXPECT_TRUE(marker->ActiveSelf());
   EXPECT_TRUE(engine::Near(local(), {460, 0, 0})) << local().x;
-  ui.Sample(1000, 975, true);  // past the drag threshold: x scaled by 720 / 1080, z 1
-  EXPECT_TRUE(engine::Near(local(), {306.6667f, 15, 1}, 1e-3f)) << local().x;
+  // Past the drag threshold: z 1, and x in the same units as the press (the registry's width
+  // plays no part, or the marker would jump on the first drag).
+  ui.Sample(1000, 975, true);
+  EXPECT_TRUE(engine::Near(local(), {460, 15, 1}, 1e-3f)) << local().x;
   EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, marker->GetTransform().Position()));
   ui.Sample(1000, 1500, true);  // off the area with the finger still down: a last drag, then exit
   EXPECT_FALSE(vuz::AimControl::IsAiming);
   EXPECT_FALSE(marker->ActiveSelf());
-  EXPECT_TRUE(engine::Near(local(), {306.6667f, 540, 1}, 1e-3f)) << local().y;
+  EXPECT_TRUE(engine::Near(local(), {460, 540, 1}, 1e-3f)) << local().y;
   EXPECT_TRUE(engine::Near(vuz::AimControl::aimPos, marker->GetTransform().Position()));  // kept
   ui.Sample(1000, 1500, false);
 
@@ -183,6 +200,32 @@ TEST_F(PlayFieldTest, AimPressAndDragScaleDifferentlyAndLeavingOrReleasingEndsAi
   // Disabled while pressed: no release will come, aiming ends now.
   area->SetActive(false);
   EXPECT_FALSE(vuz::AimControl::IsAiming);
+}
+
+// On a half-size screen under a canvas scaled to a 1080 x 1920 reference the finger lands
+// where it does on the reference screen: the press hits the area and the marker is placed
+// in canvas units.
+TEST_F(PlayFieldTest, AimFollowsTheFingerInCanvasUnitsOnAScaledScreen) {
+  engine::Screen::SetSize(540, 960);
+  testsupport::UiScene ui;
+  auto* scaler = ui.canvas->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+  engine.RunFrame();
+  SceneObject* area = ui.Box("AimArea", nullptr, 540, 960);
+  area->GetTransform().SetLocalPosition({0, 0, 0});
+  area->GetUiTransform()->SetSizeDelta({1080, 800});
+  SceneObject* marker = Child(area, "Marker");
+  marker->SetActive(false);
+  area->AddComponent<vuz::AimControl>()->transAim = &marker->GetTransform();
+  auto local = [&] { return marker->GetTransform().LocalPosition(); };
+  ui.Sample(500, 480, true);
+  ASSERT_TRUE(vuz::AimControl::IsAiming);
+  EXPECT_TRUE(engine::Near(local(), {460, 0, 0})) << local().x << " " << local().y;
+  ui.Sample(500, 490, true);
+  EXPECT_TRUE(engine::Near(local(), {460, 20, 1})) << local().x << " " << local().y;
+  ui.Sample(500, 490, false);
+  engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

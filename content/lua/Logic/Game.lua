@@ -16,6 +16,8 @@ require("Logic/Dialog")
 -- progress bar moves the same way in every run.
 local kLoadFrames = 45
 local kDemoAfter = 5
+local kDemoLongest = 90  -- seconds: a demo that keeps up with the rows still ends
+local kGamesPerInterstitial = 3
 
 local function Loading()
   local ok, loading = pcall(function()
@@ -28,6 +30,7 @@ function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
   Services.ReportStart()
   Ads.Init()
+  Ads.LoadInterstitial()
   Game.state = "loading"
   Game.loadFrame = 0
   UpdateBeat:Add(function(dt) Game.Update(dt) end)
@@ -53,50 +56,80 @@ function Game.Update(dt)
       Game.ShowMenu()
     end
   elseif Game.state == "menu" then
-    -- Left alone on the menu, the game plays a demo level by itself (as arcade machines do).
+    -- Left alone on the menu, the game plays a demo level by itself (as arcade machines do);
+    -- a finger on the screen or any open panel or dialog keeps the timer at zero.
     Game.menuTime = (Game.menuTime or 0) + dt
-    if Input.touchCount > 0 or Dialog.IsShown() then Game.menuTime = 0 end
+    if Input.touchCount > 0 or Dialog.IsShown() or Menu.PanelOpen() then Game.menuTime = 0 end
     if Game.menuTime >= kDemoAfter then
       Util.Log("Game: demo level")
-      Game.StartLevel()
+      Game.StartLevel(true)
+    end
+  elseif Game.state == "demo" then
+    -- A tap ends the demo and starts a real game.
+    Game.demoTime = (Game.demoTime or 0) + dt
+    if Input.touchCount > 0 or Input.GetMouseButtonDown(0) then
+      Util.Log("Game: demo tapped, play")
+      Level.Stop()
+      Game.StartLevel(false)
+    elseif Game.demoTime >= kDemoLongest then
+      Game.EndDemo()
     end
   elseif Game.state == "level" then
     Level.Update(dt)
   end
 end
 
--- The back key (Escape; the phone's back button): a dialog takes its second choice; in a
--- level it pauses, at the game over it goes to the menu, on the menu it asks whether to quit.
--- An advert on screen keeps it.
+-- The back key (Escape; the phone's back button): a dialog takes its main choice; a panel over
+-- the menu closes; in a level it pauses, at the game over it goes to the menu, on the menu it
+-- asks whether to quit. An advert on screen, or one being asked for, keeps it.
 function Game.Back()
-  if Game.AdPlaying() then return end
+  if Game.AdPlaying() or GameOver.IsPending() then return end
   Util.Log("Game: back in " .. Game.state)
   if Dialog.IsShown() then
-    Dialog.Choose("no")
+    Dialog.Back()
+  elseif Game.state == "menu" and Menu.CloseOpenPanel() then
+    return
+  elseif Game.state == "demo" then
+    Game.EndDemo()
   elseif Game.state == "level" and GameOver.IsShown() then
     GameOver.Hide()
     Game.LeaveLevel()
   elseif Game.state == "level" then
     Level.SetPaused(true)
-    Dialog.Show({title = "PAUSED", note = "Level " .. Level.s.level .. ", score " .. Level.s.score,
-      yes = {"MENU", function() Game.LeaveLevel() end},
-      no = {"RESUME", function() Level.SetPaused(false) end}})
+    Dialog.Show({title = "PAUSED", note = "Level " .. Level.s.level .. ", score " .. Level.Short(Level.s.score),
+      main = {"RESUME", function() Level.SetPaused(false) end},
+      other = {"MENU", function() Game.LeaveLevel() end}})
   elseif Game.state == "menu" then
     Dialog.Show({title = "QUIT?", note = "Leave VuzOzez for now?",
-      yes = {"QUIT", function() Util.Log("Game: quit") Application.Quit() end},
-      no = {"STAY", function() end}})
+      main = {"STAY", function() end},
+      other = {"QUIT", function() Util.Log("Game: quit") Application.Quit() end}})
   end
 end
 
+-- Every few finished games, going back to the menu passes through an interstitial.
 function Game.LeaveLevel()
   Level.Stop()
+  if (Game.games or 0) >= kGamesPerInterstitial then
+    Game.games = 0
+    Util.Log("Game: interstitial before the menu")
+    Ads.ShowInterstitial(function() end)
+  end
   Game.ShowMenu()
 end
 
-function Game.StartLevel()
+-- `demo`: the attract mode, which plays by itself and keeps nothing.
+function Game.StartLevel(demo)
   Menu.Hide()
-  Game.state = "level"
-  Level.Start()
+  Game.state = demo and "demo" or "level"
+  Game.demoTime = 0
+  Level.Start(demo)
+end
+
+-- A demo's end goes back to the menu; the idle timer then starts the next one.
+function Game.EndDemo()
+  Util.Log("Game: demo over, menu")
+  Level.Stop()
+  Game.ShowMenu()
 end
 
 function Game.ShowMenu()

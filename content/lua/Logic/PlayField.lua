@@ -7,9 +7,12 @@ local LuaHelper = Harnwick.LuaHelper
 
 local PlayField = {}
 
--- Tunables; a level, a test package or a menu may change them before Start.
+-- Tunables; a level, a test package or a menu may change them before Start. The heights
+-- are those of the 1080 x 1920 reference screen; a taller screen adds its extra height
+-- (PlayField.extra above and below the middle) to them.
 PlayField.rowSize = 3
-PlayField.startY = 700
+PlayField.startY = 680
+PlayField.overflowY = -420
 PlayField.baseBlood = 3
 PlayField.bloodStep = 2
 PlayField.attack = 1
@@ -62,9 +65,10 @@ function PlayField.SpawnRow()
     if x then
       local block = Object.Instantiate(PlayField.blockTemplate, main.EnemyContainer)
       -- Placed before it wakes, so its body starts there.
-      block.transform.localPosition = Vector3.New(x, PlayField.startY, 0)
+      block.transform.localPosition = Vector3.New(x, PlayField.startY + PlayField.extra, 0)
       block:SetActive(true)
       local enemy = block:GetComponent("Enemy")
+      enemy.overflowY = PlayField.overflowY - PlayField.extra
       enemy:SetEnemyType(PlayField.TypeOf(row, i))
       enemy:SetBlood(PlayField.BloodOf(row, i))
       enemy:SetBeAttackedLuaCall(function(left, init, kind)
@@ -93,7 +97,35 @@ function PlayField.Blocks()
   return out
 end
 
+-- The parts that stick to the screen's top or bottom edge; the rest stays in the middle.
+local kTop = {"TopContainer", "GiftContainer", "Walls/WallTop", "BtnPause"}
+local kBottom = {"BottomContainer", "Tank", "TankBase", "Walls/WallBottom", "Cordon", "FailLine",
+                 "FailLabel", "DemoLabel"}
+
+PlayField.extra = 0
+
+-- On a screen taller than the reference the field gains height: the edge parts move out by
+-- half the extra height each.
+local function Pin(field)
+  local ok, height = pcall(function() return field.transform.rect.height end)
+  local extra = ok and math.max(0, (height - 1920) / 2) or 0
+  PlayField.extra = extra
+  if extra == 0 then return end
+  local function Shift(paths, dy)
+    for _, path in ipairs(paths) do
+      local t = field.transform:Find(path)
+      if t then
+        local p = t.localPosition
+        t.localPosition = Vector3.New(p.x, p.y + dy, p.z)
+      end
+    end
+  end
+  Shift(kTop, extra)
+  Shift(kBottom, -extra)
+end
+
 local function Begin(field, started)
+  Pin(field)
   local main = field:GetComponent("MainControl")
   local tank = field.transform:Find("Tank").gameObject:GetComponent("TankController")
   PlayField.field, PlayField.main, PlayField.tank = field, main, tank

@@ -34,9 +34,8 @@ end
 function Audio.Music(on)
   local mgr = Harnwick.LuaHelper and Harnwick.LuaHelper.GetSoundManager and Harnwick.LuaHelper.GetSoundManager()
   if mgr and mgr.PlayBacksound then
-    Try("music", function()
-      if on then mgr:PlayBacksound("Sounds/music", true) else mgr:PauseBacksound() end
-    end)
+    -- Asking for the current track again resumes it; off stops it.
+    Try("music", function() mgr:PlayBacksound("Sounds/music", on) end)
   end
 end
 
@@ -46,8 +45,12 @@ function Ads.Init()
   if mgr then Try("ad state", function() mgr:SetLuaCallback(function(playing) Ads.OnState(playing) end) end) end
 end
 
+-- While an advert is on screen the gameplay's steps stand still (the ad manager's pause flag),
+-- in a window as on the phone.
 function Ads.OnState(playing)
   Ads.playing = playing
+  local mgr = RewardedVideoMgr and RewardedVideoMgr.getInstance()
+  if mgr then Try("ad pause", function() mgr.isAdPlaying = playing end) end
   Util.Log("Ads: " .. (playing and "advert playing" or "advert over"))
 end
 
@@ -65,6 +68,23 @@ function Ads.ShowRewarded(done)
     Util.LogWarning("no rewarded video: the ad manager is missing")
     done(false)
   end
+end
+
+-- An interstitial between games; `done` follows whether or not one showed.
+function Ads.ShowInterstitial(done)
+  local mgr = RewardedVideoMgr and RewardedVideoMgr.getInstance()
+  local asked = mgr and Try("interstitial", function()
+    mgr:ShowInterstitial(function(shown)
+      Util.Log("Ads: interstitial " .. (shown and "shown" or "not shown"))
+      done()
+    end)
+  end)
+  if not asked then done() end
+end
+
+function Ads.LoadInterstitial()
+  local mgr = RewardedVideoMgr and RewardedVideoMgr.getInstance()
+  if mgr then Try("interstitial", function() mgr:LoadInterstitial() end) end
 end
 
 function Tips.Show(text)
@@ -94,36 +114,54 @@ function Services.ReportLevel(score, coins, level)
   end)
 end
 
-function Services.SubmitScore(score)
+function Services.SubmitScore(score, level)
   local mgr = MyGameAnalyticsMgr and MyGameAnalyticsMgr.GetInstance and MyGameAnalyticsMgr.GetInstance()
   if mgr and mgr.SetRank then
-    Try("score", function() mgr:SetRank(tostring(score), "1") end)
+    Try("score", function() mgr:SetRank(tostring(score), tostring(level or 1)) end)
   end
-  Util.Log("Services: score " .. score)
+  Util.Log("Services: score " .. score .. ", level " .. tostring(level or 1))
 end
 
--- The leaderboard's answer as one line: "Top: 1. 900  2. 750 ..."; nil when it cannot be read.
-local function TopLine(body)
-  local ok, line = pcall(function()
+-- The leaderboard's answer as rows {rank, id, score, level}; nil when it cannot be read.
+local function TopRows(body)
+  local ok, rows = pcall(function()
     local rows = {}
-    for _, row in ipairs(JSONObject.Parse(body):GetField("list").list) do
-      table.insert(rows, string.format("%d. %s", row:GetField("rank").n, row:GetField("score").str))
+    local parsed = JSONObject.Parse(body)
+    local list = parsed and parsed:GetField("list")
+    if not list then error("no \"list\" in it (is the service running?)", 0) end
+    for _, row in ipairs(list.list) do
+      local uid = row:GetField("uid")
+      local level = row:GetField("level")
+      table.insert(rows, {rank = row:GetField("rank").n, id = uid and uid.str or "?",
+                          score = row:GetField("score").str, level = level and level.str or ""})
     end
-    return #rows > 0 and "Top: " .. table.concat(rows, "  ") or "Top: no scores yet"
+    return rows
   end)
-  if not ok then Util.LogWarning("top list: the leaderboard's answer cannot be read: " .. tostring(line)) end
-  return ok and line or nil
+  if not ok then Util.LogWarning("top list: the leaderboard's answer cannot be read: " .. tostring(rows)) end
+  return ok and rows or nil
+end
+
+-- The top list as one line: "Top: 1. 900  2. 750 ...".
+function Services.TopLine(rows)
+  if not rows then return nil end
+  local parts = {}
+  for _, r in ipairs(rows) do table.insert(parts, string.format("%d. %s", r.rank, r.score)) end
+  return #parts > 0 and "Top: " .. table.concat(parts, "  ") or "Top: no scores yet"
 end
 
 local kTopCount = 5
 
+-- `show(rows, line)`: the rows are nil without a leaderboard service.
 function Services.TopList(show)
   local fallback = "Top: best " .. StoredSettings.GetInt("VuzOzez_Best", 0) .. " (no leaderboard service)"
   local mgr = MyGameAnalyticsMgr and MyGameAnalyticsMgr.GetInstance and MyGameAnalyticsMgr.GetInstance()
   local asked = mgr and Try("top list", function()
-    mgr:GetRank(kTopCount, function(body) show(TopLine(body) or fallback) end)
+    mgr:GetRank(kTopCount, function(body)
+      local rows = TopRows(body)
+      show(rows, Services.TopLine(rows) or fallback)
+    end)
   end)
-  if not asked then show(fallback) end
+  if not asked then show(nil, fallback) end
 end
 
 return Services

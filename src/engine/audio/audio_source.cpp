@@ -1,5 +1,7 @@
 #include "engine/audio/audio_source.h"
 
+#include <unordered_map>
+
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
@@ -42,7 +44,16 @@ void AudioSource::UnPause() {
   state_ = State::Playing;
 }
 
-void AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position) {
+namespace {
+// Sounding one-shot players by clip (main thread only).
+std::unordered_map<const AudioClip*, int>& OneShots() {
+  static std::unordered_map<const AudioClip*, int> counts;
+  return counts;
+}
+}  // namespace
+
+bool AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position) {
+  if (!clip || OneShots()[clip] >= kMaxOneShotsPerClip) return false;
   SceneObject* holder = SceneObject::Create("One shot audio");
   holder->GetTransform().SetPosition(position);
   auto* source = holder->AddComponent<AudioSource>();
@@ -50,7 +61,13 @@ void AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position) {
   source->clip_ = clip;
   source->Play();
   // With no clip there is nothing to wait for.
-  if (!source->IsPlaying()) Destroy(holder);
+  if (!source->IsPlaying()) {
+    Destroy(holder);
+    return false;
+  }
+  source->countedClip_ = clip;
+  ++OneShots()[clip];
+  return true;
 }
 
 void AudioSource::Update() {
@@ -68,6 +85,11 @@ void AudioSource::Update() {
 
 void AudioSource::OnDestroy() {
   Stop();
+  if (countedClip_) {
+    auto it = OneShots().find(countedClip_);
+    if (it != OneShots().end() && --it->second <= 0) OneShots().erase(it);
+    countedClip_ = nullptr;
+  }
 }
 
 }  // namespace engine

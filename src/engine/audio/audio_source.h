@@ -1,7 +1,8 @@
 #pragma once
 // Plays audio clips on its scene object: one voice at a time, looping or not, paused and
 // resumed from where it was. PlayClipAtPoint makes a temporary player that removes itself
-// when its clip has ended.
+// when its clip has ended; at most kMaxOneShotsPerClip of one clip sound at once, so that
+// a burst of the same effect does not add up past full scale.
 #include "engine/assets/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/weak_ref.h"
@@ -28,7 +29,9 @@ class AudioSource : public Component {
   bool IsPlaying() const { return state_ == State::Playing; }
   bool IsPaused() const { return state_ == State::Paused; }
 
-  static void PlayClipAtPoint(AudioClip* clip, Vec3 position);
+  static constexpr int kMaxOneShotsPerClip = 4;
+  // False when nothing was started (no clip, or the clip's copies are at the cap).
+  static bool PlayClipAtPoint(AudioClip* clip, Vec3 position);
 
   void Update() override;
   void OnDestroy() override;
@@ -40,6 +43,7 @@ class AudioSource : public Component {
   int voice_ = -1;
   double played_ = 0;
   bool oneShot_ = false;
+  const AudioClip* countedClip_ = nullptr;  // the one-shot count this player holds a place in
 };
 
 }  // namespace engine

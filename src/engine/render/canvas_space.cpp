@@ -5,12 +5,15 @@
 namespace engine {
 
 Vec2 CanvasSpace::ToOutput(const Transform& t, Vec2 local) const {
-  Vec3 world = t.TransformPoint(local);
+  return WorldToOutput(t.TransformPoint(local));
+}
+
+Vec2 CanvasSpace::WorldToOutput(Vec3 world) const {
   Vec2 game = world.xy();
   if (canvas_) {
     Vec3 c = canvas_->InverseTransformPoint(world);
     Rect r = canvas_->GetRect();
-    game = {c.x - r.x, c.y - r.y};
+    game = {(c.x - r.x) * pixelsPerUnit_, (c.y - r.y) * pixelsPerUnit_};
   }
   return fit_.ToOutput(game);
 }

@@ -6,9 +6,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas_space.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 namespace {
@@ -48,9 +50,16 @@ void EffectDrawer::DrawRest(Painter& p, const Camera* camera, const ViewFit& fit
 
 void EffectDrawer::DrawOne(Painter& p, const Component& effect, const Camera* camera,
                            const ViewFit& fit) {
-  // World to output pixels through the camera; without one, world units are game units from
-  // the screen's centre (as the screen-space canvas lays them out).
+  // An effect inside a screen-overlay canvas is drawn as that canvas lays it out (scaled with
+  // it); others go through the camera, or without one, world units are game units from the
+  // screen's centre.
+  const Canvas* root = Canvas::RootOf(effect.GetGameObject());
+  if (root && root->worldCamera) root = nullptr;
+  CanvasSpace space(root ? root->GetGameObject().GetUiTransform() : nullptr, fit,
+                    root ? root->ScaleFactor() : 1);
+  float unit = root ? space.OutputScale() : fit.scale;
   auto out = [&](Vec3 world) {
+    if (root) return space.WorldToOutput(world);
     Vec2 game = camera ? Vec2{camera->WorldToViewportPoint(world).x * fit.gameWidth,
                               camera->WorldToViewportPoint(world).y * fit.gameHeight}
                        : Vec2{world.x + fit.gameWidth / 2.f, world.y + fit.gameHeight / 2.f};
@@ -66,7 +75,7 @@ void EffectDrawer::DrawOne(Painter& p, const Component& effect, const Camera* ca
       uint8_t a = ChannelByte(c.a * (1 - life));
       if (a == 0) continue;
       Vec2 centre = out(q.position);
-      float r = std::max(0.5f, q.size * fit.scale / 2);
+      float r = std::max(0.5f, q.size * unit / 2);
       int base = int(vertices_.size());
       vertices_.push_back(
           {centre.x, centre.y, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), a, 0, 0});
@@ -88,7 +97,7 @@ void EffectDrawer::DrawOne(Painter& p, const Component& effect, const Camera* ca
     for (size_t i = 0; i < n; ++i) {
       // Oldest first: the tail is thin and clear, the head as wide as startWidth.
       float t = float(i) / float(n - 1);
-      float width = (trail->endWidth + (trail->startWidth - trail->endWidth) * t) * fit.scale;
+      float width = (trail->endWidth + (trail->startWidth - trail->endWidth) * t) * unit;
       Vec2 a = out(pts[i > 0 ? i - 1 : i].position), b = out(pts[i + 1 < n ? i + 1 : i].position);
       Vec2 d = b - a;
       float len = d.Magnitude();

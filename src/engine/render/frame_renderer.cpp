@@ -37,17 +37,6 @@ const Camera* FirstCameraOf(Scene& scene) {
   return best;
 }
 
-// The outermost canvas above `c`: its rectangle is the screen the batch is laid out in.
-const Canvas* RootOf(const Canvas* c) {
-  while (c) {
-    const SceneObject* parent = c->GetGameObject().Parent();
-    const Canvas* up = parent ? Canvas::FindInParents(*parent) : nullptr;
-    if (!up) break;
-    c = up;
-  }
-  return c;
-}
-
 }  // namespace
 
 void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
@@ -65,8 +54,9 @@ void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
     // World effects go among the canvases by sorting order: after the batches of their order.
     effects_.DrawBelow(p, item.canvas ? item.canvas->SortingCanvas()->sortingOrder : 0, camera,
                        fit);
-    const Canvas* root = RootOf(item.canvas);
-    CanvasSpace space(root ? root->GetGameObject().GetUiTransform() : nullptr, fit);
+    const Canvas* root = item.canvas ? item.canvas->RootCanvas() : nullptr;
+    CanvasSpace space(root ? root->GetGameObject().GetUiTransform() : nullptr, fit,
+                      root ? root->ScaleFactor() : 1);
     float alpha = item.graphic->InheritedAlpha();
     if (alpha <= 0) continue;
     if (auto* image = dynamic_cast<Image*>(item.graphic))
@@ -146,7 +136,7 @@ void FrameRenderer::DrawText(Painter& p, Text& text, const CanvasSpace& space, f
   if (!rt) return;
   // Rasterised at the view's scale only; the element's own scale (a tween's pop) stretches
   // the quad, so a scaling text is not rasterised again every frame.
-  float s = space.Fit().scale;
+  float s = space.OutputScale();
   Rect r = rt->GetRect();
   TextRun run{text.text, std::max(1, int(std::lround(text.fontSize * s))),
               std::max(0, int(std::lround(r.width * s)))};

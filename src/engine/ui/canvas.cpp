@@ -16,12 +16,54 @@ void MarkGraphics(SceneObject& go) {
 }  // namespace
 
 void Canvas::Awake() {
+  FitScreen();
+}
+
+void Canvas::FitScreen() {
+  // A nested canvas (a dialog with its own sorting) keeps the rectangle its scene gave it.
+  if (!IsRootCanvas()) return;
   if (auto* rt = GetGameObject().GetUiTransform()) {
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({0, 0});
     rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({float(Screen::Width()), float(Screen::Height())});
+    rt->SetSizeDelta(
+        {float(Screen::Width()) / scaleFactor_, float(Screen::Height()) / scaleFactor_});
   }
+}
+
+float Canvas::ScreenWidthIn(const SceneObject& go) {
+  return float(Screen::Width()) / ScreenScaleOf(go);
+}
+
+float Canvas::ScreenHeightIn(const SceneObject& go) {
+  return float(Screen::Height()) / ScreenScaleOf(go);
+}
+
+void Canvas::SetScaleFactor(float factor) {
+  scaleFactor_ = factor > 0 ? factor : 1;
+  FitScreen();
+  MarkGraphics(GetGameObject());
+}
+
+bool Canvas::IsRootCanvas() const {
+  SceneObject* parent = GetGameObject().Parent();
+  return !parent || !FindInParents(*parent);
+}
+
+const Canvas* Canvas::RootCanvas() const {
+  const Canvas* c = this;
+  while (!c->IsRootCanvas()) c = FindInParents(*c->GetGameObject().Parent());
+  return c;
+}
+
+const Canvas* Canvas::RootOf(const SceneObject& go) {
+  const Canvas* c = FindInParents(go);
+  return c ? c->RootCanvas() : nullptr;
+}
+
+float Canvas::ScreenScaleOf(const SceneObject& go) {
+  const Canvas* root = RootOf(go);
+  return root ? root->ScaleFactor() : 1;
 }
 
 void Canvas::OnEnable() {
@@ -36,9 +78,7 @@ Canvas* Canvas::FindInParents(const SceneObject& go) {
 }
 
 bool Canvas::IsSortingRoot() const {
-  if (overrideSorting) return true;
-  SceneObject* parent = GetGameObject().Parent();
-  return !parent || !FindInParents(*parent);
+  return overrideSorting || IsRootCanvas();
 }
 
 Canvas* Canvas::SortingCanvas() {

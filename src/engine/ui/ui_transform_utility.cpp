@@ -6,11 +6,13 @@
 #include "engine/core/ui_transform.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 namespace {
-float UnitsPerPixel(const Camera* camera) {
-  if (!camera || Screen::Height() <= 0) return 1;
+float UnitsPerPixel(const Camera* camera, float pixelsPerUnit) {
+  if (!camera) return pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 1;
+  if (Screen::Height() <= 0) return 1;
   return 2 * camera->orthographicSize / float(Screen::Height());
 }
 Vec2 CameraCentre(const Camera* camera) {
@@ -46,8 +48,10 @@ Placement WorldPlacement(const Transform& t) {
   return p;
 }
 
-bool Intersect(const Placement& p, Vec2 screen, const Camera* camera, Vec3& world) {
-  Vec3 origin = UiTransformUtility::ScreenToWorld(screen, camera, 0);
+bool Intersect(const UiTransform& rect, const Placement& p, Vec2 screen, const Camera* camera,
+               Vec3& world) {
+  Vec3 origin = UiTransformUtility::ScreenToWorld(screen, camera, 0,
+                                                  Canvas::ScreenScaleOf(rect.GetGameObject()));
   Vec3 normal = p.turned ? p.rotation * Vec3::Forward() : Vec3::Forward();
   float denom = Vec3::Dot(normal, Vec3::Forward());
   if (std::fabs(denom) < 1e-6f) return false;
@@ -63,27 +67,28 @@ Vec2 ToLocal(const Placement& p, Vec3 world) {
 }
 }  // namespace
 
-Vec3 UiTransformUtility::ScreenToWorld(Vec2 screen, const Camera* camera, float z) {
+Vec3 UiTransformUtility::ScreenToWorld(Vec2 screen, const Camera* camera, float z,
+                                       float pixelsPerUnit) {
   Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
-  Vec2 w = CameraCentre(camera) + (screen - centre) * UnitsPerPixel(camera);
+  Vec2 w = CameraCentre(camera) + (screen - centre) * UnitsPerPixel(camera, pixelsPerUnit);
   return {w.x, w.y, z};
 }
 
-Vec2 UiTransformUtility::WorldToScreen(Vec3 world, const Camera* camera) {
+Vec2 UiTransformUtility::WorldToScreen(Vec3 world, const Camera* camera, float pixelsPerUnit) {
   Vec2 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f};
-  return centre + (world.xy() - CameraCentre(camera)) / UnitsPerPixel(camera);
+  return centre + (world.xy() - CameraCentre(camera)) / UnitsPerPixel(camera, pixelsPerUnit);
 }
 
 bool UiTransformUtility::ScreenPointToWorldPointInRectangle(const UiTransform& rect, Vec2 screen,
                                                             const Camera* camera, Vec3& world) {
-  return Intersect(WorldPlacement(rect), screen, camera, world);
+  return Intersect(rect, WorldPlacement(rect), screen, camera, world);
 }
 
 bool UiTransformUtility::ScreenPointToLocalPointInRectangle(const UiTransform& rect, Vec2 screen,
                                                             const Camera* camera, Vec2& local) {
   Placement p = WorldPlacement(rect);
   Vec3 world;
-  if (!Intersect(p, screen, camera, world)) return false;
+  if (!Intersect(rect, p, screen, camera, world)) return false;
   local = ToLocal(p, world);
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Screen points and UI rectangles. The screen's centre looks at the world origin: without a
-// camera one pixel is one world unit; through an orthographic camera the screen's height
-// spans twice its size, centred on the camera. Points are projected along the view axis (z).
+// camera `pixelsPerUnit` pixels are one world unit (a rectangle's own root canvas gives it:
+// its scale factor); through an orthographic camera the screen's height spans twice its
+// size, centred on the camera. Points are projected along the view axis (z).
 #include "engine/math/vec.h"
 
 namespace engine {
@@ -12,8 +13,9 @@ class UiTransform;
 class UiTransformUtility {
  public:
   // The world point on the view ray through `screen` at depth z.
-  static Vec3 ScreenToWorld(Vec2 screen, const Camera* camera, float z = 0);
-  static Vec2 WorldToScreen(Vec3 world, const Camera* camera);
+  static Vec3 ScreenToWorld(Vec2 screen, const Camera* camera, float z = 0,
+                            float pixelsPerUnit = 1);
+  static Vec2 WorldToScreen(Vec3 world, const Camera* camera, float pixelsPerUnit = 1);
   // Where the view ray through `screen` meets the rectangle's plane; false when it runs
   // parallel to the plane.
   static bool ScreenPointToWorldPointInRectangle(const UiTransform& rect, Vec2 screen,

@@ -14,6 +14,7 @@ VUZ_LUA_BINDING(Canvas) {
       .Base<engine::Component>()
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("overrideSorting", &Canvas::overrideSorting)
+      .ReadOnly("scaleFactor", &Canvas::ScaleFactor)
       .Property(
           "worldCamera", [](Canvas& c) { return c.worldCamera.Get(); },
           [](Canvas& c, engine::Camera* cam) { c.worldCamera = cam; });

@@ -70,6 +70,17 @@ TEST_F(AudioSourceTest, OneShotAtAPointIsRemovedWhenItsClipEnds) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(AudioSourceTest, OneClipSoundsAtMostTheCapAtOnceAndFreesItsPlacesAsCopiesEnd) {
+  auto boom = Clip("boom", 0.25), hit = Clip("hit", 0.25);
+  int started = 0;
+  for (int i = 0; i < 10; ++i) started += engine::AudioSource::PlayClipAtPoint(boom.get(), {});
+  EXPECT_EQ(started, engine::AudioSource::kMaxOneShotsPerClip);
+  EXPECT_TRUE(engine::AudioSource::PlayClipAtPoint(hit.get(), {}));  // another clip has its own
+  engine.RunFrames(20);                                              // the copies have ended
+  EXPECT_TRUE(engine::AudioSource::PlayClipAtPoint(boom.get(), {}));
+  engine.RunFrames(20);
+}
+
 TEST_F(AudioSourceTest, NoClipPlaysNothing) {
   auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
   source->Play();

@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/ui_transform.h"
 #include "engine/gui/gui.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/particle_system.h"
@@ -18,6 +19,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -35,11 +37,11 @@ struct Pixel {
 class FrameRendererTest : public testsupport::EngineTest {
  protected:
   // The game's 1080 x 1920 screen drawn at a tenth: 108 x 192 pixels.
-  void Draw(int outW = 108, int outH = 192) {
+  void Draw(int outW = 108, int outH = 192, int gameW = 1080, int gameH = 1920) {
     std::string error;
     display = OpenOffscreenDisplay(outW, outH, &error);
     ASSERT_TRUE(display) << error;
-    renderer.Draw(display->GetPainter(), 1080, 1920);
+    renderer.Draw(display->GetPainter(), gameW, gameH);
     display->Present();
     pixels = display->ReadPixels(&width, &height);
   }
@@ -280,6 +282,36 @@ TEST_F(FrameRendererTest, ParticlesAndTrailsDrawAmongTheCanvasesByTheirSortingOr
   EXPECT_GT(At(840, 1560).r, 200);  // over it
   EXPECT_GT(At(540, 460).g, 100);   // the trail's middle, half faded
   EXPECT_EQ(At(540, 1000).r + At(540, 1000).g, 0);
+}
+
+// On a half-size screen a canvas scaled to the 1080 x 1920 reference draws its images, and
+// the effects inside it, where they are on the reference screen, at half the size.
+TEST_F(FrameRendererTest, AScaledCanvasDrawsItsReferenceLayoutOnASmallerScreen) {
+  Screen::SetSize(540, 960);
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  auto* scaler = canvas->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  Fill(canvas, "Red", {270, 480}, {400, 400}, kRed);  // reference pixel (810, 1440)
+  SceneObject* burst = Element(canvas, "Burst", {-270, -480}, {10, 10});
+  auto* ps = burst->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->startSize = 200;
+  ps->startLifetime = 5;
+  ps->startColor = kGreen;
+  ps->Stop(true);
+  ps->Play();
+  engine.RunFrame();
+  Draw(54, 96, 540, 960);
+  Screen::SetSize(1080, 1920);
+  auto at = [&](float refX, float refY) {
+    return AtOutput(int(refX / 20), int((1920 - refY) / 20));
+  };
+  EXPECT_EQ(at(810, 1440).r, 255);
+  EXPECT_EQ(at(810 + 180, 1440).r, 255);  // 400 reference units wide
+  EXPECT_EQ(at(810 + 240, 1440).r, 0);
+  EXPECT_GT(at(270, 480).g, 100);  // the particle's centre
+  EXPECT_EQ(at(270, 1440).r + at(270, 1440).g, 0);
 }
 
 class GuiProbe : public Component {
