@@ -21,6 +21,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/package.h"
 #include "engine/platform/screen.h"
+#include "engine/web/web_client.h"
 #include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
@@ -28,6 +29,8 @@ namespace {
 
 constexpr const char* kSettingsFile = "settings.json";
 constexpr const char* kFirstSceneFile = "first_scene.json";
+// How long a quitting game waits for the web requests it has started.
+constexpr double kLastRequestsSeconds = 5;
 
 // Input the game cannot start from, in the same "file: place: reason" form as the settings
 // and scene loaders use.
@@ -257,6 +260,10 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
+  // Reports are sent without waiting for them; a quick headless run would otherwise end
+  // before they leave, and lose them.
+  if (!engine::WebClient::WaitForTransfersOf(*engine_, kLastRequestsSeconds))
+    engine::Log::Warning("quitting with web requests still on their way: they are dropped");
   return output_.Finish() ? 0 : 1;
 }
 
