@@ -89,7 +89,7 @@ TEST_F(EventDelivery, FiltersGroupsFlagsAndInactiveObjectsLetHitsThrough) {
   auto* cover = Box("cover", canvas, 540, 960, 400);
   cover->AddComponent<Recorder>();
   auto* coverChild = Box("coverChild", cover, 540, 960);
-  auto* childRecorder = coverChild->AddComponent<Recorder>();
+  coverChild->AddComponent<Recorder>();
   struct Case {
     const char* name;
     std::function<void()> apply, undo;
@@ -128,8 +128,9 @@ TEST_F(EventDelivery, FiltersGroupsFlagsAndInactiveObjectsLetHitsThrough) {
   }
   events.clear();
   Tap(540, 960);
-  EXPECT_EQ(events.at(0), "coverChild:enter");
-  (void)childRecorder;
+  EXPECT_THAT(events, ElementsAre("coverChild:enter", "cover:enter", "coverChild:down",
+                                  "coverChild:up", "coverChild:click", "coverChild:exit",
+                                  "cover:exit"));
 }
 
 TEST_F(EventDelivery, AFailingHandlerIsLoggedAndTheOthersStillRun) {
