@@ -81,7 +81,8 @@ TEST_F(SmallComponents, UISkewImageMovesOnlyTheCornerItIsGiven) {
   EXPECT_EQ(img->GetOffsetVector(7), img->offsetRightButtom);
   // The width, once per rebuild.
   int widths = 0;
-  for (const auto& e : log->Entries()) widths += e.level == engine::LogLevel::Info && e.text == "137.000000";
+  for (const auto& e : log->Entries())
+    widths += e.level == engine::LogLevel::Info && e.text == "137.000000";
   EXPECT_EQ(widths, 2);
 }
 

@@ -128,9 +128,9 @@ TEST_F(EventDelivery, FiltersGroupsFlagsAndInactiveObjectsLetHitsThrough) {
   }
   events.clear();
   Tap(540, 960);
-  EXPECT_THAT(events, ElementsAre("coverChild:enter", "cover:enter", "coverChild:down",
-                                  "coverChild:up", "coverChild:click", "coverChild:exit",
-                                  "cover:exit"));
+  EXPECT_THAT(events,
+              ElementsAre("coverChild:enter", "cover:enter", "coverChild:down", "coverChild:up",
+                          "coverChild:click", "coverChild:exit", "cover:exit"));
 }
 
 TEST_F(EventDelivery, AFailingHandlerIsLoggedAndTheOthersStillRun) {
