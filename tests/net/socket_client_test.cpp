@@ -155,12 +155,12 @@ TEST_F(SocketClientTest, RefusedSendsAreLoggedAndStillCloseTheBuffer) {
     EXPECT_TRUE(log->Contains(c.logLine));
     EXPECT_THROW(Run(lua, "b:ToBytes()"), lua::LuaError);
   }
-  // Nothing of them reached the peer: the next message is echoed alone.
+  // Nothing of them reached the peer: the peer echoes in order, so the echo of the next
+  // message comes after any of theirs.
   Run(lua,
       "local b = Harnwick.ByteBuffer.New(); b:WriteShort(3)\n"
       "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
-  ASSERT_TRUE(PumpUntilEvents(2));
-  PumpFor(100ms);
+  ASSERT_TRUE(PumpUntil([&] { return Events().back() == "3:0300"; })) << Joined(Events());
   EXPECT_EQ(Events(), (V{"101:", "3:0300"}));
 }
 
@@ -183,16 +183,50 @@ TEST_F(SocketClientTest, ConnectingAgainClosesTheOldConnectionAndDropsItsEvents)
     std::this_thread::sleep_for(1ms);
   ASSERT_EQ(vuz::NetworkManager::PendingEvents(), 2u);
   Connect(newPeer.Port());
+  // The old peer sees the close only after its late message, so that is on its way or gone.
   EXPECT_TRUE(oldPeer.WaitForLine("the client closed the connection", 5s));
   ASSERT_TRUE(PumpUntilEvents(1));
-  PumpFor(600ms);
-  EXPECT_EQ(Events(), V{"101:"});
-  // The new connection is the one that answers.
+  // The new connection is the one that answers, and the old one's events, queued ahead of
+  // the answer, were dropped.
   Run(lua,
       "local b = Harnwick.ByteBuffer.New(); b:WriteShort(4)\n"
       "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
-  ASSERT_TRUE(PumpUntilEvents(2));
+  ASSERT_TRUE(PumpUntil([&] { return Events().back() == "4:0400"; })) << Joined(Events());
   EXPECT_EQ(Events(), (V{"101:", "4:0400"}));
+}
+
+TEST_F(SocketClientTest, ReconnectingOrDestroyingInsideABatchDropsTheRestOfIt) {
+  SocketPeerProcess newPeer("");
+  struct Case {
+    const char* name;
+    std::string onFirst;  // run by the script on message 1
+    V events;             // once the batch is delivered
+  };
+  for (const Case& c : {
+           Case{"connect again",
+                "Harnwick.AppConst.SocketPort = " + std::to_string(newPeer.Port()) +
+                    "; Harnwick.LuaHelper.GetNetManager():SendConnect()",
+                V{"101:", "1:010061"}},
+           Case{"destroy the manager",
+                "Object.DestroyImmediate(Harnwick.LuaHelper.GetNetManager())",
+                V{"101:", "1:010061"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    SocketPeerProcess peer("send 1 a; send 2 b; send 3 c; write; echo");
+    Run(lua,
+        "events = {}\n"
+        "recordSocket = recordSocket or Network.OnSocket\n"
+        "function Network.OnSocket(id, buf) recordSocket(id, buf); if id == 1 then " +
+            c.onFirst + " end end");
+    Connect(peer.Port());
+    // All four wait for one frame, so they are one batch.
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (vuz::NetworkManager::PendingEvents() < 4 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(vuz::NetworkManager::PendingEvents(), 4u);
+    engine.RunFrame();
+    EXPECT_EQ(Events(), c.events);
+  }
 }
 
 TEST_F(SocketClientTest, ScriptErrorInOnSocketIsLoggedAndTheNextMessageStillArrives) {
