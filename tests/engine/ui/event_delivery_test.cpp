@@ -83,6 +83,17 @@ TEST_F(EventDelivery, DragPastTheThresholdGoesToTheNearestDragHandlerAndCancelsT
                                   "slot:exit"));
 }
 
+TEST_F(EventDelivery, ADragThatComesBackToThePressedObjectEndsWithoutAClick) {
+  auto* list = Box("list", canvas, 540, 960, 800);
+  list->AddComponent<Recorder>();
+  Sample(540, 960, true);
+  Sample(600, 960, true);  // a drag begins
+  Sample(540, 960, true);  // back to where it was pressed
+  Sample(540, 960, false);
+  EXPECT_THAT(events, ElementsAre("list:enter", "list:down", "list:begin", "list:drag", "list:drag",
+                                  "list:up", "list:drop", "list:end", "list:exit"));
+}
+
 TEST_F(EventDelivery, FiltersGroupsFlagsAndInactiveObjectsLetHitsThrough) {
   auto* back = Box("back", canvas, 540, 960, 600);
   back->AddComponent<Recorder>();
