@@ -201,15 +201,16 @@ TEST_F(SocketClientTest, ReconnectingOrDestroyingInsideABatchDropsTheRestOfIt) {
     const char* name;
     std::string onFirst;  // run by the script on message 1
     V events;             // once the batch is delivered
+    V later;              // once the new connection, if any, answered
   };
   for (const Case& c : {
            Case{"connect again",
                 "Harnwick.AppConst.SocketPort = " + std::to_string(newPeer.Port()) +
                     "; Harnwick.LuaHelper.GetNetManager():SendConnect()",
-                V{"101:", "1:010061"}},
+                V{"101:", "1:010061"}, V{"101:", "1:010061", "101:"}},
            Case{"destroy the manager",
                 "Object.DestroyImmediate(Harnwick.LuaHelper.GetNetManager())",
-                V{"101:", "1:010061"}},
+                V{"101:", "1:010061"}, V{}},
        }) {
     SCOPED_TRACE(c.name);
     SocketPeerProcess peer("send 1 a; send 2 b; send 3 c; write; echo");
@@ -226,6 +227,10 @@ TEST_F(SocketClientTest, ReconnectingOrDestroyingInsideABatchDropsTheRestOfIt) {
     ASSERT_EQ(vuz::NetworkManager::PendingEvents(), 4u);
     engine.RunFrame();
     EXPECT_EQ(Events(), c.events);
+    if (c.later.empty()) continue;
+    // The old batch's rest was queued ahead of the new connection's events: it never comes.
+    ASSERT_TRUE(PumpUntilEvents(c.later.size())) << Joined(Events());
+    EXPECT_EQ(Events(), c.later);
   }
 }
 
