@@ -53,13 +53,13 @@ TEST_F(SocketClientTest, MessagesCutAnyWayByThePeerArriveWholeAndInOrder) {
     V events;
   };
   for (const Case& c : {
-           Case{"two frames in one write", "send 1 a; send 2 bc; write",
+           Case{"two frames in one write", "send 1 a; send 2 bc; write; echo",
                 V{"101:", "1:010061", "2:02006263"}},
-           Case{"a payload that is only the id", "send 9; write", V{"101:", "9:0900"}},
-           Case{"a frame split in its body", "send 7 hello; write 5; pause 300; write",
+           Case{"a payload that is only the id", "send 9; write; echo", V{"101:", "9:0900"}},
+           Case{"a frame split in its body", "send 7 hello; write 5; pause 300; write; echo",
                 V{"101:", "7:070068656C6C6F"}},
-           Case{"a frame split in its length prefix", "send 7 hello; write 1; pause 300; write",
-                V{"101:", "7:070068656C6C6F"}},
+           Case{"a frame split in its length prefix",
+                "send 7 hello; write 1; pause 300; write; echo", V{"101:", "7:070068656C6C6F"}},
        }) {
     SCOPED_TRACE(c.name);
     SocketPeerProcess peer(c.steps);
@@ -72,8 +72,14 @@ TEST_F(SocketClientTest, MessagesCutAnyWayByThePeerArriveWholeAndInOrder) {
       EXPECT_EQ(Events().size(), 1u);
     }
     ASSERT_TRUE(PumpUntilEvents(c.events.size())) << Joined(Events());
-    PumpFor(50ms);
-    EXPECT_EQ(Events(), c.events);
+    // Then the peer echoes: the echo comes after anything more it had sent.
+    Run(lua,
+        "local b = Harnwick.ByteBuffer.New(); b:WriteShort(8)\n"
+        "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
+    ASSERT_TRUE(PumpUntil([&] { return Events().back() == "8:0800"; })) << Joined(Events());
+    V events = c.events;
+    events.push_back("8:0800");
+    EXPECT_EQ(Events(), events);
   }
 }
 
