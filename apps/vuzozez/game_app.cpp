@@ -24,6 +24,7 @@
 #include "engine/profile/frame_profile.h"
 #include "engine/profile/trace_recorder.h"
 #include "profile_reporter.h"
+#include "engine/web/web_client.h"
 #include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
@@ -31,6 +32,8 @@ namespace {
 
 constexpr const char* kSettingsFile = "settings.json";
 constexpr const char* kFirstSceneFile = "first_scene.json";
+// How long a quitting game waits for the web requests it has started.
+constexpr double kLastRequestsSeconds = 5;
 
 // Input the game cannot start from, in the same "file: place: reason" form as the settings
 // and scene loaders use.
@@ -288,6 +291,10 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
+  // Reports are sent without waiting for them; a quick headless run would otherwise end
+  // before they leave, and lose them.
+  if (!engine::WebClient::WaitForTransfersOf(*engine_, kLastRequestsSeconds))
+    engine::Log::Warning("quitting with web requests still on their way: they are dropped");
   bool ok = output_.Finish();
   if (trace_) {
     std::string error;

@@ -98,6 +98,30 @@ TEST_F(AdCardViewTest, TheCardCoversTheGameTakesThePointerAndClosesFromItsButton
   EXPECT_EQ(Input::TouchCount(), 1);
 }
 
+// Within the stand-in's own 20 frames of closing: only a press that begins on the visible
+// button closes the card, not a finger that was down before, nor one released over it.
+TEST_F(AdCardViewTest, OnlyANewPressOnTheVisibleCloseButtonClosesIt) {
+  auto sample = [&](engine::Vec2 at, bool down) {
+    Input::QueueSample({at, down, true, 0});
+    engine.RunFrame();
+  };
+  // Down before the card, and held there (a held finger is sampled every frame).
+  sample(CloseCentre(), true);
+  AdSdk::ShowRewardedVideo();
+  for (int i = 0; i < 300 && !AdSdk::Card().closeVisible; ++i) sample(CloseCentre(), true);
+  ASSERT_TRUE(AdSdk::Card().closeVisible);
+  sample(CloseCentre(), true);
+  engine.RunFrame();
+  EXPECT_FALSE(Closed()) << "held from before the card";
+  sample({540, 960}, true);
+  sample(CloseCentre(), true);
+  sample(CloseCentre(), false);
+  engine.RunFrame();
+  EXPECT_FALSE(Closed()) << "slid onto the button and released over it";
+  Tap(CloseCentre());
+  EXPECT_TRUE(Closed()) << "a new press on the button";
+}
+
 TEST_F(AdCardViewTest, APressThatBeganOnTheCardStaysOffTheGameUntilReleased) {
   AdSdk::ShowRewardedVideo();
   for (int i = 0; i < 300 && !AdSdk::Card().closeVisible; ++i) engine.RunFrame();

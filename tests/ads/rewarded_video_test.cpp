@@ -164,7 +164,8 @@ TEST_F(RewardedVideoTest, EachSituationGivesItsStatesRewardsAndRecords) {
   ASSERT_TRUE(AdvertOver());
   EXPECT_TRUE(sound_->Audio()->IsPaused());
   // The records reached the service as type 1003 with the record's members in order.
-  Json events = WaitForEvents(1);
+  FinishRequests();
+  Json events = Fetch("/api/events");
   ASSERT_FALSE(events.empty());
   Json param = events[0]["envelope"]["_param"];
   EXPECT_EQ(events[0]["envelope"]["_type"], 1003);

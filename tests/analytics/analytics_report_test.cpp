@@ -30,7 +30,8 @@ TEST_F(AnalyticsServiceTest, DotSendsTheEnvelopeInOrderAndRefusesEmptyReports) {
   mgr->Dot(5, std::nullopt);  // dropped
   mgr->Dot(7, param);
   mgr->Dot(7, param);
-  Json events = WaitForEvents(2);
+  FinishRequests();
+  Json events = Fetch("/api/events");
   ASSERT_EQ(events.size(), 2u) << events.dump();
   Json e = events[0]["envelope"];
   EXPECT_EQ(Keys(e), (std::vector<std::string>{"_id", "_game_id", "_type", "_time", "_v", "_user",
@@ -80,7 +81,8 @@ TEST_F(AnalyticsServiceTest, DotCarriesTheBootManagersGameVersion) {
   AppFacade::Instance().RemoveManager(ManagerName::Game);
   AppFacade::Instance().AddManager(ManagerName::Game, boot);
   MyGameAnalyticsMgr::GetInstance()->Dot(7, Json{{"k", 1}});
-  Json events = WaitForEvents(1);
+  FinishRequests();
+  Json events = Fetch("/api/events");
   ASSERT_EQ(events.size(), 1u) << events.dump();
   EXPECT_EQ(events[0]["envelope"]["_v"], 12);
   std::string log = RequestLogWith("GET /r?", 1);
@@ -101,19 +103,17 @@ TEST_F(AnalyticsServiceTest, ScriptsSendObjectsAndTablesAndGetRankAnswersCrosswi
     m:GetRank(10, function(text) table.insert(answers, "first:" .. text) end)
     m:GetRank(5, function(text) table.insert(answers, "second:" .. text) end)
   )");
-  Json events = WaitForEvents(2);
-  ASSERT_EQ(events.size(), 2u);
+  // Both answers are in; the second finds no handle.
+  FinishRequests();
+  Json events = Fetch("/api/events");
+  ASSERT_EQ(events.size(), 2u) << events.dump();
   // Reports travel on their own connections, so they may arrive in either order.
   std::set<std::string> params = {events[0]["envelope"]["_param"].dump(),
                                   events[1]["envelope"]["_param"].dump()};
   EXPECT_EQ(params, (std::set<std::string>{R"({"b":2,"a":"x","list":[3,2,1]})",
                                            R"({"a":{"k":true},"n":1.5,"z":1})"}));
 
-  ASSERT_TRUE(webtest::PumpUntil(engine, [&] {
-    auto r = Run(lua, "return #answers");
-    return r && (*r)[0].Number() >= 1 && log->Contains("成功");
-  }));
-  engine.RunFrames(30);  // the second answer finds no handle
+  EXPECT_TRUE(log->Contains("成功"));
   auto r = Run(lua, "return #answers, answers[1]");
   ASSERT_TRUE(r);
   EXPECT_EQ((*r)[0].Number(), 1);
@@ -125,6 +125,60 @@ TEST_F(AnalyticsServiceTest, ScriptsSendObjectsAndTablesAndGetRankAnswersCrosswi
   ASSERT_EQ(board.size(), 1u);
   EXPECT_EQ(board[0]["score"], "1200");
   EXPECT_EQ(board[0]["level"], "7");
+}
+
+TEST_F(AnalyticsServiceTest, GetRankCalledFromItsOwnCallbackKeepsTheNewHandle) {
+  LuaManager* lua = StartedManager();
+  Run(lua, R"(
+    local m = MyGameAnalyticsMgr.GetInstance()
+    answers = {}
+    m:GetRank(3, function(text)
+      table.insert(answers, "first")
+      m:GetRank(4, function(text) table.insert(answers, "again:" .. text) end)
+    end)
+  )");
+  ASSERT_TRUE(
+      webtest::PumpUntil(engine, [&] { return (*Run(lua, "return #answers"))[0].Number() >= 1; }));
+  FinishRequests();
+  auto r = Run(lua, "return #answers, answers[1], answers[2]");
+  ASSERT_EQ((*r)[0].Number(), 2);
+  EXPECT_EQ((*r)[1].String(), "first");
+  Json answer = Json::parse((*r)[2].String().substr(std::string("again:").size()), nullptr, false);
+  EXPECT_EQ(answer["topn"], 4) << (*r)[2].String();
+}
+
+TEST_F(AnalyticsServiceTest, TheLeaderboardOrdersBestScoresAsNumbers) {
+  auto get = [&](const std::string& path) {
+    std::string body;
+    bool done = false;
+    engine::WebRequest::Get(Server().Url(path), 5, [&](engine::WebRequest& r) {
+      body = r.Text();
+      done = true;
+    });
+    EXPECT_TRUE(webtest::PumpUntil(engine, [&] { return done; })) << path;
+    return body;
+  };
+  // As text "9" would beat "10" and "100", for one player's best and between players.
+  for (auto [uid, score] : {std::pair{"p1", "9"}, {"p1", "10"}, {"p2", "9"}, {"p3", "100"}}) {
+    Json payload = {
+        {"game_id", 1003}, {"uid", uid}, {"score", score}, {"ce", score}, {"level", "1"}};
+    EXPECT_EQ(get("/ur?q=" + MyGameAnalyticsMgr::SealJson(payload)), R"({"ok":true})");
+  }
+  auto rows = [](const Json& list) {
+    std::vector<std::string> out;
+    for (const Json& row : list)
+      out.push_back(std::to_string(row["rank"].get<int>()) + " " + row["uid"].get<std::string>() +
+                    " " + row["score"].get<std::string>());
+    return out;
+  };
+  const std::vector<std::string> want = {"1 p3 100", "2 p1 10", "3 p2 9"};
+  EXPECT_EQ(rows(Fetch("/api/leaderboard")), want);
+  Json top = Json::parse(
+      get("/gr?q=" + MyGameAnalyticsMgr::SealJson({{"game_id", 1003}, {"uid", "p2"}, {"topn", 2}})),
+      nullptr, false);
+  ASSERT_TRUE(top.is_object());
+  EXPECT_EQ(top["topn"], 2);
+  EXPECT_EQ(rows(top["list"]), std::vector<std::string>(want.begin(), want.begin() + 2));
 }
 
 TEST_F(AnalyticsServiceTest, ScriptMisuseRaisesErrors) {

@@ -10,6 +10,7 @@
 #include "engine/platform/stored_settings.h"
 #include "engine/web/dev_server_process.h"
 #include "engine/web/frame_pump.h"
+#include "engine/web/web_client.h"
 #include "engine/web/web_request.h"
 #include "scripting/lua_host_fixture.h"
 #include "support/files.h"
@@ -44,14 +45,11 @@ class AnalyticsServiceTest : public scripttest::LuaHostTest {
     EXPECT_TRUE(webtest::PumpUntil(engine, [&] { return done; }));
     return nlohmann::ordered_json::parse(body, nullptr, false);
   }
-  // Frames until the store holds `count` events.
-  nlohmann::ordered_json WaitForEvents(size_t count) {
-    nlohmann::ordered_json events;
-    webtest::PumpUntil(engine, [&] {
-      events = Fetch("/api/events");
-      return events.is_array() && events.size() >= count;
-    });
-    return events;
+  // Waits until every request sent so far is answered (the service stores an event before it
+  // answers), then runs a frame to deliver the answers: nothing more is on its way after it.
+  void FinishRequests() {
+    ASSERT_TRUE(engine::WebClient::Of(engine).WaitForTransfers(30));
+    engine.RunFrame();
   }
   std::string RequestLog() const { return testsupport::ReadFile(requests_ / "log"); }
   // The request log once it holds `count` lines starting with `prefix`: the service writes a

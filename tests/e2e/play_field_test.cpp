@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_game.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/game_paths.h"
@@ -53,12 +54,9 @@ class PlayFieldProcessTest : public ::testing::Test {
 };
 
 TEST_F(PlayFieldProcessTest, BlocksDieWithTheirEffectsAndTheToughOneReachesTheLine) {
-  fs::path content = dir / "content";
-  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
-  testsupport::WriteFile((content / "lua/Logic/Game.lua").string(), kTestGame);
-  std::string package = dir / "package";
-  auto pack = RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack", {content.string(), package});
-  ASSERT_EQ(pack.exitCode, 0) << Joined(pack.lines);
+  const std::string package =
+      e2etest::PackScriptedGame(dir.path(), "", {}, {{"lua/Logic/Game.lua", kTestGame}});
+  ASSERT_FALSE(package.empty());
 
   auto run = RunProgram(testsupport::GameExecutable(), Args(package, "8"));
   std::string all = Joined(run.lines);

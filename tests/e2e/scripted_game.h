@@ -1,11 +1,13 @@
 #pragma once
 // The sample game as the end-to-end tests drive it: its staged content packed with a script
-// appended to Main.lua (scripted input, extra calls) and its settings changed; and the
+// appended to Main.lua (scripted input, extra calls), files replaced and its settings
+// changed; and the
 // devserver's JSON read back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,15 +21,21 @@
 
 namespace e2etest {
 
-// Packs the game into `dir`/package; empty (with a test failure) when the packer refuses.
+// Files that replace the staged content's own, by their path under the content folder.
+using ContentFiles = std::map<std::string, std::string>;
+
+// Packs the game into `dir`/package from its copy in `dir`/content (with `files` in place);
+// empty (with a test failure) when the packer refuses.
 inline std::string PackScriptedGame(
     const std::filesystem::path& dir, const std::string& mainTail,
-    const std::function<void(nlohmann::ordered_json&)>& settings = {}) {
+    const std::function<void(nlohmann::ordered_json&)>& settings = {},
+    const ContentFiles& files = {}) {
   namespace fs = std::filesystem;
   fs::path content = dir / "content";
   fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
   testsupport::WriteFile(content / "lua/Main.lua",
                          testsupport::ReadFile(content / "lua/Main.lua") + mainTail);
+  for (const auto& [path, text] : files) testsupport::WriteFile(content / path, text);
   if (settings) {
     auto json = nlohmann::ordered_json::parse(testsupport::ReadFile(content / "settings.json"));
     settings(json);

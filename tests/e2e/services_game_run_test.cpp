@@ -26,6 +26,8 @@ using Json = nlohmann::ordered_json;
 
 using testsupport::Joined;
 
+constexpr const char* kDropped = "web requests still on their way";
+
 constexpr const char* kVideoAtStart = R"lua(
 
 local asked = false
@@ -69,14 +71,13 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   for (const char* key : {"analyticsAesKey", "analyticsIv", "appKeyAndroid", "appKeyIos"})
     EXPECT_EQ(Joined(run.lines).find(settings[key].get<std::string>()), std::string::npos) << key;
 
-  Json events;
+  // The game quits only once its requests are answered, and the service stores an event
+  // before it answers: everything is in the store now, and nothing more will come.
+  EXPECT_EQ(Joined(run.lines).find(kDropped), std::string::npos) << Joined(run.lines);
+  Json events = Fetch("/api/events");
+  ASSERT_EQ(events.size(), 4u) << events.dump();
   std::set<std::string> seen;
-  for (int tries = 0; tries < 50 && seen.size() < 4; ++tries) {
-    events = Fetch("/api/events");
-    seen.clear();
-    for (auto& e : events) seen.insert(e["envelope"]["_param"].value("event", "?"));
-    if (seen.size() < 4) usleep(100 * 1000);
-  }
+  for (auto& e : events) seen.insert(e["envelope"]["_param"].value("event", "?"));
   EXPECT_EQ(seen, (std::set<std::string>{"game_start", "imp", "play_done", "play_close"}))
       << events.dump();
   // Every envelope as the game wrote it: members in order, each of its type.
@@ -114,10 +115,9 @@ TEST_F(ServicesGameRunTest, StartUpReportAdvertRecordsAndScoreReachTheStoreAndTh
   // A second run with the same persistent folder reports with the same device id.
   auto again = e2etest::RunHeadlessGame(package, dir_ / "persistent", "10");
   ASSERT_EQ(again.exitCode, 0) << Joined(again.lines);
-  const size_t both = 2 * events.size();
-  for (int tries = 0; tries < 50 && Fetch("/api/events").size() < both; ++tries) usleep(100 * 1000);
+  EXPECT_EQ(Joined(again.lines).find(kDropped), std::string::npos) << Joined(again.lines);
   events = Fetch("/api/events");
-  ASSERT_EQ(events.size(), both) << events.dump() << Joined(again.lines);
+  ASSERT_EQ(events.size(), 8u) << events.dump() << Joined(again.lines);
   std::set<std::string> uids;
   for (auto& e : events) {
     uids.insert(e["envelope"]["_user"]["uid"].get<std::string>());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "net/socket_peer_process.h"
+#include "scripted_game.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/game_paths.h"
@@ -50,15 +51,13 @@ return Game
 TEST(SocketGameTest, ScriptSendsAMessageAndLogsTheEchoWithoutAnError) {
   nettest::SocketPeerProcess peer("");
   testsupport::TempDir dir;
-  fs::copy(VUZ_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
-  testsupport::WriteFile(dir / "content/lua/Logic/Game.lua", GameScript(peer.Port()));
-  auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                      {dir / "content", dir / "package"});
-  ASSERT_EQ(pack.exitCode, 0);
+  const std::string package = e2etest::PackScriptedGame(
+      dir.path(), "", {}, {{"lua/Logic/Game.lua", GameScript(peer.Port())}});
+  ASSERT_FALSE(package.empty());
 
   testsupport::ChildProcess game(
       testsupport::GameExecutable(),
-      {"--headless", "--package", dir / "package", "--persistent-dir", dir / "persistent"});
+      {"--headless", "--package", package, "--persistent-dir", dir / "persistent"});
   ASSERT_TRUE(game.Started());
   bool echoed = game.WaitForLine("I echo: ping", std::chrono::seconds(30));
   game.Signal(SIGTERM);

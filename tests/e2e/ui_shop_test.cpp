@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "scripted_game.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/game_paths.h"
@@ -38,18 +39,10 @@ return Game
 
 TEST(UiShopTest, TheScriptOpensTheShopClicksBuyThroughScriptedInputAndShowsATip) {
   testsupport::TempDir dir;
-  fs::path content = fs::path(dir.path()) / "content";
-  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
-  fs::remove(content / "CMakeLists.txt");
-  testsupport::WriteFile((content / "lua/Logic/Game.lua").string(), kGame);
-  fs::path package = fs::path(dir.path()) / "package";
-  auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                      {content.string(), package.string()});
-  ASSERT_EQ(pack.exitCode, 0);
-  auto run =
-      testsupport::RunProgram(testsupport::GameExecutable(),
-                              {"--headless", "--package", package.string(), "--persistent-dir",
-                               (fs::path(dir.path()) / "persistent").string(), "--seconds", "4"});
+  const std::string package =
+      e2etest::PackScriptedGame(dir.path(), "", {}, {{"lua/Logic/Game.lua", kGame}});
+  ASSERT_FALSE(package.empty());
+  auto run = e2etest::RunHeadlessGame(package, dir / "persistent", "4");
   std::string all;
   for (const auto& l : run.lines) all += l + "\n";
   EXPECT_EQ(run.exitCode, 0) << all;

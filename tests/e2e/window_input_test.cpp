@@ -49,16 +49,30 @@ class WindowInputTest : public ::testing::Test {
   testsupport::TempDir dir_;
 };
 
+// Tells when the main panel's open effect has run its course, and keeps the menu from
+// starting its demo level while the test moves the mouse.
+constexpr const char* kMenuSettled = R"lua(
+
+local settled = false
+UpdateBeat:Add(function()
+  if Game and Game.state == "menu" then Game.menuTime = 0 end
+  local p = Menu and Menu.panel
+  if settled or not p or Object.IsNull(p) or p.transform.localScale.x < 1 then return end
+  settled = true
+  Harnwick.Util.Log("test: main panel settled")
+end)
+)lua";
+
 TEST_F(WindowInputTest, ARealClickStartsTheLevelAndEscapePausesIt) {
-  auto game = Game(testsupport::BuiltPackage());
-  ASSERT_TRUE(game->WaitForLine("I Menu: main panel open", 60s)) << Joined(game->Lines());
-  std::this_thread::sleep_for(500ms);  // the panel's open effect
+  const std::string package = e2etest::PackScriptedGame(dir_.path(), kMenuSettled);
+  ASSERT_FALSE(package.empty());
+  auto game = Game(package);
+  ASSERT_TRUE(game->WaitForLine("I test: main panel settled", 60s)) << Joined(game->Lines());
   const std::string window = Window();
   ASSERT_FALSE(window.empty());
 
   // PLAY sits at (540, 1110) of the 1080x1920 screen, y up: (270, 405) in the 540x960 window.
-  Xdotool({"mousemove", "--window", window, "270", "405"});
-  std::this_thread::sleep_for(200ms);
+  Xdotool({"mousemove", "--sync", "--window", window, "270", "405"});
   Xdotool({"click", "1"});
   EXPECT_TRUE(game->WaitForLine("I Menu: play", 10s)) << Joined(game->Lines());
 
@@ -70,8 +84,8 @@ TEST_F(WindowInputTest, ARealClickStartsTheLevelAndEscapePausesIt) {
   EXPECT_EQ(game->Wait(30s), 0);
 }
 
-// A rewarded video asked for at the start; the stand-in closes a finished advert by itself a
-// second after its close button shows, so the clicks go on until one lands in that second.
+// A rewarded video asked for at the start; the stand-in keeps its close button up for a
+// minute, so only the click can close the advert.
 constexpr const char* kVideoAtStartInWindow = R"lua(
 
 local asked = false
@@ -86,23 +100,18 @@ end)
 TEST_F(WindowInputTest, ARealClickOnTheAdvertCardsCloseButtonClosesIt) {
   std::string package =
       e2etest::PackScriptedGame(dir_.path(), kVideoAtStartInWindow, [](nlohmann::ordered_json& s) {
-        s["adSdk"] = {{"delayFrames", 60}, {"videoFrames", 10}};
+        s["adSdk"] = {{"delayFrames", 10}, {"videoFrames", 10}, {"closeFrames", 3600}};
       });
   ASSERT_FALSE(package.empty());
   auto game = Game(package);
-  ASSERT_TRUE(game->WaitForLine("RewardedVideoAdStartedEvent", 60s)) << Joined(game->Lines());
+  ASSERT_TRUE(game->WaitForLine("I ad SDK: the close button shows", 60s)) << Joined(game->Lines());
   const std::string window = Window();
   ASSERT_FALSE(window.empty());
   // The close button: the top right corner of the card, (975, 1815) on the screen.
-  Xdotool({"mousemove", "--window", window, "487", "52"});
-  // Output is read while waiting for a line, so each wait between two clicks reads it too.
-  bool pressed = false;
-  for (int i = 0; i < 80 && !pressed; ++i) {
-    if (game->WaitForLine("RewardedVideoAdClosedEvent", 1ms)) break;
-    Xdotool({"click", "1"});
-    pressed = game->WaitForLine("I advert card: close button pressed", 150ms);
-  }
-  EXPECT_TRUE(pressed) << Joined(game->Lines());
+  Xdotool({"mousemove", "--sync", "--window", window, "487", "52"});
+  Xdotool({"click", "1"});
+  EXPECT_TRUE(game->WaitForLine("I advert card: close button pressed", 10s))
+      << Joined(game->Lines());
   EXPECT_TRUE(game->WaitForLine("RewardedVideoAdClosedEvent", 10s)) << Joined(game->Lines());
 
   game->Signal(SIGTERM);

@@ -38,9 +38,10 @@ TEST_F(EnemyTest, ExactZeroDiesOnceAndLaterContactsOnlyFlash) {
   EnemyOf(block).SetBlood(1500);
   EnemyOf(block).SetBlood(50);  // the first value stays the initial one
   EXPECT_EQ(Text("TxtBlood"), "50");
-  Hit(block, Shot(20));
-  EXPECT_EQ(Text("TxtBlood"), "30");
-  Hit(block, Shot(30));
+  Hit(block, Shot(49));
+  EXPECT_EQ(Text("TxtBlood"), "1");  // 1 left lives
+  EXPECT_EQ(Deaths(), 0);
+  Hit(block, Shot(1));
   ASSERT_EQ(Deaths(), 1);
   Run(R"(
     local d = deaths[1]
@@ -49,7 +50,7 @@ TEST_F(EnemyTest, ExactZeroDiesOnceAndLaterContactsOnlyFlash) {
   Hit(block, Shot(5));
   EXPECT_EQ(Deaths(), 1);
   EXPECT_EQ(EnemyOf(block).GetBlood(), -5);
-  EXPECT_EQ(Text("TxtBlood"), "30");  // the last positive display stays
+  EXPECT_EQ(Text("TxtBlood"), "1");  // the last positive display stays
   auto* shadows = block->FindDirectChild("shadowContainer");
   EXPECT_EQ(shadows->Children().size(), 2u);  // the flashes of the living hit and the late one
   engine.RunSeconds(0.25);
@@ -155,8 +156,8 @@ TEST_F(EnemyTest, PausesFreezeDescentButContactsStillCount) {
   Hit(block, Shot(4));
   EXPECT_EQ(EnemyOf(block).GetBlood(), 6);
   mc->IsSuspendGame = false;
-  engine.RunSeconds(0.1);
-  EXPECT_NEAR(block->GetTransform().LocalPosition().y, y - 5, 1);  // one unit per step
+  Steps(5);
+  EXPECT_EQ(block->GetTransform().LocalPosition().y, y - 5);  // one unit per step
   // A game quickens later levels from its script.
   Run(R"(block.descentPerStep = 2.5)");
   y = block->GetTransform().LocalPosition().y;

@@ -23,7 +23,7 @@ class TurretTest : public PlayFieldTest {
       shots = 0
       local tank = GameObject.Find("Main/Tank"):GetComponent("TankController")
       tank:SetShootLuaCall(function() shots = shots + 1 end)
-      tank:SetShootRate(0.1)
+      tank:SetShootRate(0.09)
     )");
   }
   SceneObject* balls() { return &turret->ballParent->GetGameObject(); }
@@ -42,14 +42,40 @@ TEST_F(TurretTest, NearestEnemyWinsTiesGoToTheFirstListedAndZIsIgnored) {
   EXPECT_GT(up.x, 0.3f);  // turned towards A, listed first
 }
 
+TEST_F(TurretTest, TheNearestInTheXYPlaneWinsWhereverItIsListed) {
+  struct Case {
+    const char* name;
+    Vec3 a, b;  // local positions; the turret stands at (0, -800)
+    bool towardsB;
+  };
+  for (const Case& c : {
+           Case{"the nearer listed second", {600, -400, 0}, {-200, -500, 0}, true},
+           Case{"the nearer listed first", {200, -500, 0}, {-600, -400, 0}, false},
+           Case{"nearer in x-y, far away in z", {600, -400, 0}, {-200, -500, -5000}, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    SceneObject* a = Block("A", c.a);
+    SceneObject* b = Block("B", c.b);
+    EnemyOf(a).overflowY = EnemyOf(b).overflowY = -5000;
+    turret->GetTransform().SetUp({0, 1, 0});
+    turret->isLaunch = true;
+    Steps(100);
+    turret->isLaunch = false;
+    float x = turret->GetTransform().Up().x;
+    EXPECT_TRUE(c.towardsB ? x < -0.3f : x > 0.3f) << x;
+    engine::DestroyImmediate(a);
+    engine::DestroyImmediate(b);
+  }
+}
+
 TEST_F(TurretTest, NoTargetKeepsTheBarrelAndStillFires) {
   turret->GetTransform().SetUp({1, 1, 0});
   Vec3 before = turret->GetTransform().Up();
   turret->isLaunch = true;
   Steps(25);
   EXPECT_TRUE(engine::Near(turret->GetTransform().Up(), before));
-  EXPECT_NEAR(Number("shots"), 5, 1);  // every 0.1 s, ±1 step for the float timer
-  EXPECT_NEAR(CountIn(balls(), "Bullet1"), 5, 1);
+  EXPECT_EQ(Number("shots"), 5);  // 0.09 s is due on every fifth step
+  EXPECT_EQ(CountIn(balls(), "Bullet1"), 5);
 }
 
 TEST_F(TurretTest, AimPointBeatsEnemies) {
@@ -79,7 +105,7 @@ TEST_F(TurretTest, SuspensionFiresCallbacksWithoutBullets) {
   mc->IsSuspendGame = true;
   turret->isLaunch = true;
   Steps(25);
-  EXPECT_NEAR(Number("shots"), 5, 1);
+  EXPECT_EQ(Number("shots"), 5);
   EXPECT_EQ(CountIn(balls(), "Bullet"), 0);
 }
 
@@ -87,7 +113,26 @@ TEST_F(TurretTest, ZeroOrNegativeRateFiresEveryStep) {
   turret->SetShootRate(-1);
   turret->isLaunch = true;
   Steps(10);
-  EXPECT_NEAR(Number("shots"), 10, 1);
+  EXPECT_EQ(Number("shots"), 10);
+}
+
+TEST_F(TurretTest, ShotsFallDueExactlyAtTheirInterval) {
+  struct Case {
+    float rate;
+    int steps, shots;
+  };
+  // Two steps make exactly 0.04 s: a shot is due when the timer reaches the rate, and the
+  // timer starts again from 0 after each one.
+  for (const Case& c :
+       {Case{0.04f, 20, 10}, Case{0.09f, 24, 4}, Case{0.09f, 45, 9}, Case{0.02f, 7, 7}}) {
+    Run("shots = 0");
+    turret->timer = 0;
+    turret->SetShootRate(c.rate);
+    turret->isLaunch = true;
+    Steps(c.steps);
+    turret->isLaunch = false;
+    EXPECT_EQ(Number("shots"), c.shots) << c.rate << " over " << c.steps;
+  }
 }
 
 TEST_F(TurretTest, TemplatesTrailsAndAttackOfNewBullets) {
@@ -116,7 +161,7 @@ TEST_F(TurretTest, MissingTemplateMakesNoBulletButTheShotGoesOn) {
   engine::DestroyImmediate(bullet1);
   turret->isLaunch = true;
   Steps(25);
-  EXPECT_NEAR(Number("shots"), 5, 1);
+  EXPECT_EQ(Number("shots"), 5);
   EXPECT_EQ(log->Count("no bullet template"), 1);
 }
 

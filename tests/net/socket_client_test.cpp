@@ -53,13 +53,13 @@ TEST_F(SocketClientTest, MessagesCutAnyWayByThePeerArriveWholeAndInOrder) {
     V events;
   };
   for (const Case& c : {
-           Case{"two frames in one write", "send 1 a; send 2 bc; write",
+           Case{"two frames in one write", "send 1 a; send 2 bc; write; echo",
                 V{"101:", "1:010061", "2:02006263"}},
-           Case{"a payload that is only the id", "send 9; write", V{"101:", "9:0900"}},
-           Case{"a frame split in its body", "send 7 hello; write 5; pause 300; write",
+           Case{"a payload that is only the id", "send 9; write; echo", V{"101:", "9:0900"}},
+           Case{"a frame split in its body", "send 7 hello; write 5; pause 300; write; echo",
                 V{"101:", "7:070068656C6C6F"}},
-           Case{"a frame split in its length prefix", "send 7 hello; write 1; pause 300; write",
-                V{"101:", "7:070068656C6C6F"}},
+           Case{"a frame split in its length prefix",
+                "send 7 hello; write 1; pause 300; write; echo", V{"101:", "7:070068656C6C6F"}},
        }) {
     SCOPED_TRACE(c.name);
     SocketPeerProcess peer(c.steps);
@@ -72,8 +72,14 @@ TEST_F(SocketClientTest, MessagesCutAnyWayByThePeerArriveWholeAndInOrder) {
       EXPECT_EQ(Events().size(), 1u);
     }
     ASSERT_TRUE(PumpUntilEvents(c.events.size())) << Joined(Events());
-    PumpFor(50ms);
-    EXPECT_EQ(Events(), c.events);
+    // Then the peer echoes: the echo comes after anything more it had sent.
+    Run(lua,
+        "local b = Harnwick.ByteBuffer.New(); b:WriteShort(8)\n"
+        "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
+    ASSERT_TRUE(PumpUntil([&] { return Events().back() == "8:0800"; })) << Joined(Events());
+    V events = c.events;
+    events.push_back("8:0800");
+    EXPECT_EQ(Events(), events);
   }
 }
 
@@ -155,12 +161,12 @@ TEST_F(SocketClientTest, RefusedSendsAreLoggedAndStillCloseTheBuffer) {
     EXPECT_TRUE(log->Contains(c.logLine));
     EXPECT_THROW(Run(lua, "b:ToBytes()"), lua::LuaError);
   }
-  // Nothing of them reached the peer: the next message is echoed alone.
+  // Nothing of them reached the peer: the peer echoes in order, so the echo of the next
+  // message comes after any of theirs.
   Run(lua,
       "local b = Harnwick.ByteBuffer.New(); b:WriteShort(3)\n"
       "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
-  ASSERT_TRUE(PumpUntilEvents(2));
-  PumpFor(100ms);
+  ASSERT_TRUE(PumpUntil([&] { return Events().back() == "3:0300"; })) << Joined(Events());
   EXPECT_EQ(Events(), (V{"101:", "3:0300"}));
 }
 
@@ -183,16 +189,55 @@ TEST_F(SocketClientTest, ConnectingAgainClosesTheOldConnectionAndDropsItsEvents)
     std::this_thread::sleep_for(1ms);
   ASSERT_EQ(vuz::NetworkManager::PendingEvents(), 2u);
   Connect(newPeer.Port());
+  // The old peer sees the close only after its late message, so that is on its way or gone.
   EXPECT_TRUE(oldPeer.WaitForLine("the client closed the connection", 5s));
   ASSERT_TRUE(PumpUntilEvents(1));
-  PumpFor(600ms);
-  EXPECT_EQ(Events(), V{"101:"});
-  // The new connection is the one that answers.
+  // The new connection is the one that answers, and the old one's events, queued ahead of
+  // the answer, were dropped.
   Run(lua,
       "local b = Harnwick.ByteBuffer.New(); b:WriteShort(4)\n"
       "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
-  ASSERT_TRUE(PumpUntilEvents(2));
+  ASSERT_TRUE(PumpUntil([&] { return Events().back() == "4:0400"; })) << Joined(Events());
   EXPECT_EQ(Events(), (V{"101:", "4:0400"}));
+}
+
+TEST_F(SocketClientTest, ReconnectingOrDestroyingInsideABatchDropsTheRestOfIt) {
+  SocketPeerProcess newPeer("");
+  struct Case {
+    const char* name;
+    std::string onFirst;  // run by the script on message 1
+    V events;             // once the batch is delivered
+    V later;              // once the new connection, if any, answered
+  };
+  for (const Case& c : {
+           Case{"connect again",
+                "Harnwick.AppConst.SocketPort = " + std::to_string(newPeer.Port()) +
+                    "; Harnwick.LuaHelper.GetNetManager():SendConnect()",
+                V{"101:", "1:010061"}, V{"101:", "1:010061", "101:"}},
+           Case{"destroy the manager",
+                "Object.DestroyImmediate(Harnwick.LuaHelper.GetNetManager())",
+                V{"101:", "1:010061"}, V{}},
+       }) {
+    SCOPED_TRACE(c.name);
+    SocketPeerProcess peer("send 1 a; send 2 b; send 3 c; write; echo");
+    Run(lua,
+        "events = {}\n"
+        "recordSocket = recordSocket or Network.OnSocket\n"
+        "function Network.OnSocket(id, buf) recordSocket(id, buf); if id == 1 then " +
+            c.onFirst + " end end");
+    Connect(peer.Port());
+    // All four wait for one frame, so they are one batch.
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (vuz::NetworkManager::PendingEvents() < 4 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(vuz::NetworkManager::PendingEvents(), 4u);
+    engine.RunFrame();
+    EXPECT_EQ(Events(), c.events);
+    if (c.later.empty()) continue;
+    // The old batch's rest was queued ahead of the new connection's events: it never comes.
+    ASSERT_TRUE(PumpUntilEvents(c.later.size())) << Joined(Events());
+    EXPECT_EQ(Events(), c.later);
+  }
 }
 
 TEST_F(SocketClientTest, ScriptErrorInOnSocketIsLoggedAndTheNextMessageStillArrives) {

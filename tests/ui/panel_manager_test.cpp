@@ -2,7 +2,9 @@
 // panel question, the open effect, the weighted draws and delayed calls.
 #include "ui/panel_manager.h"
 
+#include <algorithm>
 #include <climits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -136,11 +138,21 @@ TEST_F(PanelManagerTest, ShowOpenEffectScalesUpFromAlmostNothing) {
 
 TEST_F(PanelManagerTest, ResizeImageKeepsAnAxisGivenAsMinusOne) {
   SceneObject* w = Child(gui, "W");
-  w->GetUiTransform()->SetSizeDelta({400, 100});
-  panels->ResizeImage(w, -1, 300);
-  EXPECT_FLOAT_EQ(w->GetUiTransform()->Width(), 400);
-  EXPECT_FLOAT_EQ(w->GetUiTransform()->Height(), 300);
-  panels->ResizeImage(nullptr, 1, 1);
+  struct Case {
+    float width, height, wantWidth, wantHeight;
+  };
+  for (const Case& c : {Case{-1, 300, 400, 300}, Case{250, -1, 250, 100}, Case{-1, -1, 400, 100},
+                        Case{-2, 0, -2, 0}}) {
+    w->GetUiTransform()->SetSizeDelta({400, 100});
+    panels->ResizeImage(w, c.width, c.height);
+    EXPECT_FLOAT_EQ(w->GetUiTransform()->Width(), c.wantWidth) << c.width;
+    EXPECT_FLOAT_EQ(w->GetUiTransform()->Height(), c.wantHeight) << c.height;
+  }
+  // No object, or one without a rectangle: nothing happens, and no script error either.
+  SceneObject* plain = SceneObject::Create("Plain");
+  ASSERT_EQ(plain->GetUiTransform(), nullptr);
+  Lua("pm:ResizeImage(nil, 1, 1); pm:ResizeImage(GameObject.Find('Plain'), 1, 1)");
+  EXPECT_EQ(plain->GetUiTransform(), nullptr);
 }
 
 TEST_F(PanelManagerTest, WeightedDrawsAndTheirBounds) {
@@ -150,9 +162,15 @@ TEST_F(PanelManagerTest, WeightedDrawsAndTheirBounds) {
   }
   EXPECT_THROW(PanelManager::GetDatas({1, 2}, {1, 2}, 3), std::out_of_range);
   EXPECT_THROW(PanelManager::GetDatas({1, 2, 3}, {1, 2}, 1), std::out_of_range);
-  // Weights whose product leaves 32 bits wrap instead of overflowing.
-  auto keys = PanelManager::GetDatas({1, 2}, {INT_MAX, INT_MIN}, 2);
-  EXPECT_EQ(keys.size(), 2u);
+  // Every key once, best first.
+  auto keys = PanelManager::GetDatas({7, 8, 9}, {1, 0, 1}, 3);
+  std::sort(keys.begin(), keys.end() - 1);
+  EXPECT_EQ(keys, (std::vector<int>{7, 9, 8}));
+  // A product that leaves 32 bits wraps: INT_MAX times an even draw is negative and loses
+  // to a weight of 1 about half the time; unwrapped it would always win.
+  std::set<int> firsts;
+  for (int i = 0; i < 64; ++i) firsts.insert(PanelManager::GetDatas({1, 2}, {INT_MAX, 1}, 1)[0]);
+  EXPECT_EQ(firsts, (std::set<int>{1, 2}));
   auto r = mgr->State()->DoString("return pcall(function() return pm:GetRandomByNum(0) end)", "t");
   EXPECT_FALSE((*r)[0].Bool());
   EXPECT_NE((*r)[1].String().find("GetRandomByNum"), std::string::npos) << (*r)[1].String();

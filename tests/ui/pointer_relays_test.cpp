@@ -58,9 +58,15 @@ TEST_F(PointerRelays, EventDataIsASnapshotPerEvent) {
   ui.Sample(500, 960, true);
   ui.Sample(560, 960, true);
   ui.Sample(560, 960, false);
-  auto r = Run(mgr, "return kept.position.x, kept.pressPosition.x, kept.pointerPress == box");
+  // Read after the release, which clears the live data's press objects and click flag.
+  auto r = Run(mgr,
+               "return kept.position.x, kept.pressPosition.x, kept.rawPointerPress == box, "
+               "kept.eligibleForClick, kept.pointerPress == nil");
   EXPECT_EQ((*r)[0].Number(), 500);
   EXPECT_EQ((*r)[1].Number(), 500);
+  EXPECT_TRUE((*r)[2].Bool());
+  EXPECT_TRUE((*r)[3].Bool());
+  EXPECT_TRUE((*r)[4].Bool()) << "the pressed object is known only once the down handlers ran";
 }
 
 TEST_F(PointerRelays, AFailingRelayIsLoggedAndTheEventGoesOn) {

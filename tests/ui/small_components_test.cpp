@@ -69,7 +69,7 @@ TEST_F(SmallComponents, UIDepthSortsACanvasOrTheRenderersBelowActiveObjects) {
 
 TEST_F(SmallComponents, UISkewImageMovesOnlyTheCornerItIsGiven) {
   auto* go = SceneObject::Create("skew", true);
-  go->GetUiTransform()->SetSizeDelta({100, 100});
+  go->GetUiTransform()->SetSizeDelta({137, 100});
   auto* img = go->AddComponent<UISkewImage>();
   auto plain = img->Mesh();
   img->SetOffsetRightTop({10, 0, 0});
@@ -79,7 +79,11 @@ TEST_F(SmallComponents, UISkewImageMovesOnlyTheCornerItIsGiven) {
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(skewed[i].position, plain[i].position + (i == 2 ? Vec3(10, 0, 0) : Vec3()));
   EXPECT_EQ(img->GetOffsetVector(7), img->offsetRightButtom);
-  EXPECT_TRUE(log->Contains("100", engine::LogLevel::Info)) << "the width, per rebuild";
+  // The width, once per rebuild.
+  int widths = 0;
+  for (const auto& e : log->Entries())
+    widths += e.level == engine::LogLevel::Info && e.text == "137.000000";
+  EXPECT_EQ(widths, 2);
 }
 
 TEST_F(SmallComponents, IgnoreRayCastLetsClicksThroughToTheElementBehind) {

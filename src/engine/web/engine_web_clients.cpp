@@ -48,6 +48,17 @@ WebClient& WebClient::Of(Engine& engine) {
   return *client;
 }
 
+bool WebClient::WaitForTransfersOf(Engine& engine, double maxSeconds) {
+  WebClient* client = nullptr;
+  {
+    std::lock_guard lock(g_mutex);
+    auto it = g_clients.find(&engine);
+    if (it == g_clients.end()) return true;
+    client = it->second;
+  }
+  return client->WaitForTransfers(maxSeconds);
+}
+
 WebClient& WebClient::Current() {
   return Of(Engine::Current());
 }

@@ -125,6 +125,7 @@ void WebClient::StartHttp(const std::string& url, const HttpOptions& options,
   {
     std::lock_guard lock(mutex_);
     job->id = nextJob_++;
+    ++unfinishedHttp_;
   }
   {
     std::lock_guard lock(sink->Mutex());
@@ -253,9 +254,12 @@ void WebClient::Begin(std::unique_ptr<Job> job) {
   if (!curl_) {
     HttpOutcome outcome;
     outcome.error = curlError_;
-    std::lock_guard lock(job->sink->Mutex());
-    job->sink->client_ = nullptr;
-    job->sink->Finish(outcome);
+    {
+      std::lock_guard lock(job->sink->Mutex());
+      job->sink->client_ = nullptr;
+      job->sink->Finish(outcome);
+    }
+    HttpEnded();
     return;
   }
   job->curl = curl_;
@@ -319,9 +323,24 @@ void WebClient::End(Job* job, int curlCode) {
   std::unique_ptr<Job> owned = std::move(*it);
   jobs_.erase(it);
   --active_;
-  std::lock_guard lock(owned->sink->Mutex());
-  owned->sink->client_ = nullptr;
-  owned->sink->Finish(outcome);
+  {
+    std::lock_guard lock(owned->sink->Mutex());
+    owned->sink->client_ = nullptr;
+    owned->sink->Finish(outcome);
+  }
+  HttpEnded();
+}
+
+void WebClient::HttpEnded() {
+  std::lock_guard lock(mutex_);
+  --unfinishedHttp_;
+  httpDone_.notify_all();
+}
+
+bool WebClient::WaitForTransfers(double maxSeconds) {
+  std::unique_lock lock(mutex_);
+  return httpDone_.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                            [this] { return unfinishedHttp_ == 0; });
 }
 
 void WebClient::CheckStalls() {

@@ -53,6 +53,11 @@ class WebClient {
   bool PostToMain(std::function<void()> work);
 
   size_t ActiveTransfers() const;
+  // Waits until every HTTP(S) request started so far has ended, at most `maxSeconds`; false
+  // when some are still on their way. A quitting game gives its last reports this long.
+  bool WaitForTransfers(double maxSeconds);
+  // The same for the client of `engine`, if it has one (true when it has none).
+  static bool WaitForTransfersOf(Engine& engine, double maxSeconds);
   // True once the first HTTP(S) request started libcurl; local reads never do.
   bool HttpStarted() const;
 
@@ -69,6 +74,7 @@ class WebClient {
   void TakeCommands(std::vector<Command>& out);
   void Begin(std::unique_ptr<Job> job);
   void End(Job* job, int curlCode);
+  void HttpEnded();
   void CheckStalls();
   void AbandonAll(std::vector<Command>& pending);
 
@@ -79,6 +85,8 @@ class WebClient {
   void* multi_ = nullptr;  // CURLM*, kept out of the header; set once, under mutex_
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // the client thread's wake-up until libcurl runs
+  std::condition_variable httpDone_;
+  size_t unfinishedHttp_ = 0;  // started and not yet ended; under mutex_
   std::vector<Command> commands_;
   bool stopping_ = false;
   bool curlStarted_ = false;

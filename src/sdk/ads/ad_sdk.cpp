@@ -241,15 +241,16 @@ void AdSdk::ShowRewardedVideo() {
              rest.push_back([] {
                Raise(AdEvent::RewardedVideoAdRewarded, AdEventArgs{false, Placement(), {}, {}});
              });
-           rest.push_back([close] {
+           rest.push_back([s, token, close] {
              if (S().card.showing) S().card.closeVisible = true;
              S().closeStep = close;
-           });
-           rest.push_back([token] {
-             if (token == S().showToken && S().closeStep) {
-               auto step = std::move(S().closeStep);
-               step();
-             }
+             engine::Log::Info("ad SDK: the close button shows");
+             After(s.closeFrames > 0 ? s.closeFrames : s.delayFrames, [token] {
+               if (token == S().showToken && S().closeStep) {
+                 auto step = std::move(S().closeStep);
+                 step();
+               }
+             });
            });
            Sequence(std::move(rest));
          });

@@ -49,6 +49,7 @@ const std::map<std::string, Reader>& Readers() {
       {"demandOnlyInterstitialReady", Read(&AdSdkSettings::demandOnlyInterstitialReady)},
       {"delayFrames", Read(&AdSdkSettings::delayFrames)},
       {"videoFrames", Read(&AdSdkSettings::videoFrames)},
+      {"closeFrames", Read(&AdSdkSettings::closeFrames)},
   };
   return readers;
 }
@@ -70,6 +71,7 @@ AdSdkSettings AdSdkSettings::FromJson(const nlohmann::json& j) {
   }
   if (s.delayFrames < 1) s.delayFrames = 1;
   if (s.videoFrames < 1) s.videoFrames = 1;
+  if (s.closeFrames < 0) s.closeFrames = 0;
   return s;
 }
 

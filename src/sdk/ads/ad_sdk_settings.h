@@ -32,6 +32,8 @@ struct AdSdkSettings {
   bool demandOnlyInterstitialReady = false;
   int delayFrames = 1;  // between one event and the next (at least 1)
   int videoFrames = 1;  // between started and ended
+  int closeFrames = 0;  // the close button shows this long before the advert closes by itself
+                        // (0: delayFrames)
 
   // Unknown keys and values of the wrong type are logged and leave the defaults.
   static AdSdkSettings FromJson(const nlohmann::json& j);

@@ -180,6 +180,38 @@ TEST_F(LifecycleTest, CallbacksMayDestroyThemselvesAndOthersWithoutSkippingAnyon
             "b.LateUpdate d.LateUpdate b.OnGUI d.OnGUI");
 }
 
+// After a pass compacts a list, the entries that moved are found at their new places: taking
+// one out later takes out that one and no other.
+TEST_F(LifecycleTest, AComponentLeavesItsListCorrectlyAfterTheListWasCompacted) {
+  struct Case {
+    const char* name;
+    void (*remove)(CoreProbe*);
+  };
+  for (const Case& k : {Case{"disabled", [](CoreProbe* p) { p->SetEnabled(false); }},
+                        Case{"destroyed", [](CoreProbe* p) { DestroyImmediate(p); }}}) {
+    SCOPED_TRACE(k.name);
+    auto* go = SceneObject::Create("A");
+    CoreProbe* probes[4];
+    for (int i = 0; i < 4; ++i) {
+      probes[i] = go->AddComponent<CoreProbe>();
+      probes[i]->label = std::string(1, char('a' + i));
+    }
+    Time::SetFixedDeltaTime(10);  // no physics steps in this test
+    engine.RunFrame();
+    probes[0]->SetEnabled(false);
+    probes[1]->SetEnabled(false);
+    engine.RunFrame();  // the passes compact: c and d move to the front
+    auto* e = go->AddComponent<CoreProbe>();
+    e->label = "e";
+    engine.RunFrame();  // e starts and joins the lists behind d
+    k.remove(probes[2]);
+    TakeTrace();
+    engine.RunFrame();
+    EXPECT_EQ(TakeTrace(), "d.Update e.Update d.LateUpdate e.LateUpdate d.OnGUI e.OnGUI");
+    DestroyImmediate(go);
+  }
+}
+
 TEST_F(LifecycleTest, WakingChildDestroyingItselfDoesNotSkipItsSibling) {
   auto* parent = SceneObject::Create("P");
   parent->SetActive(false);

@@ -90,6 +90,68 @@ TEST_F(PhysicsTest, BouncesOffAWallAndContactsReachBothSides) {
   EXPECT_EQ(LogOf(wall).hits, std::vector<std::string>{"Bullet"});
 }
 
+// Each side hears the other's collider as `collider`, its own as `otherCollider`, and the
+// other's velocity less its own.
+TEST_F(PhysicsTest, EachSideOfAContactHearsItsOwnViewOfIt) {
+  struct Heard : Component {
+    Collider2D *collider = nullptr, *otherCollider = nullptr;
+    Vec2 relativeVelocity;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+      collider = c.collider;
+      otherCollider = c.otherCollider;
+      relativeVelocity = c.relativeVelocity;
+    }
+  };
+  // They overlap from the start, so the contact begins before the step changes any velocity.
+  SceneObject* a = Ball("A", {0, 0});
+  SceneObject* b = Ball("B", {15, 0}, 3);
+  Body(a).SetVelocity({100, 20});
+  Body(b).SetVelocity({-50, 0});
+  auto* heardA = a->AddComponent<Heard>();
+  auto* heardB = b->AddComponent<Heard>();
+  Collider2D* ca = a->GetComponent<Collider2D>();
+  Collider2D* cb = b->GetComponent<Collider2D>();
+  engine.RunFrames(2);
+  ASSERT_EQ(LogOf(a).hits, std::vector<std::string>{"B"});
+  EXPECT_EQ(heardA->collider, cb);
+  EXPECT_EQ(heardA->otherCollider, ca);
+  EXPECT_EQ(heardB->collider, ca);
+  EXPECT_EQ(heardB->otherCollider, cb);
+  for (auto [heard, want] :
+       {std::pair{heardA, Vec2{-150, -20}}, std::pair{heardB, Vec2{150, 20}}}) {
+    EXPECT_NEAR(heard->relativeVelocity.x, want.x, 1e-2);
+    EXPECT_NEAR(heard->relativeVelocity.y, want.y, 1e-2);
+  }
+}
+
+// A collider that was off while its body went takes the body that is there when it comes on.
+TEST_F(PhysicsTest, AColliderOffWhileItsBodyGoesAttachesAgainWhenOn) {
+  struct Case {
+    const char* name;
+    bool newBody;  // a new rigid body on the object, or none: a static collider
+  };
+  for (const Case& c : {Case{"a new body", true}, Case{"no body: static", false}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject* b = Ball("Ball", {0, 0});
+    auto* collider = b->GetComponent<CircleCollider2D>();
+    collider->SetEnabled(false);
+    DestroyImmediate(b->GetComponent<Rigidbody2D>());
+    collider->SetEnabled(true);
+    // The one that moves flies at the other, 100 units up.
+    SceneObject* other =
+        c.newBody ? Box("Wall", {0, 100}, {400, 20}, false) : Ball("Mover", {0, 100});
+    SceneObject* mover = c.newBody ? b : other;
+    if (c.newBody) b->AddComponent<Rigidbody2D>()->SetMass(1);
+    Body(mover).SetVelocity({0, c.newBody ? 1000.f : -1000.f});
+    engine.RunSeconds(0.3);
+    EXPECT_EQ(LogOf(b).hits, std::vector<std::string>{other->Name()});
+    EXPECT_EQ(collider->AttachedRigidbody(), c.newBody ? &Body(b) : nullptr);
+    EXPECT_GT(Body(mover).Velocity().y * (c.newBody ? -1 : 1), 990) << "bounced back";
+    DestroyImmediate(b);
+    DestroyImmediate(other);
+  }
+}
+
 TEST_F(PhysicsTest, KinematicBlockMovedByCodeEveryStepStillMeetsFastBullets) {
   SceneObject* block = Box("Block", {0, 300}, {100, 40}, true);
   // A block that moves one unit down per step, as the enemy blocks do.

@@ -53,13 +53,18 @@ TEST_F(EffectsTest, LoopingSystemsPlayOnAwakeAndNeverStopByThemselves) {
   go->SetActive(false);
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->loop = true;
-  ps->duration = 0.2f;
-  ps->burstCount = 0;
-  ps->rateOverTime = 30;
-  go->SetActive(true);  // play on awake
+  ps->duration = 0.25f;
+  ps->burstCount = 4;
+  ps->rateOverTime = 8;
+  ps->startLifetime = 100;
+  go->SetActive(true);  // play on awake: the first burst
+  EXPECT_EQ(ps->ParticleCount(), 4);
+  // Binary steps, so the cycles end exactly: a burst on each of the four, and 8 from the rate.
+  for (int i = 0; i < 8; ++i) ps->Simulate(0.125f);
+  EXPECT_TRUE(ps->IsPlaying());
+  EXPECT_EQ(ps->ParticleCount(), 4 + 4 * 4 + 8);
   engine.RunSeconds(2);
   EXPECT_TRUE(ps->IsPlaying());
-  EXPECT_GT(ps->ParticleCount(), 0);
   ps->Stop(true);
   EXPECT_TRUE(ps->IsStopped());
 }

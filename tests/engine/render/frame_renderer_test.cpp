@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/png_image.h"
@@ -142,6 +143,84 @@ TEST_F(FrameRendererTest, SlicedImagesDrawTheirGridMesh) {
   Draw();
   for (Vec2 p : {Vec2{540, 960}, Vec2{340, 760}, Vec2{740, 1160}}) EXPECT_EQ(At(p.x, p.y).g, 255);
   EXPECT_EQ(At(540, 1400).g, 0);
+}
+
+// A texture whose four corners differ, drawn by every mesh path: the top left of the
+// texture stays at the top left of the image.
+TEST_F(FrameRendererTest, TexturedImagesOfEveryTypeDrawTheRightWayUp) {
+  testsupport::TempDir dir;
+  // 4 x 4 pixels (SDL's triangle filler reads a 2 x 2 texture as one pixel), in quarters:
+  // red and green above, blue and white below.
+  const uint8_t quarter[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const uint8_t* c = quarter[(y / 2) * 2 + x / 2];
+      rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+    }
+  std::string error;
+  ASSERT_TRUE(WritePngFile(dir / "Corners.png", rgba, 4, 4, &error)) << error;
+  Resources::SetRoot(dir.path());
+  struct Case {
+    Image::Type type;
+    float turn;  // degrees; a turned quad is drawn as triangles too
+  };
+  for (const Case& c : {Case{Image::Type::Simple, 0}, Case{Image::Type::Simple, 180},
+                        Case{Image::Type::Sliced, 0}, Case{Image::Type::Tiled, 0}}) {
+    SCOPED_TRACE(std::to_string(int(c.type)) + " turned " + std::to_string(int(c.turn)));
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    Image* image = Fill(canvas, "Image", {0, 0}, {800, 800}, {1, 1, 1, 1});
+    image->sprite = "Corners";
+    image->type = c.type;
+    image->GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, c.turn});
+    Draw();
+    auto rgb = [&](float x, float y) {
+      Pixel p = At(x, y);
+      return std::vector<int>{p.r, p.g, p.b};
+    };
+    // The middles of the image's quarters, clockwise from the top left.
+    std::vector<std::vector<int>> seen = {rgb(340, 1160), rgb(740, 1160), rgb(740, 760),
+                                          rgb(340, 760)};
+    std::vector<std::vector<int>> want = {{255, 0, 0}, {0, 255, 0}, {255, 255, 255}, {0, 0, 255}};
+    if (c.turn == 180) std::rotate(want.begin(), want.begin() + 2, want.end());
+    EXPECT_EQ(seen, want);
+    DestroyImmediate(canvas);
+  }
+  Resources::SetRoot("");
+}
+
+// The enabled camera of the lowest depth clears the screen with its background and is the one
+// effects are seen through, wherever it is listed.
+TEST_F(FrameRendererTest, TheCameraOfTheLowestDepthClearsAndShowsTheEffects) {
+  auto camera = [](const char* name, int depth, Color bg, float x) {
+    SceneObject* o = SceneObject::Create(name);
+    o->GetTransform().SetPosition({x, 0, -10});
+    auto* cam = o->AddComponent<Camera>();
+    cam->depth = depth;
+    cam->backgroundColor = bg;
+    return cam;
+  };
+  camera("High", 5, kRed, 0);
+  camera("Lowest", -1, kBlue, 300);
+  camera("Middle", 2, kGreen, 0);
+  camera("Off", -9, {1, 1, 1, 1}, 0)->SetEnabled(false);
+  SceneObject* burst = SceneObject::Create("Burst");
+  burst->GetTransform().SetPosition({300, 600, 0});
+  auto* ps = burst->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->startSize = 200;
+  ps->startLifetime = 5;
+  ps->startColor = kRed;
+  ps->Stop(true);
+  ps->Play();
+  engine.RunFrame();
+
+  Draw();
+  EXPECT_EQ(At(100, 100).b, 255);
+  EXPECT_EQ(At(100, 100).r + At(100, 100).g, 0);
+  // Seen through the camera at x 300: in the middle of the screen.
+  EXPECT_GT(At(540, 1560).r, 200);
+  EXPECT_EQ(At(840, 1560).r, 0);
 }
 
 TEST_F(FrameRendererTest, CanvasGroupAlphaFadesTheSubtree) {

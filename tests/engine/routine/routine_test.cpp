@@ -80,6 +80,22 @@ TEST_F(RoutineTest, WaitsResumeOnTheExactFrame) {
   EXPECT_EQ(FramesOf("until"), std::vector<int64_t>{5});
 }
 
+// A wait begun while the frame's seconds waits resume is due in a later frame, however short:
+// a loop of zero-second waits goes once per frame instead of spinning in one.
+Routine ZeroWaits(RoutineOwner* o, int bound) {
+  for (int i = 0; i < bound; ++i) {
+    co_await WaitForSeconds(i % 2 ? 0 : 0.001);
+    o->Note("zero");
+  }
+}
+
+TEST_F(RoutineTest, ASecondsWaitBegunInTheSecondsPassResumesInALaterFrame) {
+  engine.RunFrames(2);
+  owner->StartRoutine(ZeroWaits(owner, 50));
+  engine.RunFrames(5);
+  EXPECT_EQ(FramesOf("zero"), (std::vector<int64_t>{3, 4, 5, 6, 7}));
+}
+
 TEST_F(RoutineTest, ChainedStepsKeepExactSpacingOverLongRuns) {
   owner->StartRoutine(owner->Animate(2));
   engine.RunFrames(18 * 40);

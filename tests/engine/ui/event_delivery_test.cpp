@@ -83,13 +83,24 @@ TEST_F(EventDelivery, DragPastTheThresholdGoesToTheNearestDragHandlerAndCancelsT
                                   "slot:exit"));
 }
 
+TEST_F(EventDelivery, ADragThatComesBackToThePressedObjectEndsWithoutAClick) {
+  auto* list = Box("list", canvas, 540, 960, 800);
+  list->AddComponent<Recorder>();
+  Sample(540, 960, true);
+  Sample(600, 960, true);  // a drag begins
+  Sample(540, 960, true);  // back to where it was pressed
+  Sample(540, 960, false);
+  EXPECT_THAT(events, ElementsAre("list:enter", "list:down", "list:begin", "list:drag", "list:drag",
+                                  "list:up", "list:drop", "list:end", "list:exit"));
+}
+
 TEST_F(EventDelivery, FiltersGroupsFlagsAndInactiveObjectsLetHitsThrough) {
   auto* back = Box("back", canvas, 540, 960, 600);
   back->AddComponent<Recorder>();
   auto* cover = Box("cover", canvas, 540, 960, 400);
   cover->AddComponent<Recorder>();
   auto* coverChild = Box("coverChild", cover, 540, 960);
-  auto* childRecorder = coverChild->AddComponent<Recorder>();
+  coverChild->AddComponent<Recorder>();
   struct Case {
     const char* name;
     std::function<void()> apply, undo;
@@ -128,8 +139,9 @@ TEST_F(EventDelivery, FiltersGroupsFlagsAndInactiveObjectsLetHitsThrough) {
   }
   events.clear();
   Tap(540, 960);
-  EXPECT_EQ(events.at(0), "coverChild:enter");
-  (void)childRecorder;
+  EXPECT_THAT(events,
+              ElementsAre("coverChild:enter", "cover:enter", "coverChild:down", "coverChild:up",
+                          "coverChild:click", "coverChild:exit", "cover:exit"));
 }
 
 TEST_F(EventDelivery, AFailingHandlerIsLoggedAndTheOthersStillRun) {

@@ -274,6 +274,23 @@ TEST_F(WebRequestTest, AbortedRequestIsDoneAtOnceWithoutCallback) {
   EXPECT_EQ(req->Error(), "aborted");
 }
 
+// What a quitting game waits for: every request started ends, answered, timed out or aborted.
+TEST_F(WebRequestTest, WaitingForTransfersEndsWhenEveryRequestHasEnded) {
+  DevServerProcess slow({"--content", content_->path(), "--delay-ms", "600"});
+  auto answered = WebRequest::Get(slow.Url("/StreamingAssets/files.txt"), 10);
+  auto timedOut = WebRequest::Get(slow.Url("/StreamingAssets/files.txt"), 0.1);
+  auto aborted = WebRequest::Get(slow.Url("/StreamingAssets/files.txt"), 10);
+  aborted->Abort();
+  engine::WebClient& client = engine::WebClient::Current();
+  EXPECT_FALSE(client.WaitForTransfers(0.05)) << "the server holds its answers 600 ms";
+  ASSERT_TRUE(client.WaitForTransfers(10));
+  engine.RunFrame();  // their completions were posted before they counted as ended
+  ASSERT_TRUE(answered->IsDone() && timedOut->IsDone());
+  EXPECT_EQ(answered->Status(), 200);
+  EXPECT_NE(timedOut->Error().find("timed out"), std::string::npos) << timedOut->Error();
+  EXPECT_TRUE(client.WaitForTransfers(0)) << "nothing is left";
+}
+
 TEST_F(WebRequestTest, EngineGoingAwayDropsRequestsInFlight) {
   DevServerProcess slow({"--content", content_->path(), "--delay-ms", "2000"});
   bool called = false;
