@@ -159,6 +159,7 @@ void GameApp::Boot() {
     throw StartFailure(package_->Path(), "package", error);
   config.dataPath = paths->dataPath;
   config.streamingAssetsPath = paths->streamingAssetsPath;
+  config.contentDigest = package_->ContentDigest();
   engine::Application::Configure(config);
   engine::Log::Info(std::string("package ") + package_->Path() + " as " +
                     PlatformWord(options_.platform) + ": data path " + paths->dataPath +

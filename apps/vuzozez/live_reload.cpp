@@ -8,6 +8,7 @@
 
 #include "app/app_facade.h"
 #include "app/manager_name.h"
+#include "delivery/game_manager.h"
 #include "delivery/util.h"
 #include "engine/assets/bundle_writer.h"
 #include "engine/log/log.h"
@@ -107,6 +108,8 @@ void LiveReload::RebuildInstalledBundle(const std::string& folder) {
     fs::remove(fresh, ec);
     return;
   }
+  // The data folder no longer holds the package's content: the next start installs it again.
+  GameManager::ForgetInstalledDigest();
   engine::Log::Info("live reload: rebuilt " + installed.string());
 }
 

@@ -59,6 +59,17 @@ bool GameManager::HasInstalledData() const {
          fs::exists(dataPath + "files.txt", ec);
 }
 
+bool GameManager::InstalledFromOtherContent() const {
+  const std::string& shipped = engine::Application::Config().contentDigest;
+  return !shipped.empty() && HasInstalledData() &&
+         engine::StoredSettings::GetInt(kUnPackCode, 0) == 1 &&
+         engine::StoredSettings::GetString(kContentDigest) != shipped;
+}
+
+void GameManager::ForgetInstalledDigest() {
+  engine::StoredSettings::DeleteKey(kContentDigest);
+}
+
 void GameManager::StartScripts() {
   if (IsInitLua) return;
   engine::WeakRef<GameManager> self(this);
@@ -85,6 +96,13 @@ int GameManager::GetVuzOzezVersion() {
 }
 
 void GameManager::CheckExtractResource() {
+  // Checked before the version query: that would start the installed scripts, and this start
+  // must already run the package's.
+  if (InstalledFromOtherContent()) {
+    engine::Log::Info("the package's content differs from the installed copy: installing it again");
+    StartRoutine(OnExtractResource(), "OnExtractResource");
+    return;
+  }
   engine::WeakRef<GameManager> self(this);
   bool current = HasInstalledData() && GetVuzOzezVersion() >= gameVersion;
   if (!self.Get()) return;  // the version script destroyed this manager

@@ -23,6 +23,12 @@ namespace vuz {
 class GameManager : public Manager {
  public:
   static constexpr const char* kUnPackCode = "UnPackCode";
+  // The package digest of the content last extracted (stored setting); a package whose digest
+  // differs is extracted again, whatever the installed scripts' version.
+  static constexpr const char* kContentDigest = "ContentDigest";
+  // The installed content was changed in place (live reload): the next start installs the
+  // package's content again.
+  static void ForgetInstalledDigest();
   static constexpr double kVersionFallbackSeconds = 10;
   static constexpr double kVersionTimeoutSeconds = 10;
   // The shipped file list fetch of the update routine may not hang the boot either.
@@ -85,6 +91,8 @@ class GameManager : public Manager {
  private:
   static void Record(DownloadLedger& ledger, const NotiData& data);
   bool HasInstalledData() const;
+  // Installed and completed, but from a package with other content than this one.
+  bool InstalledFromOtherContent() const;
   void StartScripts();
   void OnVersionAnswer(bool failed, const std::string& text);
   // The version check's way on: at most once, whether the answer or the fallback comes first.
