@@ -11,7 +11,10 @@
 #include <thread>
 
 #include "app/app_const.h"
+#include "app/app_facade.h"
 #include "app/app_settings.h"
+#include "app/manager_name.h"
+#include "delivery/game_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
@@ -98,6 +101,7 @@ GameApp::GameApp(RunOptions options)
   // The ad stand-in's card is drawn over the game and has the pointer while it shows.
   output_.SetOverlay([this](engine::Painter& p, const engine::ViewFit& fit) {
     adCard_.Draw(p, fit, AdSdk::Card());
+    errorScreen_.Draw(p, fit);
   });
   engine::Input::SetPointerFilter(
       [this](const engine::PointerSample& s) { return adCard_.TakePointer(s, AdSdk::Card()); });
@@ -190,10 +194,46 @@ void GameApp::Frame() {
   HandleWindowInput();
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
+  CheckStartFailure();
   ++frames_;
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
   output_.AfterFrame(clock_);
+}
+
+void GameApp::CheckStartFailure() {
+  const std::string& error = GameManager::StartError();
+  if (error.empty()) {
+    if (errorScreen_.Showing()) errorScreen_.Hide();  // fixed and started again
+    return;
+  }
+  if (startFailed_) return;
+  startFailed_ = true;
+  if (!output_.HasWindow()) {
+    engine::Log::Error("the game's scripts failed at start (above): the run stops");
+    engine_->Quit();
+    return;
+  }
+  bool canReload = GameManager::CanRetryStart() && liveReload_;
+  errorScreen_.Show(error, canReload);
+  engine::Log::Error(std::string("the game's scripts failed at start (above): the window shows ") +
+                     "the error; " + errorScreen_.Lines().back());
+}
+
+void GameApp::ReloadAfterFailure() {
+  if (!liveReload_ || !GameManager::CanRetryStart()) {
+    engine::Log::Info("F5: nothing to reload; fix the script and start the game again");
+    return;
+  }
+  liveReload_->ReloadNow();
+  auto* gm = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+  if (gm && gm->RetryStart()) {
+    engine::Log::Info("F5: the game started");
+    startFailed_ = false;
+    errorScreen_.Hide();
+    return;
+  }
+  errorScreen_.Show(GameManager::StartError(), GameManager::CanRetryStart());
 }
 
 void GameApp::HandleWindowInput() {
@@ -218,6 +258,11 @@ void GameApp::HandleWindowInput() {
     } else if (e.kind == Kind::Quit) {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
+    } else if (errorScreen_.Showing() && (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp)) {
+      // The scripts never started: the keys are the error screen's.
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::Escape) engine_->Quit();
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) ReloadAfterFailure();
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
     } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
       // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
       engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
@@ -258,7 +303,9 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  return output_.Finish() ? 0 : 1;
+  bool written = output_.Finish();
+  // A run whose scripts never started failed, however it ended.
+  return written && !startFailed_ ? 0 : 1;
 }
 
 void GameApp::Pace() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "error_screen.h"
 #include "frame_output.h"
 #include "live_reload.h"
 #include "run_options.h"
@@ -47,6 +48,9 @@ class GameApp {
   bool Done() const;
   void Pace();
   void HandleWindowInput();
+  // The scripts' start failed: the error screen in a window, the end of a headless run.
+  void CheckStartFailure();
+  void ReloadAfterFailure();
 
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
@@ -54,6 +58,8 @@ class GameApp {
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;
   vuz::AdCardView adCard_;
+  ErrorScreen errorScreen_;
+  bool startFailed_ = false;
   // The mouse as the window reported it; a release in the same frame as its press waits a
   // frame, so a quick click is still a press and then a release.
   engine::Vec2 mouse_;

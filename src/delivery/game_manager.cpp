@@ -39,6 +39,7 @@ LuaManager& Scripts(GameManager& gm) {
 GameManager::~GameManager() = default;
 
 void GameManager::Init() {
+  startError.clear();
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::Application::SetTargetFrameRate(AppConst::GameFrameRate);
   DefultObjectManager* registry = DefultObjectManager::getInstance();
@@ -104,7 +105,14 @@ void GameManager::CheckExtractResource() {
     return;
   }
   engine::WeakRef<GameManager> self(this);
-  bool current = HasInstalledData() && GetVuzOzezVersion() >= gameVersion;
+  bool current = false;
+  try {
+    current = HasInstalledData() && GetVuzOzezVersion() >= gameVersion;
+  } catch (const lua::LuaError& e) {
+    // Main or Version failed: the boot stops here, on the loading screen.
+    FailStart(e.what(), false);
+    return;
+  }
   if (!self.Get()) return;  // the version script destroyed this manager
   if (current) {
     OnResourceInited();
@@ -165,10 +173,31 @@ void GameManager::OnInitialize() {
     if (!self.Get()) return;
     Util::CallMethod("Game", "OnInitOK");
   } catch (const lua::LuaError& e) {
-    engine::Log::Error(e.what());
+    // Main failed (the runtime did not start) or the game script did.
+    FailStart(e.what(), self.Get() && IsInitLua);
     return;
   }
   if (GameManager* gm = self.Get()) gm->initialize = true;
+}
+
+void GameManager::FailStart(const std::string& error, bool canRetry) {
+  engine::Log::Error(error);
+  startError = error;
+  retryable = canRetry;
+}
+
+bool GameManager::RetryStart() {
+  if (!CanRetryStart()) return initialize;
+  startError.clear();
+  engine::WeakRef<GameManager> self(this);
+  try {
+    Util::CallMethod("Game", "OnInitOK");
+  } catch (const lua::LuaError& e) {
+    FailStart(e.what(), true);
+    return false;
+  }
+  if (self.Get()) initialize = true;
+  return true;
 }
 
 void GameManager::OnPoolGetElement(engine::SceneObject* obj) {

@@ -37,6 +37,16 @@ class GameManager : public Manager {
   // Set once the game script has been started.
   static inline bool initialize = false;
 
+  // The error (message, then traceback) of the game's scripts when they failed before the
+  // game started: Main, Version, Logic/Game or Game.OnInitOK. Empty while none did.
+  static const std::string& StartError() { return startError; }
+  // Whether RetryStart can run the failed step again: the game script's start failed (not
+  // Main or Version, whose fixed text only a new start reads).
+  static bool CanRetryStart() { return !startError.empty() && retryable; }
+  // After the scripts were fixed in the running game (live reload): calls Game.OnInitOK
+  // again. True when the game now runs.
+  bool RetryStart();
+
   ~GameManager() override;
 
   void Awake() override { Init(); }
@@ -90,6 +100,9 @@ class GameManager : public Manager {
 
  private:
   static void Record(DownloadLedger& ledger, const NotiData& data);
+  static void FailStart(const std::string& error, bool canRetry);
+  static inline std::string startError;
+  static inline bool retryable = false;
   bool HasInstalledData() const;
   // Installed and completed, but from a package with other content than this one.
   bool InstalledFromOtherContent() const;
