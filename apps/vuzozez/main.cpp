@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/log/log.h"
+#include "engine/log/repeat_folding_sink.h"
 #include "game_app.h"
 #include "run_options.h"
 #include "stop_signals.h"
@@ -13,11 +14,15 @@ int main(int argc, char** argv) {
     if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
     return *parsed.exitCode;
   }
-  engine::Log::AddSink(std::make_shared<engine::StdoutSink>());
+  // A script error every frame is one line and a count now and then, not a line a frame.
+  auto out = std::make_shared<engine::RepeatFoldingSink>(std::make_shared<engine::StdoutSink>());
+  engine::Log::AddSink(out);
   engine::Log::SetMinimumLevel(parsed.options.logLevel);
   vuz::InstallStopSignals();
 
   vuz::GameApp app(parsed.options);
   if (!app.Start()) return 2;
-  return app.Run(vuz::StopRequested);
+  int code = app.Run(vuz::StopRequested);
+  out->Flush();
+  return code;
 }

@@ -2,9 +2,13 @@
 // window shows the error screen, F5 runs the fixed start again, Escape quits.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "engine/assets/png_image.h"
@@ -120,6 +124,77 @@ TEST_F(StartErrorWindowTest, F5AfterTheScriptIsFixedStartsTheGame) {
   EXPECT_NE(Joined(game->Lines()).find("I the fixed start"), std::string::npos);
   game->Signal(SIGTERM);
   EXPECT_EQ(game->Wait(30s), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A script error every frame: one line, then its count, not a line a frame.
+TEST(RepeatedErrorTest, AnErrorEveryFrameIsLoggedOnceThenCounted) {
+  testsupport::TempDir dir;
+  std::string package = e2etest::PackScriptedGame(
+      dir.path(), "\nUpdateBeat:Add(function() error('every frame') end)\n");
+  ASSERT_FALSE(package.empty());
+  auto run = e2etest::RunHeadlessGame(package, dir / "persistent", "3");
+  EXPECT_EQ(run.exitCode, 0);
+  int copies = 0;
+  long counted = 0;
+  for (const auto& l : run.lines) {
+    if (l.rfind("E UpdateBeat: ", 0) == 0 && l.find("every frame") != std::string::npos) ++copies;
+    std::smatch m;
+    static const std::regex count("^E … repeated ([0-9]+) times: UpdateBeat: .*every frame");
+    if (std::regex_search(l, m, count)) counted += std::stol(m[1]);
+  }
+  EXPECT_EQ(copies, 1) << Joined(run.lines);
+  EXPECT_GE(counted, 120) << Joined(run.lines);
+}
+
+}  // namespace
+
+namespace {
+
+// A port on loopback where nothing listens: bound, then closed again.
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), n);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// Faults of the scripts' calls that used to pass without a useful line: a misspelled panel
+// names its bundle and the script's line; reports to a service nobody runs warn once.
+TEST(ScriptCallFaultTest, AMisspelledPanelNamesTheLineAndAnUnreachableServiceWarnsOnce) {
+  testsupport::TempDir dir;
+  const std::string address = "http://127.0.0.1:" + std::to_string(FreePort());
+  std::string package = e2etest::PackScriptedGame(
+      dir.path(),
+      "\nlocal frames = 0\n"
+      "UpdateBeat:Add(function()\n"
+      "  frames = frames + 1\n"
+      "  if frames % 30 == 0 then MyGameAnalyticsMgr.GetInstance():Dot(1, {n = frames}) end\n"
+      "  if frames == 90 then\n"
+      "    Harnwick.LuaHelper.GetPanelManager():CreatePanel('Dialy', function() end)\n"
+      "  end\n"
+      "end)\n",
+      [&](nlohmann::ordered_json& s) { s["analyticsUrl"] = address; });
+  ASSERT_FALSE(package.empty());
+  auto run = e2etest::RunHeadlessGame(package, dir / "persistent", "4");
+  std::string all = Joined(run.lines);
+  EXPECT_EQ(run.exitCode, 0) << all;
+  std::regex misspelled(R"(^E GetRealAssetPath Error:>>dialy\.zbund, no such bundle, called at Main\.lua:[0-9]+$)");
+  int named = 0, warned = 0;
+  for (const auto& l : run.lines) {
+    named += std::regex_match(l, misspelled);
+    warned += l.rfind("W analytics: " + address + " cannot be reached (", 0) == 0;
+  }
+  EXPECT_EQ(named, 1) << all;
+  EXPECT_EQ(warned, 1) << all;
 }
 
 }  // namespace
