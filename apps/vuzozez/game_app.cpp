@@ -72,6 +72,22 @@ void PreparePersistentFolder(const std::string& folder) {
   unlink(probe.c_str());
 }
 
+// A folder the packer did not write (content/ itself, say) would pass the settings and scene
+// checks and then wait on a blank screen for shipped content that is not there.
+void CheckIsPackage(const engine::Package& package) {
+  if (package.IsArchive() || package.Exists(std::string(engine::Package::kFolderAssets) + "/files.txt") ||
+      package.Exists(engine::Package::kArchiveName))
+    return;
+  if (package.Exists("lua/Main.lua"))
+    throw StartFailure(package.Path(), "package",
+                       "a content source folder, not a package; make one with: vuzozez-pack " +
+                           package.Path() + " OUT, then run --package OUT (make run packs " +
+                           "content/ into build/package)");
+  throw StartFailure(package.Path(), "package",
+                     "not a package (no StreamingAssets/files.txt); make one with: vuzozez-pack "
+                     "CONTENT OUT");
+}
+
 }  // namespace
 
 namespace {
@@ -115,11 +131,11 @@ bool GameApp::Start() {
     output_.Open();
     return true;
   } catch (const StartFailure& e) {
-    engine::Log::Error(e.what());
+    startFailure_ = e.what();
   } catch (const AppSettingsError& e) {
-    engine::Log::Error(e.what());
+    startFailure_ = e.what();
   } catch (const engine::SceneFileError& e) {
-    engine::Log::Error(e.what());
+    startFailure_ = e.what();
   }
   return false;
 }
@@ -135,6 +151,7 @@ void GameApp::Boot() {
   std::string error;
   package_ = engine::Package::Open(options_.package, &error);
   if (!package_) throw StartFailure(options_.package, "package", error);
+  CheckIsPackage(*package_);
 
   engine::ApplicationConfig config;
   config.platform = options_.platform;
@@ -170,6 +187,10 @@ void GameApp::Boot() {
                     ", shipped content " + paths->streamingAssetsPath + ", persistent data " +
                     persistent);
 
+  if (!options_.services.empty()) {
+    settings = settings.WithServiceAddress(options_.services);
+    engine::Log::Info("services at " + options_.services);
+  }
   AppSettings::Install(std::move(settings));
   if (!options_.updateFrom.empty()) {
     AppConst::WebUrl = options_.updateFrom;

@@ -27,9 +27,10 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // Opens the package, configures the platform, installs the settings and adds the first
-  // scene. False when the input is unusable; one error line naming the file, the place and
-  // the reason has been logged, and nothing of the scene has woken.
+  // scene. False when the input is unusable: StartFailureText() is then one line naming the file,
+  // the place and the reason (for standard error), and nothing of the scene has woken.
   bool Start();
+  const std::string& StartFailureText() const { return startFailure_; }
 
   // One frame, after applying a due pause or resume.
   void Frame();
@@ -58,6 +59,7 @@ class GameApp {
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;
   vuz::AdCardView adCard_;
+  std::string startFailure_;
   ErrorScreen errorScreen_;
   bool startFailed_ = false;
   // The mouse as the window reported it; a release in the same frame as its press waits a

@@ -21,7 +21,11 @@ int main(int argc, char** argv) {
   vuz::InstallStopSignals();
 
   vuz::GameApp app(parsed.options);
-  if (!app.Start()) return 2;
+  if (!app.Start()) {
+    // Bad input, in the command line's style: one plain line on standard error.
+    std::cerr << app.StartFailureText() << '\n';
+    return 2;
+  }
   int code = app.Run(vuz::StopRequested);
   out->Flush();
   return code;

@@ -33,6 +33,7 @@ struct RunOptions {
   // server for the boot's hot update (sets WebUrl and UpdateMode).
   std::string watch;
   std::string updateFrom;
+  std::string services;  // HOST:PORT replacing the service addresses of settings.json
 };
 
 struct ParsedRunOptions {
