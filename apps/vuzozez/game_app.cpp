@@ -169,6 +169,8 @@ void GameApp::Boot() {
   auto roots = engine::SceneFile::Parse(ReadPackageText(*package_, kFirstSceneFile), sceneFile);
 
   PreparePersistentFolder(persistent);
+  // F12 shots go to the game's data folder, never into the folder the game was started from.
+  output_.SetF12Folder(persistent + "/screenshots");
   auto paths = package_->Resolve(options_.platform, persistent, &error);
   if (!paths) throw StartFailure(package_->Path(), "package", error);
   // Built-in resources (sprites, sounds, templates) come from the package's resources folder:
