@@ -13,6 +13,7 @@
 #include "manifest_writer.h"
 #include "md5.h"
 #include "pack_error.h"
+#include "resource_check.h"
 #include "script_bundles.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +49,7 @@ PackSummary PackageBuilder::Build() {
     CopySettings();
     CopyFirstScene();
     CheckScripts();
+    CheckNamedResources(content_);
     CopyResources();
     BuildShippedContent();
     WriteFileList();

@@ -49,7 +49,7 @@ long LastCount(const std::vector<std::string>& lines, const std::string& version
 TEST(LiveReloadTest, AnEditedScriptRunsInTheLiveGameAndABrokenOneLeavesTheOldCode) {
   testsupport::TempDir dir;
   fs::path content = dir / "content";
-  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
   fs::path script = content / "lua/Logic/Game.lua";
   testsupport::WriteFile(script, GameScript("v1"));
   auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",

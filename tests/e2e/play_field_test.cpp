@@ -54,7 +54,7 @@ class PlayFieldProcessTest : public ::testing::Test {
 
 TEST_F(PlayFieldProcessTest, BlocksDieWithTheirEffectsAndTheToughOneReachesTheLine) {
   fs::path content = dir / "content";
-  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
   testsupport::WriteFile((content / "lua/Logic/Game.lua").string(), kTestGame);
   std::string package = dir / "package";
   auto pack = RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack", {content.string(), package});

@@ -50,7 +50,7 @@ return Game
 TEST(SocketGameTest, ScriptSendsAMessageAndLogsTheEchoWithoutAnError) {
   nettest::SocketPeerProcess peer("");
   testsupport::TempDir dir;
-  fs::copy(VUZ_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
+  fs::copy(VUZ_BINARY_DIR "/content-staged", dir / "content", fs::copy_options::recursive);
   testsupport::WriteFile(dir / "content/lua/Logic/Game.lua", GameScript(peer.Port()));
   auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
                                       {dir / "content", dir / "package"});

@@ -39,7 +39,7 @@ return Game
 TEST(UiShopTest, TheScriptOpensTheShopClicksBuyThroughScriptedInputAndShowsATip) {
   testsupport::TempDir dir;
   fs::path content = fs::path(dir.path()) / "content";
-  fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
   fs::remove(content / "CMakeLists.txt");
   testsupport::WriteFile((content / "lua/Logic/Game.lua").string(), kGame);
   fs::path package = fs::path(dir.path()) / "package";
