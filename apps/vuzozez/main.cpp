@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -7,8 +8,25 @@
 #include "run_options.h"
 #include "stop_signals.h"
 
+namespace {
+
+// The package beside the executable (a `make dist` folder, wherever it was copied to), else
+// the build's, found from the executable too (apps/vuzozez/ in the build folder).
+std::string DefaultPackage() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "package";
+  fs::path dir = exe.parent_path();
+  for (const fs::path& candidate : {dir / "package", dir / ".." / ".." / "package"})
+    if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+  return (dir / "package").string();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  auto parsed = vuz::ParseRunOptions(argc, argv, VUZOZEZ_DEFAULT_PACKAGE);
+  auto parsed = vuz::ParseRunOptions(argc, argv, DefaultPackage());
   if (parsed.exitCode) {
     std::cout << parsed.help;
     if (!parsed.error.empty()) std::cerr << parsed.error << '\n';
