@@ -59,15 +59,17 @@ void ErrorScreen::Draw(engine::Painter& p, const engine::ViewFit& fit) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     bool title = i == 0, keys = i + 1 == lines_.size();
     int size = std::max(1, int(std::lround((title ? 56 : 34) * fit.scale)));
-    engine::Color color = title ? engine::Color{1, 0.55f, 0.5f, 1}
+    engine::Color color = title  ? engine::Color{1, 0.55f, 0.5f, 1}
                           : keys ? engine::Color{1, 0.85f, 0.3f, 1}
                                  : engine::Color{0.95f, 0.95f, 0.95f, 1};
     if (keys) y = std::max(y, area.y + area.height - margin - size * 1.5f);
     const engine::PaintTexture* tex = p.TextOf({lines_[i].empty() ? " " : lines_[i], size, wrap});
     if (!tex) continue;
     float w = float(tex->width), h = float(tex->height);
-    engine::Vec2 q[4] = {{area.x + margin, y}, {area.x + margin + w, y},
-                         {area.x + margin + w, y + h}, {area.x + margin, y + h}};
+    engine::Vec2 q[4] = {{area.x + margin, y},
+                         {area.x + margin + w, y},
+                         {area.x + margin + w, y + h},
+                         {area.x + margin, y + h}};
     p.DrawQuad(tex, q, color);
     y += h + (title ? size * 0.8f : size * 0.25f);
   }

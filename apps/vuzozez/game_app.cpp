@@ -75,7 +75,8 @@ void PreparePersistentFolder(const std::string& folder) {
 // A folder the packer did not write (content/ itself, say) would pass the settings and scene
 // checks and then wait on a blank screen for shipped content that is not there.
 void CheckIsPackage(const engine::Package& package) {
-  if (package.IsArchive() || package.Exists(std::string(engine::Package::kFolderAssets) + "/files.txt") ||
+  if (package.IsArchive() ||
+      package.Exists(std::string(engine::Package::kFolderAssets) + "/files.txt") ||
       package.Exists(engine::Package::kArchiveName))
     return;
   if (package.Exists("lua/Main.lua"))

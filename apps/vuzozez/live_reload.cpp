@@ -164,7 +164,8 @@ bool LiveReload::Reload(const fs::path& file, const std::string& text) {
   std::string module = fs::relative(file, root_ / "lua").replace_extension().generic_string();
   std::string error = RerunModule(L, module);
   if (!error.empty()) {
-    engine::Log::Error("live reload: " + file.string() + ": " + error + "; the old tables are kept");
+    engine::Log::Error("live reload: " + file.string() + ": " + error +
+                       "; the old tables are kept");
     lua_settop(L, top);
     return false;
   }

@@ -42,8 +42,7 @@ double ParseSeconds(const std::string& flag, const std::string& text) {
 std::string ParseHostPort(const std::string& flag, const std::string& text) {
   const std::string expected = "expected HOST:PORT, for example 127.0.0.1:8765, got " + text;
   size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0 ||
-      text.find_first_of("/?# ") != std::string::npos)
+  if (colon == std::string::npos || colon == 0 || text.find_first_of("/?# ") != std::string::npos)
     throw UsageError(flag, expected);
   long port = 0;
   try {

@@ -19,8 +19,8 @@ constexpr const char* kDescription =
     "paced in real time. Otherwise frames are paced in real time at the target frame rate (60\n"
     "until the game sets one) in a window of the game's portrait screen, letterboxed when\n"
     "resized. In the window the mouse is the finger; Escape is the phone's back button, F12\n"
-    "writes a screenshot into the data folder's screenshots/. SIGINT and SIGTERM pause the application and\n"
-    "then quit cleanly.\n"
+    "writes a screenshot into the data folder's screenshots/. SIGINT and SIGTERM pause the\n"
+    "application and then quit cleanly.\n"
     "Times given to --seconds, --pause-at and --resume-at count game time, and while game time\n"
     "stands still (paused) the frames' own time: 1/60 s a frame headless, real time in a\n"
     "window. Exit codes: 0 done, 1 engine failure, 2 bad input.";

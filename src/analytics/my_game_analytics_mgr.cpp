@@ -1,8 +1,8 @@
 #include "analytics/my_game_analytics_mgr.h"
 
 #include <cstring>
-#include <set>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 #include "analytics/device_identity.h"

@@ -163,8 +163,9 @@ TEST_F(GameProcessTest, BadInputStopsWithExitTwoAndOneErrorLine) {
     fs::remove_all(dir / "package");
     std::string package = CopyOfPackage();
     c.damage(package);
-    auto run = RunProgram(GameExecutable(), Args(package, {"--seconds", "1"}),
-                          std::chrono::seconds(60), testsupport::ChildProcess::Capture::StdoutAndStderr);
+    auto run =
+        RunProgram(GameExecutable(), Args(package, {"--seconds", "1"}), std::chrono::seconds(60),
+                   testsupport::ChildProcess::Capture::StdoutAndStderr);
     EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
     // One plain line on standard error, as for a bad flag; nothing else.
     auto errors = run.lines;
@@ -232,7 +233,8 @@ TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
       {Args(VUZ_SOURCE_DIR "/content", {"--frames", "1"}), 2,
        VUZ_SOURCE_DIR "/content: package: a content source folder, not a package; make one "
                       "with: vuzozez-pack " VUZ_SOURCE_DIR "/content OUT"},
-      {{"--screenshot", "/missing/dir/x.png"}, 2,
+      {{"--screenshot", "/missing/dir/x.png"},
+       2,
        "--screenshot: the folder /missing/dir does not exist"},
   };
   for (const Case& c : cases) {

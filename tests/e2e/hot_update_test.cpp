@@ -25,8 +25,8 @@ TEST(HotUpdateTest, AStaticServerWithAChangedCopyUpdatesTheGame) {
   const std::string served = dir / "served";
   fs::copy(changed + "/StreamingAssets", served, fs::copy_options::recursive);
 
-  testsupport::ChildProcess server(
-      "/usr/bin/python3", {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", served});
+  testsupport::ChildProcess server("/usr/bin/python3", {"-u", "-m", "http.server", "0", "--bind",
+                                                        "127.0.0.1", "--directory", served});
   ASSERT_TRUE(server.WaitForLine("Serving HTTP on", std::chrono::seconds(20)));
   std::smatch m;
   std::string first = server.Lines().front();
@@ -40,8 +40,8 @@ TEST(HotUpdateTest, AStaticServerWithAChangedCopyUpdatesTheGame) {
     ASSERT_TRUE(game.started);
     vuz::AppConst::WebUrl = url;  // what --update-from sets
     vuz::AppConst::UpdateMode = true;
-    bool applied = game.RunUntil([&] { return game.log->Contains("Game: update applied"); }, 20000,
-                                 true);
+    bool applied =
+        game.RunUntil([&] { return game.log->Contains("Game: update applied"); }, 20000, true);
     vuz::AppConst::UpdateMode = false;
     vuz::AppConst::WebUrl = vuz::AppSettings::Current().Get(vuz::AppSettings::kWebUrl);
     ASSERT_TRUE(applied) << game.LogText();

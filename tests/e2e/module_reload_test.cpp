@@ -92,8 +92,8 @@ TEST_F(ModuleReloadTest, AModuleRequiredByTwoOthersAndTheInstalledBundle) {
            version + "\", Shared.count\nend\nreturn Shared\n";
   };
   auto user = [](const std::string& name) {
-    return "local Shared = require(\"Logic/Shared\")\nlocal " + name + " = {}\nfunction " +
-           name + ".Bump() return Shared.Bump() end\nreturn " + name + "\n";
+    return "local Shared = require(\"Logic/Shared\")\nlocal " + name + " = {}\nfunction " + name +
+           ".Bump() return Shared.Bump() end\nreturn " + name + "\n";
   };
   ASSERT_NO_FATAL_FAILURE(Boot({{"lua/Logic/Shared.lua", shared("v1")},
                                 {"lua/Logic/UserA.lua", user("UserA")},

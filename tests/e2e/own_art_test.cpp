@@ -20,15 +20,18 @@ TEST(OwnArtTest, TheGamesOwnSpriteIsKeptAndTheRestIsDrawn) {
   const fs::path content = fs::path(dir.path()) / "mygame";
   fs::copy(VUZ_SOURCE_DIR "/content", content, fs::copy_options::recursive);
   const std::string pack = VUZ_BINARY_DIR "/apps/pack/vuzozez-pack";
-  auto bare = testsupport::RunProgram(pack, {content.string(), dir / "out"}, std::chrono::seconds(60),
-                                      testsupport::ChildProcess::Capture::StdoutAndStderr);
+  auto bare =
+      testsupport::RunProgram(pack, {content.string(), dir / "out"}, std::chrono::seconds(60),
+                              testsupport::ChildProcess::Capture::StdoutAndStderr);
   EXPECT_EQ(bare.exitCode, 2);
-  EXPECT_NE(Joined(bare.lines).find("the sprite \"Sprites/"), std::string::npos) << Joined(bare.lines);
+  EXPECT_NE(Joined(bare.lines).find("the sprite \"Sprites/"), std::string::npos)
+      << Joined(bare.lines);
 
   // Any PNG will do as "our own" button: the generated coin.
   const std::string own = ReadFile(VUZ_BINARY_DIR "/content-staged/resources/Sprites/coin.png");
   testsupport::WriteFile(content / "resources/Sprites/button.png", own);
-  auto art = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/artgen/vuzozez-artgen", {content.string()});
+  auto art =
+      testsupport::RunProgram(VUZ_BINARY_DIR "/apps/artgen/vuzozez-artgen", {content.string()});
   ASSERT_EQ(art.exitCode, 0);
   EXPECT_EQ(ReadFile(content / "resources/Sprites/button.png"), own);
   EXPECT_EQ(ReadFile(content / "resources/Sprites/panel.png"),

@@ -64,7 +64,8 @@ TEST_F(RunGameTest, TheDevserverTakesAFreePortAndTheGameReportsToIt) {
   a.sin_family = AF_INET;
   a.sin_port = htons(8765);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool held = bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(holder, 4) == 0;
+  bool held =
+      bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(holder, 4) == 0;
 
   auto run = testsupport::RunProgram(script_, Args({"--seconds", "3"}), 60s,
                                      testsupport::ChildProcess::Capture::StdoutAndStderr);
@@ -72,7 +73,8 @@ TEST_F(RunGameTest, TheDevserverTakesAFreePortAndTheGameReportsToIt) {
   std::string all = Joined(run.lines);
   EXPECT_EQ(run.exitCode, 0) << all;
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(all, m, std::regex("run-game: devserver on http://127\\.0\\.0\\.1:([0-9]+)/")))
+  ASSERT_TRUE(std::regex_search(
+      all, m, std::regex("run-game: devserver on http://127\\.0\\.0\\.1:([0-9]+)/")))
       << all;
   if (held) {
     EXPECT_NE(m[1].str(), "8765");

@@ -1,9 +1,9 @@
 // The game's scripts failing at start: a headless run stops with a non-zero exit code; a
 // window shows the error screen, F5 runs the fixed start again, Escape quits.
-#include <gtest/gtest.h>
-#include <signal.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,11 +47,11 @@ TEST(StartErrorTest, AHeadlessRunWhoseScriptsFailAtStartStopsWithExitCode1) {
     const char* name;
     std::string game, mainTail, place;
   };
-  for (const Case& c : {Case{"Main.lua", "", "\nerror('main boom')\n", "Main.lua:24: main boom"},
-                        Case{"Game.lua at load", GameScript("", "error('load boom')\n"), "",
-                             "Logic/Game:2: load boom"},
-                        Case{"Game.OnInitOK", GameScript("error('init boom')"), "",
-                             "Logic/Game:3: init boom"}}) {
+  for (const Case& c :
+       {Case{"Main.lua", "", "\nerror('main boom')\n", "Main.lua:24: main boom"},
+        Case{"Game.lua at load", GameScript("", "error('load boom')\n"), "",
+             "Logic/Game:2: load boom"},
+        Case{"Game.OnInitOK", GameScript("error('init boom')"), "", "Logic/Game:3: init boom"}}) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
     std::string package = PackBroken(dir.path(), c.game, c.mainTail);
@@ -72,9 +72,9 @@ class StartErrorWindowTest : public ::testing::Test {
     package_ = PackBroken(dir_.path(), GameScript("error('init boom')"), "");
   }
   std::unique_ptr<testsupport::ChildProcess> Game(std::vector<std::string> extra) {
-    std::vector<std::string> args{"--package",      package_, "--persistent-dir",
+    std::vector<std::string> args{"--package",         package_,         "--persistent-dir",
                                   dir_ / "persistent", "--window-scale", "0.25",
-                                  "--no-vsync",     "--watch", dir_ / "content"};
+                                  "--no-vsync",        "--watch",        dir_ / "content"};
     args.insert(args.end(), extra.begin(), extra.end());
     return std::make_unique<testsupport::ChildProcess>(testsupport::GameExecutable(), args);
   }
@@ -104,8 +104,8 @@ TEST_F(StartErrorWindowTest, TheErrorScreenShowsAndEscapeQuitsWithExitCode1) {
   std::string png = testsupport::ReadFile(shot);
   engine::RgbaImage image;
   std::string error;
-  ASSERT_TRUE(engine::DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &image,
-                                &error))
+  ASSERT_TRUE(
+      engine::DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size(), &image, &error))
       << error;
   size_t at = (size_t(image.height / 2) * image.width + image.width - 4) * 4;
   EXPECT_NEAR(image.rgba[at], 41, 8);
@@ -187,7 +187,8 @@ TEST(ScriptCallFaultTest, AMisspelledPanelNamesTheLineAndAnUnreachableServiceWar
   auto run = e2etest::RunHeadlessGame(package, dir / "persistent", "4");
   std::string all = Joined(run.lines);
   EXPECT_EQ(run.exitCode, 0) << all;
-  std::regex misspelled(R"(^E GetRealAssetPath Error:>>dialy\.zbund, no such bundle, called at Main\.lua:[0-9]+$)");
+  std::regex misspelled(
+      R"(^E GetRealAssetPath Error:>>dialy\.zbund, no such bundle, called at Main\.lua:[0-9]+$)");
   int named = 0, warned = 0;
   for (const auto& l : run.lines) {
     named += std::regex_match(l, misspelled);

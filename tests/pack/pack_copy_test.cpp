@@ -84,7 +84,8 @@ TEST_F(PackTest, ContentTheGameWouldRefuseStopsThePack) {
        R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
            {"class": "Image", "fields": {"sprite": "Sprites/none"}}]}]}]})",
        "first_scene.json: objects[0].children[0].components[0].fields.sprite: the sprite "
-       "\"Sprites/none\" is not in " + (content / "resources").string() +
+       "\"Sprites/none\" is not in " +
+           (content / "resources").string() +
            " (the sample's art is drawn by vuzozez-artgen CONTENT before packing)"},
       {"missing sprite in a template", "bundles/ui.zbund/Panel.json",
        R"({"name": "Panel", "components": [{"class": "Image", "fields": {"sprite": "x"}}]})",

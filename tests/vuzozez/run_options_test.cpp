@@ -75,7 +75,8 @@ TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
       {{"--frames"}, "--frames: expects a value"},
       {{"--screenshot-every", "1"}, "--screenshot-every: expects S DIR"},
       {{"--resume-at", "1"}, "--resume-at: needs --pause-at"},
-      {{"--no-such-flag"}, "--no-such-flag: not a flag or value of vuzozez (vuzozez --help lists them)"},
+      {{"--no-such-flag"},
+       "--no-such-flag: not a flag or value of vuzozez (vuzozez --help lists them)"},
       {{"extra"}, "extra: not a flag or value of vuzozez (vuzozez --help lists them)"},
   };
   for (const Case& c : cases) {

@@ -6,8 +6,7 @@ namespace engine {
 namespace {
 
 double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The count line names the text by its first line, shortened.
@@ -28,8 +27,8 @@ RepeatFoldingSink::~RepeatFoldingSink() {
 
 void RepeatFoldingSink::Report(const std::string& key, Seen& seen, LogLevel level) {
   if (seen.unreported == 0) return;
-  inner_->Write({level, "… repeated " + std::to_string(seen.unreported) + " times: " +
-                            Head(key.substr(1))});
+  inner_->Write(
+      {level, "… repeated " + std::to_string(seen.unreported) + " times: " + Head(key.substr(1))});
   seen.unreported = 0;
 }
 
@@ -47,8 +46,8 @@ void RepeatFoldingSink::Write(const LogEntry& entry) {
       auto oldest = std::min_element(seen_.begin(), seen_.end(), [](const auto& a, const auto& b) {
         return a.second.order < b.second.order;
       });
-      Report(oldest->first, oldest->second, oldest->first[0] == 'E' ? LogLevel::Error
-                                                                      : LogLevel::Warning);
+      Report(oldest->first, oldest->second,
+             oldest->first[0] == 'E' ? LogLevel::Error : LogLevel::Warning);
       seen_.erase(oldest);
     }
     seen_[key] = {0, now, next_++};
