@@ -53,8 +53,10 @@ build-run: configure
 # A folder that runs from anywhere: the game, its media library and the package.
 DIST ?= $(BUILD)/dist
 dist: build-run
-	rm -rf $(DIST)
-	cmake --install $(BUILD) --prefix $(DIST)
+	@if [ -e "$(DIST)" ] && [ ! -x "$(DIST)/vuzozez" ]; then \
+	  echo "dist: $(DIST) exists and is not an earlier dist folder; choose another DIST" >&2; exit 2; fi
+	rm -rf "$(DIST)"
+	cmake --install $(BUILD) --prefix "$(DIST)"
 
 # Headless unless a display is there; the devserver runs beside the game (scripts/run-game).
 run: build-run

@@ -195,6 +195,7 @@ void GameApp::Boot() {
     engine::Log::Info("services at " + options_.services);
   }
   AppSettings::Install(std::move(settings));
+  GameManager::ForgetStartError();
   if (!options_.updateFrom.empty()) {
     AppConst::WebUrl = options_.updateFrom;
     AppConst::UpdateMode = true;

@@ -43,6 +43,8 @@ class GameManager : public Manager {
   // Whether RetryStart can run the failed step again: the game script's start failed (not
   // Main or Version, whose fixed text only a new start reads).
   static bool CanRetryStart() { return !startError.empty() && retryable; }
+  // A new start of the game (in the same process, as the tests boot it) begins without one.
+  static void ForgetStartError() { startError.clear(); }
   // After the scripts were fixed in the running game (live reload): calls Game.OnInitOK
   // again. True when the game now runs.
   bool RetryStart();
