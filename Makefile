@@ -8,7 +8,7 @@ CMAKE_GEN  := -G Ninja
 # What `make run` needs: the game, the packer and the package it makes from content/.
 RUN_TARGETS := vuzozez vuzozez-pack vuzozez-artgen vuzozez-devserver vuz_package
 
-.PHONY: api-docs help deps configure build build-asan build-fuzz build-run run test test-normal test-asan test-fuzz fuzz bench format clean
+.PHONY: api-docs help deps configure build build-asan build-fuzz build-run dist run test test-normal test-asan test-fuzz fuzz bench format clean
 
 help:
 	@echo "make run    # builds, packs content/ and runs the game (headless when there is no display)"
@@ -49,6 +49,14 @@ build-fuzz: deps $(FUZZ_BUILD)/build.ninja
 # Only what the game needs, so a first run is as short as it can be.
 build-run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+# A folder that runs from anywhere: the game, its media library and the package.
+DIST ?= $(BUILD)/dist
+dist: build-run
+	@if [ -e "$(DIST)" ] && [ ! -x "$(DIST)/vuzozez" ]; then \
+	  echo "dist: $(DIST) exists and is not an earlier dist folder; choose another DIST" >&2; exit 2; fi
+	rm -rf "$(DIST)"
+	cmake --install $(BUILD) --prefix "$(DIST)"
 
 # Headless unless a display is there; the devserver runs beside the game (scripts/run-game).
 run: build-run

@@ -1,7 +1,7 @@
 // vuzozez-artgen CONTENT: draws the game's sprites into CONTENT/resources/Sprites/*.png and
 // makes its sounds into CONTENT/resources/Sounds/*.wav and the bundle source
 // CONTENT/bundles/sound_asset.zbund/, the same bytes on every run, so the build downloads no
-// art.
+// art. A file the content already has is the game's own art and is kept.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const artgen::SpriteArt& s : artgen::Sprites()) {
+    std::string error, path = (out / "Sprites" / (s.name + ".png")).string();
+    if (fs::exists(path, ec)) continue;
     artgen::Raster r(s.width, s.height);
     s.draw(r);
-    std::string error, path = (out / "Sprites" / (s.name + ".png")).string();
     if (!engine::WritePngFile(path, r.Bytes(), s.width, s.height, &error)) {
       std::fprintf(stderr, "vuzozez-artgen: %s\n", error.c_str());
       return 1;
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   for (const artgen::SoundArt& s : artgen::Sounds()) {
     auto bytes = artgen::WaveFile(s.make());
     for (const fs::path& path : {out / "Sounds" / (s.name + ".wav"), bundle / (s.name + ".wav")}) {
+      if (fs::exists(path, ec)) continue;
       std::ofstream f(path, std::ios::binary);
       f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
       if (!f) {

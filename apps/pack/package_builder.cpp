@@ -7,11 +7,13 @@
 #include "engine/assets/zip_archive.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/package.h"
 #include "file_tree.h"
 #include "json_check.h"
 #include "manifest_writer.h"
 #include "md5.h"
 #include "pack_error.h"
+#include "resource_check.h"
 #include "script_bundles.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +24,8 @@ namespace {
 constexpr const char* kSettings = "settings.json";
 constexpr const char* kFirstScene = "first_scene.json";
 // The parts of OUT that the packer owns; anything else in OUT is left alone.
-const char* const kOwned[] = {kSettings, kFirstScene, "resources", "StreamingAssets",
-                              "vuzozez.apk"};
+const char* const kOwned[] = {kSettings,         kFirstScene,   "resources",
+                              "StreamingAssets", "vuzozez.apk", engine::Package::kDigestName};
 
 fs::path Normalized(const fs::path& p) {
   fs::path n = fs::absolute(p).lexically_normal();
@@ -47,6 +49,7 @@ PackSummary PackageBuilder::Build() {
     CopySettings();
     CopyFirstScene();
     CheckScripts();
+    CheckNamedResources(content_);
     CopyResources();
     BuildShippedContent();
     WriteFileList();
@@ -119,6 +122,10 @@ void PackageBuilder::WriteFileList() {
     list += rel + "|" + Md5Hex(ReadBytes(shipped / rel, (shipped / rel).string())) + "\n";
   }
   WriteText(shipped / "files.txt", list);
+  // The list names every shipped file with its MD5, so its own digest changes with any of
+  // them: the game installs the content again when it differs from what it installed.
+  WriteText(staging_ / engine::Package::kDigestName,
+            Md5Hex(std::vector<uint8_t>(list.begin(), list.end())) + "\n");
 }
 
 // The phone's package: the same tree with the shipped content under assets/.

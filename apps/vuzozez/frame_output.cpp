@@ -71,9 +71,6 @@ void FrameOutput::Draw(engine::Display& d) {
 }
 
 bool FrameOutput::Shoot(engine::Display& d, const std::string& path) {
-  std::error_code ec;
-  auto parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
   if (!d.SavePng(path, &error)) {
     engine::Log::Error("screenshot " + path + " not written: " + error);
@@ -89,7 +86,13 @@ void FrameOutput::AfterFrame(double clock) {
     if (profile_) profile_->EndPhase(engine::FramePhase::Render);
     if (f12Pending_) {
       f12Pending_ = false;
-      Shoot(*window_, Numbered(options_.f12Dir, "vuzozez", ++f12Count_));
+      // The game's own folder; numbers go on from earlier runs' shots.
+      std::error_code ec;
+      std::filesystem::create_directories(options_.f12Dir, ec);
+      std::string path;
+      do path = Numbered(options_.f12Dir, "vuzozez", ++f12Count_);
+      while (std::filesystem::exists(path, ec) && f12Count_ < 100000);
+      Shoot(*window_, path);
     }
     window_->Present();
   }
@@ -98,6 +101,8 @@ void FrameOutput::AfterFrame(double clock) {
     if (engine::Display* d = Offscreen()) {
       Draw(*d);
       d->Present();
+      std::error_code ec;
+      std::filesystem::create_directories(options_.screenshotDir, ec);
       Shoot(*d, Numbered(options_.screenshotDir, "shot", ++everyCount_));
     }
   }

@@ -27,7 +27,7 @@ struct FrameOutputOptions {
   std::string screenshot;  // written after the last frame
   std::optional<double> screenshotEvery;
   std::string screenshotDir;
-  std::string f12Dir = ".";  // where F12 writes its numbered screenshots
+  std::string f12Dir = "screenshots";  // where F12 writes its numbered screenshots
 };
 
 class FrameOutput {
@@ -49,8 +49,9 @@ class FrameOutput {
   void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
   // The window's drawing then counts as the frame's render phase (not owned).
   void SetProfile(engine::FrameProfile* profile) { profile_ = profile; }
-  // Asks for a screenshot of the next drawn window frame (F12).
+  // Asks for a screenshot of the next drawn window frame (F12), into `f12Dir`.
   void RequestScreenshot() { f12Pending_ = true; }
+  void SetF12Folder(std::string folder) { options_.f12Dir = std::move(folder); }
   // After the last frame: the --screenshot file. False when it could not be written.
   bool Finish();
 

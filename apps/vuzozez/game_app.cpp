@@ -11,7 +11,10 @@
 #include <thread>
 
 #include "app/app_const.h"
+#include "app/app_facade.h"
 #include "app/app_settings.h"
+#include "app/manager_name.h"
+#include "delivery/game_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
@@ -75,6 +78,23 @@ void PreparePersistentFolder(const std::string& folder) {
   unlink(probe.c_str());
 }
 
+// A folder the packer did not write (content/ itself, say) would pass the settings and scene
+// checks and then wait on a blank screen for shipped content that is not there.
+void CheckIsPackage(const engine::Package& package) {
+  if (package.IsArchive() ||
+      package.Exists(std::string(engine::Package::kFolderAssets) + "/files.txt") ||
+      package.Exists(engine::Package::kArchiveName))
+    return;
+  if (package.Exists("lua/Main.lua"))
+    throw StartFailure(package.Path(), "package",
+                       "a content source folder, not a package; make one with: vuzozez-pack " +
+                           package.Path() + " OUT, then run --package OUT (make run packs " +
+                           "content/ into build/package)");
+  throw StartFailure(package.Path(), "package",
+                     "not a package (no StreamingAssets/files.txt); make one with: vuzozez-pack "
+                     "CONTENT OUT");
+}
+
 }  // namespace
 
 namespace {
@@ -104,6 +124,7 @@ GameApp::GameApp(RunOptions options)
   // The ad stand-in's card is drawn over the game and has the pointer while it shows.
   output_.SetOverlay([this](engine::Painter& p, const engine::ViewFit& fit) {
     adCard_.Draw(p, fit, AdSdk::Card());
+    errorScreen_.Draw(p, fit);
   });
   engine::Input::SetPointerFilter(
       [this](const engine::PointerSample& s) { return adCard_.TakePointer(s, AdSdk::Card()); });
@@ -135,11 +156,11 @@ bool GameApp::Start() {
     output_.Open();
     return true;
   } catch (const StartFailure& e) {
-    engine::Log::Error(e.what());
+    startFailure_ = e.what();
   } catch (const AppSettingsError& e) {
-    engine::Log::Error(e.what());
+    startFailure_ = e.what();
   } catch (const engine::SceneFileError& e) {
-    engine::Log::Error(e.what());
+    startFailure_ = e.what();
   }
   return false;
 }
@@ -155,6 +176,7 @@ void GameApp::Boot() {
   std::string error;
   package_ = engine::Package::Open(options_.package, &error);
   if (!package_) throw StartFailure(options_.package, "package", error);
+  CheckIsPackage(*package_);
 
   engine::ApplicationConfig config;
   config.platform = options_.platform;
@@ -172,6 +194,8 @@ void GameApp::Boot() {
   auto roots = engine::SceneFile::Parse(ReadPackageText(*package_, kFirstSceneFile), sceneFile);
 
   PreparePersistentFolder(persistent);
+  // F12 shots go to the game's data folder, never into the folder the game was started from.
+  output_.SetF12Folder(persistent + "/screenshots");
   auto paths = package_->Resolve(options_.platform, persistent, &error);
   if (!paths) throw StartFailure(package_->Path(), "package", error);
   // Built-in resources (sprites, sounds, templates) come from the package's resources folder:
@@ -183,13 +207,19 @@ void GameApp::Boot() {
     throw StartFailure(package_->Path(), "package", error);
   config.dataPath = paths->dataPath;
   config.streamingAssetsPath = paths->streamingAssetsPath;
+  config.contentDigest = package_->ContentDigest();
   engine::Application::Configure(config);
   engine::Log::Info(std::string("package ") + package_->Path() + " as " +
                     PlatformWord(options_.platform) + ": data path " + paths->dataPath +
                     ", shipped content " + paths->streamingAssetsPath + ", persistent data " +
                     persistent);
 
+  if (!options_.services.empty()) {
+    settings = settings.WithServiceAddress(options_.services);
+    engine::Log::Info("services at " + options_.services);
+  }
   AppSettings::Install(std::move(settings));
+  GameManager::ForgetStartError();
   if (!options_.updateFrom.empty()) {
     AppConst::WebUrl = options_.updateFrom;
     AppConst::UpdateMode = true;
@@ -215,6 +245,7 @@ void GameApp::Frame() {
   HandleWindowInput();
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
+  CheckStartFailure();
   ++frames_;
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
@@ -227,6 +258,41 @@ void GameApp::Frame() {
     profile_->EndPhase(engine::FramePhase::Present);
     profile_->EndFrame();
   }
+}
+
+void GameApp::CheckStartFailure() {
+  const std::string& error = GameManager::StartError();
+  if (error.empty()) {
+    if (errorScreen_.Showing()) errorScreen_.Hide();  // fixed and started again
+    return;
+  }
+  if (startFailed_) return;
+  startFailed_ = true;
+  if (!output_.HasWindow()) {
+    engine::Log::Error("the game's scripts failed at start (above): the run stops");
+    engine_->Quit();
+    return;
+  }
+  bool canReload = GameManager::CanRetryStart() && liveReload_;
+  errorScreen_.Show(error, canReload);
+  engine::Log::Error(std::string("the game's scripts failed at start (above): the window shows ") +
+                     "the error; " + errorScreen_.Lines().back());
+}
+
+void GameApp::ReloadAfterFailure() {
+  if (!liveReload_ || !GameManager::CanRetryStart()) {
+    engine::Log::Info("F5: nothing to reload; fix the script and start the game again");
+    return;
+  }
+  liveReload_->ReloadNow();
+  auto* gm = AppFacade::Instance().GetManager<GameManager>(ManagerName::Game);
+  if (gm && gm->RetryStart()) {
+    engine::Log::Info("F5: the game started");
+    startFailed_ = false;
+    errorScreen_.Hide();
+    return;
+  }
+  errorScreen_.Show(GameManager::StartError(), GameManager::CanRetryStart());
 }
 
 void GameApp::HandleWindowInput() {
@@ -251,6 +317,11 @@ void GameApp::HandleWindowInput() {
     } else if (e.kind == Kind::Quit) {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
+    } else if (errorScreen_.Showing() && (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp)) {
+      // The scripts never started: the keys are the error screen's.
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::Escape) engine_->Quit();
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) ReloadAfterFailure();
+      if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
     } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
       // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
       engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
@@ -303,7 +374,8 @@ int GameApp::Run(const std::function<bool()>& stop) {
       ok = false;
     }
   }
-  return ok ? 0 : 1;
+  // A run whose scripts never started failed, however it ended.
+  return ok && !startFailed_ ? 0 : 1;
 }
 
 void GameApp::Pace() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "error_screen.h"
 #include "frame_output.h"
 #include "live_reload.h"
 #include "run_options.h"
@@ -28,9 +29,10 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // Opens the package, configures the platform, installs the settings and adds the first
-  // scene. False when the input is unusable; one error line naming the file, the place and
-  // the reason has been logged, and nothing of the scene has woken.
+  // scene. False when the input is unusable: StartFailureText() is then one line naming the file,
+  // the place and the reason (for standard error), and nothing of the scene has woken.
   bool Start();
+  const std::string& StartFailureText() const { return startFailure_; }
 
   // One frame, after applying a due pause or resume.
   void Frame();
@@ -50,6 +52,9 @@ class GameApp {
   void Pace();
   void HandleWindowInput();
   void StartProfile();
+  // The scripts' start failed: the error screen in a window, the end of a headless run.
+  void CheckStartFailure();
+  void ReloadAfterFailure();
 
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
@@ -61,6 +66,9 @@ class GameApp {
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;
   vuz::AdCardView adCard_;
+  std::string startFailure_;
+  ErrorScreen errorScreen_;
+  bool startFailed_ = false;
   // The mouse as the window reported it; a release in the same frame as its press waits a
   // frame, so a quick click is still a press and then a release.
   engine::Vec2 mouse_;

@@ -3,15 +3,21 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include <lua.hpp>
 
 #include "app/app_facade.h"
 #include "app/manager_name.h"
+#include "delivery/game_manager.h"
 #include "delivery/util.h"
+#include "engine/assets/bundle_index.h"
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/log/log.h"
 #include "lua/lua_state.h"
+#include "module_reload.h"
 #include "scripting/lua_manager.h"
 #include "scripting/script_bundle_name.h"
 
@@ -19,37 +25,6 @@ namespace vuz {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the compiled chunk (second argument) as module `name` (first). Tables that the chunk
-// puts in place of existing global or loaded-module tables are merged into the old ones
-// (functions replaced, new members added, state kept) and the old tables put back.
-constexpr const char* kReloadScript = R"lua(
-local name, chunk = ...
-local before = {}
-for k, v in pairs(_G) do
-  if type(v) == "table" then before[k] = v end
-end
-local oldModule = package.loaded[name]
-local function merge(old, new)
-  for k, v in pairs(new) do
-    if type(v) == "function" or old[k] == nil then old[k] = v end
-  end
-end
-local ok, result = pcall(chunk)
-for k, old in pairs(before) do
-  local now = rawget(_G, k)
-  if now ~= old and type(now) == "table" and k ~= "_G" then
-    if ok then merge(old, now) end
-    rawset(_G, k, old)
-  end
-end
-if not ok then error(result, 0) end
-if type(oldModule) == "table" and type(result) == "table" and result ~= oldModule then
-  merge(oldModule, result)
-  result = oldModule
-end
-if result ~= nil then package.loaded[name] = result end
-)lua";
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -88,25 +63,56 @@ void LiveReload::RebuildInstalledBundle(const std::string& folder) {
   fs::path installed = fs::path(Util::DataPath()) / ScriptBundleName(folder);
   std::error_code ec;
   if (!fs::is_regular_file(installed, ec)) return;  // not installed (yet): nothing to keep
-  // The folder's scripts as last reloaded (or as found at the start): a broken edit that was
-  // refused stays out of the installed copy too.
-  engine::BundleWriter writer;
-  for (const auto& [rel, seen] : seen_) {
-    fs::path p(rel);
-    if (p.parent_path().generic_string() != folder) continue;
-    writer.Add(p.filename().string() + ".bytes", engine::AssetClass::TextAsset,
-               std::vector<uint8_t>(seen.text.begin(), seen.text.end()));
+  // The installed copy with only the scripts reloaded in this run replaced: a script that
+  // was refused, or found broken at the start, keeps its installed text.
+  std::string error;
+  auto zip = engine::ZipArchive::OpenFile(installed.string(), &error);
+  std::optional<std::vector<uint8_t>> indexBytes;
+  if (zip) indexBytes = zip->Read(engine::BundleIndex::kEntryName, &error);
+  std::optional<engine::BundleIndex> index;
+  if (indexBytes)
+    index = engine::BundleIndex::Parse(
+        std::string_view(reinterpret_cast<const char*>(indexBytes->data()), indexBytes->size()),
+        &error);
+  if (!index) {
+    engine::Log::Warning("live reload: " + installed.string() + " not rebuilt: " + error);
+    return;
   }
+  std::map<std::string, std::string> replaced;  // asset name -> text
+  for (const auto& [rel, text] : reloadedText_) {
+    fs::path p(rel);
+    if (p.parent_path().generic_string() == folder)
+      replaced[p.filename().string() + ".bytes"] = text;
+  }
+  engine::BundleWriter writer;
+  for (const engine::BundleIndexRecord& r : index->Records()) {
+    auto own = replaced.find(r.name);
+    if (own != replaced.end()) {
+      writer.Add(r.name, r.cls, std::vector<uint8_t>(own->second.begin(), own->second.end()));
+      replaced.erase(own);
+      continue;
+    }
+    auto bytes = zip->Read(r.entry, &error);
+    if (!bytes) {
+      engine::Log::Warning("live reload: " + installed.string() + " not rebuilt: " + error);
+      return;
+    }
+    writer.Add(r.name, r.cls, std::move(*bytes));
+  }
+  for (auto& [name, text] : replaced)  // scripts new in this run
+    writer.Add(name, engine::AssetClass::TextAsset, std::vector<uint8_t>(text.begin(), text.end()));
+  zip.reset();
   // Written beside it and renamed over it: the running game may still read the old file.
   fs::path fresh = installed;
   fresh += ".live";
-  std::string error;
   if (!writer.Write(fresh.string(), &error) || (fs::rename(fresh, installed, ec), ec)) {
     engine::Log::Warning("live reload: " + installed.string() +
                          " not rebuilt: " + (error.empty() ? ec.message() : error));
     fs::remove(fresh, ec);
     return;
   }
+  // The data folder no longer holds the package's content: the next start installs it again.
+  GameManager::ForgetInstalledDigest();
   engine::Log::Info("live reload: rebuilt " + installed.string());
 }
 
@@ -132,6 +138,7 @@ void LiveReload::Scan() {
     }
     if (Reload(it->path(), text)) {
       seen_[rel] = {time, text};
+      reloadedText_[rel] = text;
       RebuildInstalledBundle(fs::path(rel).parent_path().generic_string());
     } else
       seen_[rel].time = time;  // keep the old text: the next good edit reloads it
@@ -154,17 +161,10 @@ bool LiveReload::Reload(const fs::path& file, const std::string& text) {
     lua_settop(L, top);
     return false;
   }
-  int chunk = lua_gettop(L);
-  if (luaL_loadbuffer(L, kReloadScript, std::strlen(kReloadScript), "=live reload") != 0) {
-    lua_settop(L, top);
-    return false;
-  }
   std::string module = fs::relative(file, root_ / "lua").replace_extension().generic_string();
-  lua_pushstring(L, module.c_str());
-  lua_pushvalue(L, chunk);
-  if (lua_pcall(L, 2, 0, 0) != 0) {
-    engine::Log::Error(std::string("live reload: ") + file.string() + ": " +
-                       (lua_tostring(L, -1) ? lua_tostring(L, -1) : "error") +
+  std::string error = RerunModule(L, module);
+  if (!error.empty()) {
+    engine::Log::Error("live reload: " + file.string() + ": " + error +
                        "; the old tables are kept");
     lua_settop(L, top);
     return false;

@@ -1,11 +1,10 @@
 #pragma once
 // Live reload of the game's scripts on the desktop: watches a content folder's lua/ scripts
-// and re-runs a changed one in the live runtime. A global or module table the script
-// replaces keeps its identity: the new functions go into the old table, so the game's state
-// stays. A script that does not compile is logged with its file, line and message, and the
-// old code goes on running. After a reload the installed copy of the script's bundle (in the
-// game's data folder) is rebuilt from the scripts as last reloaded, so the change is still
-// there when the game starts again.
+// and re-runs a changed one in the live runtime (module_reload.h: tables keep their identity
+// and state). A script that does not compile is logged with its file, line and message, and
+// the old code goes on running. After a reload the installed copy of the script's bundle (in
+// the game's data folder) gets the scripts reloaded in this run, and the data folder counts
+// as changed: the next start installs the package's content again.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,6 +34,7 @@ class LiveReload {
 
   std::filesystem::path root_;
   std::map<std::string, Seen> seen_;
+  std::map<std::string, std::string> reloadedText_;  // scripts reloaded in this run
   double nextPoll_ = 0;
   int reloaded_ = 0;
   bool initialised_ = false;

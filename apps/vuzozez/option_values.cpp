@@ -17,19 +17,41 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-double ParseSeconds(const std::string& flag, const std::string& text) {
-  const std::string expected = "expected a number of seconds, 0 or more, got " + text;
+double ParseNumber(const std::string& flag, const std::string& text, const std::string& expected) {
   // strtod also skips leading blanks; a value is taken only as the whole text.
   if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())))
     throw UsageError(flag, expected);
   char* end = nullptr;
   double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) throw UsageError(flag, expected);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) throw UsageError(flag, expected);
+  return value;
+}
+
+double ParseSeconds(const std::string& flag, const std::string& text) {
+  const std::string expected = "expected a number of seconds, 0 or more, got " + text;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
   // nan and inf would never be reached, so the run would never end.
-  if (!std::isfinite(value))
+  if (!text.empty() && end == text.c_str() + text.size() && !std::isfinite(value))
     throw UsageError(flag, "expected a finite number of seconds, got " + text);
+  value = ParseNumber(flag, text, expected);
   if (value < 0) throw UsageError(flag, expected);
   return value;
+}
+
+std::string ParseHostPort(const std::string& flag, const std::string& text) {
+  const std::string expected = "expected HOST:PORT, for example 127.0.0.1:8765, got " + text;
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || text.find_first_of("/?# ") != std::string::npos)
+    throw UsageError(flag, expected);
+  long port = 0;
+  try {
+    port = ParseCount(flag, text.substr(colon + 1), "");
+  } catch (const UsageError&) {
+    throw UsageError(flag, expected);
+  }
+  if (port < 1 || port > 65535) throw UsageError(flag, expected);
+  return text;
 }
 
 long ParseCount(const std::string& flag, const std::string& text, const std::string& unit) {

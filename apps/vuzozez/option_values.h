@@ -15,6 +15,10 @@ class UsageError : public std::runtime_error {
 
 // A finite number of seconds, 0 or more.
 double ParseSeconds(const std::string& flag, const std::string& text);
+// A finite number; `expected` is the whole refusal text otherwise.
+double ParseNumber(const std::string& flag, const std::string& text, const std::string& expected);
+// "HOST:PORT" with a port from 1 to 65535; returned as given.
+std::string ParseHostPort(const std::string& flag, const std::string& text);
 // A whole number of `unit`, 0 or more, that fits a long.
 long ParseCount(const std::string& flag, const std::string& text, const std::string& unit);
 // One of `words` (given in lower case), in any letter case; returned in lower case.

@@ -19,8 +19,8 @@ constexpr const char* kDescription =
     "paced in real time. Otherwise frames are paced in real time at the target frame rate (60\n"
     "until the game sets one) in a window of the game's portrait screen, letterboxed when\n"
     "resized. In the window the mouse is the finger; Escape is the phone's back button, F12\n"
-    "writes a screenshot into the current folder. SIGINT and SIGTERM pause the application and\n"
-    "then quit cleanly.\n"
+    "writes a screenshot into the data folder's screenshots/. SIGINT and SIGTERM pause the\n"
+    "application and then quit cleanly.\n"
     "Times given to --seconds, --pause-at and --resume-at count game time, and while game time\n"
     "stands still (paused) the frames' own time: 1/60 s a frame headless, real time in a\n"
     "window. Exit codes: 0 done, 1 engine failure, 2 bad input.";
@@ -50,7 +50,8 @@ std::string ParseScreen(const std::string& text, int& width, int& height) {
 
 // Flags taken as text and converted here, so every refusal reads the same way.
 struct RawValues {
-  std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale, traceSeconds;
+  std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale, services,
+      traceSeconds;
   std::vector<std::string> screenshotEvery;
 };
 
@@ -76,9 +77,10 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
   if (o.resumeAt && *o.resumeAt <= *o.pauseAt)
     throw UsageError("--resume-at", "must come after --pause-at");
   if (given("--window-scale")) {
-    o.windowScale = float(ParseSeconds("--window-scale", raw.windowScale));
-    if (o.windowScale < 0.05f || o.windowScale > 4)
-      throw UsageError("--window-scale", "expected a scale from 0.05 to 4, got " + raw.windowScale);
+    const std::string expected = "expected a scale from 0.05 to 4, got " + raw.windowScale;
+    double scale = ParseNumber("--window-scale", raw.windowScale, expected);
+    if (scale < 0.05 || scale > 4) throw UsageError("--window-scale", expected);
+    o.windowScale = float(scale);
   }
   if (given("--watch")) {
     std::error_code ec;
@@ -101,13 +103,42 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
   }
   if (given("--screenshot") && o.screenshot.empty())
     throw UsageError("--screenshot", "expected a file name, got an empty text");
+  if (given("--screenshot")) {
+    // The game writes files, never folders, where the user points it.
+    std::filesystem::path folder = std::filesystem::absolute(o.screenshot).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+      throw UsageError("--screenshot", "the folder " + folder.string() + " does not exist");
+  }
   if (given("--screenshot-every")) {
-    o.screenshotEvery = ParseSeconds("--screenshot-every", raw.screenshotEvery.at(0));
-    if (*o.screenshotEvery <= 0)
-      throw UsageError("--screenshot-every",
-                       "expected a positive number of seconds, got " + raw.screenshotEvery.at(0));
+    const std::string& every = raw.screenshotEvery.at(0);
+    const std::string expected = "expected a positive number of seconds, got " + every;
+    o.screenshotEvery = ParseNumber("--screenshot-every", every, expected);
+    if (*o.screenshotEvery <= 0) throw UsageError("--screenshot-every", expected);
     o.screenshotDir = raw.screenshotEvery.at(1);
   }
+  if (given("--services")) o.services = ParseHostPort("--services", raw.services);
+}
+
+// The argument parser's refusals in the same "FLAG: what was expected" form as ours.
+std::string PlainParseError(const CLI::ParseError& e) {
+  std::string what = e.what();
+  std::replace(what.begin(), what.end(), '\n', ' ');
+  auto flagOf = [&] { return what.substr(0, what.find_first_of(": ")); };
+  if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+    std::string extra = what.substr(what.rfind(": ") + 2);
+    return extra + ": not a flag or value of vuzozez (vuzozez --help lists them)";
+  }
+  if (dynamic_cast<const CLI::RequiresError*>(&e)) {
+    std::string flag = flagOf();
+    return flag + ": needs " + what.substr(what.rfind(' ') + 1);
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    std::string flag = flagOf();
+    if (what.find("At Most") != std::string::npos) return flag + ": given more than once";
+    return flag + (flag == "--screenshot-every" ? ": expects S DIR" : ": expects a value");
+  }
+  return what;
 }
 
 }  // namespace
@@ -168,6 +199,9 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
                  "trace-event JSON file, which chrome://tracing and Perfetto open");
   app.add_option("--trace-seconds", raw.traceSeconds,
                  "how many seconds --trace records (default 10)");
+  app.add_option("--services", raw.services,
+                 "HOST:PORT of the local services for this run: replaces the address of every "
+                 "service URL of settings.json (update server, version, analytics, leaderboard)");
   app.add_option("--screenshot-every", raw.screenshotEvery,
                  "write DIR/shot-0001.png, ... every S seconds of game time")
       ->expected(2)
@@ -181,8 +215,7 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
     parsed.exitCode = 0;
     return parsed;
   } catch (const CLI::ParseError& e) {
-    parsed.error = e.what();
-    std::replace(parsed.error.begin(), parsed.error.end(), '\n', ' ');
+    parsed.error = PlainParseError(e);
     parsed.exitCode = 2;
     return parsed;
   } catch (const UsageError& e) {

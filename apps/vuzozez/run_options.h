@@ -38,6 +38,7 @@ struct RunOptions {
   std::string profileUrl;
   std::string traceFile;
   double traceSeconds = 10;
+  std::string services;  // HOST:PORT replacing the service addresses of settings.json
 };
 
 struct ParsedRunOptions {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 #include "analytics/device_identity.h"
@@ -88,8 +89,26 @@ void MyGameAnalyticsMgr::Dot(int type, const std::optional<Json>& param) {
   if (type < 1 || !param || param->is_null()) return;
   const int v = GetVersion();
   std::string q = SealJson(Envelope(type, *param));
-  engine::WebRequest::Get(dotUrl + "v=" + std::to_string(v) +
-                          "&game_id=" + std::to_string(kGameId) + "&q=" + q);
+  engine::WebRequest::Get(
+      dotUrl + "v=" + std::to_string(v) + "&game_id=" + std::to_string(kGameId) + "&q=" + q, 0,
+      [address = ServiceAddress(dotUrl)](engine::WebRequest& r) {
+        if (r.HasError() && r.Status() == 0) WarnUnreachable(address, r.Error());
+      });
+}
+
+std::string MyGameAnalyticsMgr::ServiceAddress(const std::string& url) {
+  size_t scheme = url.find("://");
+  size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+  size_t end = url.find_first_of("/?", start);
+  return url.substr(0, end);
+}
+
+// Once per address: a game without its service sends a report every few seconds.
+void MyGameAnalyticsMgr::WarnUnreachable(const std::string& address, const std::string& why) {
+  static std::set<std::string> warned;
+  if (warned.size() >= 64 || !warned.insert(address).second) return;
+  engine::Log::Warning("analytics: " + address + " cannot be reached (" + why +
+                       "); reports to it are lost, and this is said once");
 }
 
 void MyGameAnalyticsMgr::GetRank(int topnum, lua::LuaFunction callback) {

@@ -61,6 +61,9 @@ class MyGameAnalyticsMgr : public std::enable_shared_from_this<MyGameAnalyticsMg
   static std::string DecodeBase64(const std::string& code_type, const std::string& code);
 
  private:
+  // "http://host:port" of a service URL.
+  static std::string ServiceAddress(const std::string& url);
+  static void WarnUnreachable(const std::string& address, const std::string& why);
   void OnRankAnswer(const std::string& body);
 };
 

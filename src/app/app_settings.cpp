@@ -112,6 +112,21 @@ const nlohmann::json* AppSettings::Section(std::string_view key) const {
   return it != values_.end() && it->is_object() ? &*it : nullptr;
 }
 
+AppSettings AppSettings::WithServiceAddress(const std::string& hostPort) const {
+  AppSettings copy = *this;
+  for (const char* key : {kWebUrl, kVersionUrl, kAnalyticsUrl}) {
+    auto found = copy.values_.find(key);
+    if (found == copy.values_.end() || !found->is_string()) continue;
+    std::string url = found->get<std::string>();
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) continue;
+    size_t start = scheme + 3;
+    size_t end = url.find_first_of("/?#", start);
+    *found = url.substr(0, start) + hostPort + (end == std::string::npos ? "" : url.substr(end));
+  }
+  return copy;
+}
+
 void AppSettings::Install(AppSettings settings) {
   Slot() = std::make_unique<AppSettings>(std::move(settings));
   AppConst::ApplySettings(*Slot());

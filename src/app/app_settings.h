@@ -37,6 +37,10 @@ class AppSettings {
   const nlohmann::json* Section(std::string_view key) const;
   const std::string& FileName() const { return fileName_; }
 
+  // The same settings with the host and port of every service URL (update server, version,
+  // analytics) replaced by `hostPort`, for one run against local services.
+  AppSettings WithServiceAddress(const std::string& hostPort) const;
+
   // Makes `settings` the ones in force and hands them to the classes that keep copies
   // (AppConst, Main, MyGameAnalyticsMgr).
   static void Install(AppSettings settings);

@@ -137,6 +137,11 @@ engine::Routine GameManager::OnExtractResource() {
 
   facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "解包完成!!!");
   engine::StoredSettings::SetInt(kUnPackCode, 1);
+  const std::string& digest = engine::Application::Config().contentDigest;
+  if (digest.empty())
+    engine::StoredSettings::DeleteKey(kContentDigest);
+  else
+    engine::StoredSettings::SetString(kContentDigest, digest);
   co_await engine::WaitForSeconds(0.1);
   OnResourceInited();
 }

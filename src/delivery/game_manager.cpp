@@ -40,6 +40,7 @@ LuaManager& Scripts(GameManager& gm) {
 GameManager::~GameManager() = default;
 
 void GameManager::Init() {
+  startError.clear();
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   engine::Application::SetTargetFrameRate(AppConst::GameFrameRate);
   DefultObjectManager* registry = DefultObjectManager::getInstance();
@@ -58,6 +59,17 @@ bool GameManager::HasInstalledData() const {
   std::error_code ec;
   return fs::is_directory(dataPath, ec) && fs::is_directory(dataPath + "lua/", ec) &&
          fs::exists(dataPath + "files.txt", ec);
+}
+
+bool GameManager::InstalledFromOtherContent() const {
+  const std::string& shipped = engine::Application::Config().contentDigest;
+  return !shipped.empty() && HasInstalledData() &&
+         engine::StoredSettings::GetInt(kUnPackCode, 0) == 1 &&
+         engine::StoredSettings::GetString(kContentDigest) != shipped;
+}
+
+void GameManager::ForgetInstalledDigest() {
+  engine::StoredSettings::DeleteKey(kContentDigest);
 }
 
 void GameManager::StartScripts() {
@@ -86,8 +98,22 @@ int GameManager::GetVuzOzezVersion() {
 }
 
 void GameManager::CheckExtractResource() {
+  // Checked before the version query: that would start the installed scripts, and this start
+  // must already run the package's.
+  if (InstalledFromOtherContent()) {
+    engine::Log::Info("the package's content differs from the installed copy: installing it again");
+    StartRoutine(OnExtractResource(), "OnExtractResource");
+    return;
+  }
   engine::WeakRef<GameManager> self(this);
-  bool current = HasInstalledData() && GetVuzOzezVersion() >= gameVersion;
+  bool current = false;
+  try {
+    current = HasInstalledData() && GetVuzOzezVersion() >= gameVersion;
+  } catch (const lua::LuaError& e) {
+    // Main or Version failed: the boot stops here, on the loading screen.
+    FailStart(e.what(), false);
+    return;
+  }
   if (!self.Get()) return;  // the version script destroyed this manager
   if (current) {
     OnResourceInited();
@@ -154,10 +180,31 @@ void GameManager::OnInitialize() {
     engine::TraceSpan span("Game.OnInitOK");
     Util::CallMethod("Game", "OnInitOK");
   } catch (const lua::LuaError& e) {
-    engine::Log::Error(e.what());
+    // Main failed (the runtime did not start) or the game script did.
+    FailStart(e.what(), self.Get() && IsInitLua);
     return;
   }
   if (GameManager* gm = self.Get()) gm->initialize = true;
+}
+
+void GameManager::FailStart(const std::string& error, bool canRetry) {
+  engine::Log::Error(error);
+  startError = error;
+  retryable = canRetry;
+}
+
+bool GameManager::RetryStart() {
+  if (!CanRetryStart()) return initialize;
+  startError.clear();
+  engine::WeakRef<GameManager> self(this);
+  try {
+    Util::CallMethod("Game", "OnInitOK");
+  } catch (const lua::LuaError& e) {
+    FailStart(e.what(), true);
+    return false;
+  }
+  if (self.Get()) initialize = true;
+  return true;
 }
 
 void GameManager::OnPoolGetElement(engine::SceneObject* obj) {

@@ -23,6 +23,12 @@ namespace vuz {
 class GameManager : public Manager {
  public:
   static constexpr const char* kUnPackCode = "UnPackCode";
+  // The package digest of the content last extracted (stored setting); a package whose digest
+  // differs is extracted again, whatever the installed scripts' version.
+  static constexpr const char* kContentDigest = "ContentDigest";
+  // The installed content was changed in place (live reload): the next start installs the
+  // package's content again.
+  static void ForgetInstalledDigest();
   static constexpr double kVersionFallbackSeconds = 10;
   static constexpr double kVersionTimeoutSeconds = 10;
   // The shipped file list fetch of the update routine may not hang the boot either.
@@ -30,6 +36,18 @@ class GameManager : public Manager {
 
   // Set once the game script has been started.
   static inline bool initialize = false;
+
+  // The error (message, then traceback) of the game's scripts when they failed before the
+  // game started: Main, Version, Logic/Game or Game.OnInitOK. Empty while none did.
+  static const std::string& StartError() { return startError; }
+  // Whether RetryStart can run the failed step again: the game script's start failed (not
+  // Main or Version, whose fixed text only a new start reads).
+  static bool CanRetryStart() { return !startError.empty() && retryable; }
+  // A new start of the game (in the same process, as the tests boot it) begins without one.
+  static void ForgetStartError() { startError.clear(); }
+  // After the scripts were fixed in the running game (live reload): calls Game.OnInitOK
+  // again. True when the game now runs.
+  bool RetryStart();
 
   ~GameManager() override;
 
@@ -84,7 +102,12 @@ class GameManager : public Manager {
 
  private:
   static void Record(DownloadLedger& ledger, const NotiData& data);
+  static void FailStart(const std::string& error, bool canRetry);
+  static inline std::string startError;
+  static inline bool retryable = false;
   bool HasInstalledData() const;
+  // Installed and completed, but from a package with other content than this one.
+  bool InstalledFromOtherContent() const;
   void StartScripts();
   void OnVersionAnswer(bool failed, const std::string& text);
   // The version check's way on: at most once, whether the answer or the fallback comes first.

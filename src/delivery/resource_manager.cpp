@@ -12,6 +12,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "lua/object_box.h"
+#include "lua/script_place.h"
 
 namespace vuz {
 
@@ -100,7 +101,10 @@ std::optional<std::string> ResourceManager::GetRealAssetPath(const std::string& 
   if (name.find('/') != std::string::npos) return name;
   for (const std::string& path : m_AllManifest)
     if (FileName(path) == name) return path;
-  engine::Log::Error("GetRealAssetPath Error:>>" + abName);
+  // A misspelled name in a script: say which call it was.
+  std::string place = lua::CallingScriptPlace();
+  engine::Log::Error("GetRealAssetPath Error:>>" + abName +
+                     (place.empty() ? "" : ", no such bundle, called at " + place));
   return std::nullopt;
 }
 

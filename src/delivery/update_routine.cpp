@@ -6,6 +6,7 @@
 
 #include "app/app_const.h"
 #include "app/app_facade.h"
+#include "app/loading_component.h"
 #include "app/noti_const.h"
 #include "delivery/durable_file.h"
 #include "delivery/file_list.h"
@@ -53,6 +54,8 @@ void GameManager::BeginDownload(const std::string& url, const std::string& file,
 }
 
 void GameManager::OnUpdateFailed(const std::string& file) {
+  if (LoadingComponent* loading = loadingComponent.Get())
+    loading->SetProgress("Update failed" + (file.empty() ? std::string() : ": " + file));
   facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "更新失败!>" + file);
 }
 
@@ -65,6 +68,7 @@ engine::Routine GameManager::OnUpdateResource() {
   const std::string url = VersionCheck::CleanUrl(AppConst::WebUrl);
   const std::string random = VersionToken(LocalDateTime::Now());
   const std::string listUrl = url + "files.txt?v=" + random;
+  if (LoadingComponent* loading = loadingComponent.Get()) loading->SetProgress("Updating...");
   engine::Log::Warning("LoadUpdate---->>>" + listUrl);
 
   auto www = engine::WebRequest::Get(listUrl, kListTimeoutSeconds);
@@ -100,6 +104,12 @@ engine::Routine GameManager::OnUpdateResource() {
   std::vector<std::string> unusable;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& localfile = targets[i];
+    // The loading screen shows how far the update is, as it does for the extraction.
+    if (LoadingComponent* loading = loadingComponent.Get()) {
+      loading->SetProgress("Updating: " + std::to_string(i + 1) + "/" +
+                           std::to_string(files.size()));
+      loading->SetProgressImg(static_cast<float>(i + 1), static_cast<float>(files.size()));
+    }
     if (!files[i].problem.empty()) {
       engine::Log::Error("update list " + listUrl + ": " + files[i].problem);
       unusable.push_back(localfile);

@@ -36,6 +36,18 @@ TEST(AppSettingsTest, ValidFileGivesEveryRequiredValueAndAllowsExtraKeys) {
   EXPECT_THROW(s.Get("laterKey"), AppSettingsError);
 }
 
+// One run against other services (--services): only the host and port of each URL change.
+TEST(AppSettingsTest, AnotherServiceAddressReplacesOnlyHostAndPort) {
+  AppSettings s =
+      AppSettings::Parse(Valid("\"laterKey\": 7", "\"analyticsUrl\": \"http://stats.test\""),
+                         "settings.json")
+          .WithServiceAddress("127.0.0.1:4567");
+  EXPECT_EQ(s.Get(AppSettings::kWebUrl), "http://127.0.0.1:4567/StreamingAssets/");
+  EXPECT_EQ(s.Get(AppSettings::kVersionUrl), "http://127.0.0.1:4567/version/info?");
+  EXPECT_EQ(s.Get(AppSettings::kAnalyticsUrl), "http://127.0.0.1:4567");
+  EXPECT_EQ(s.Get(AppSettings::kVersionApiKey), "k-123");
+}
+
 TEST(AppSettingsTest, ErrorsNameTheFileThePlaceAndTheReasonButNoValue) {
   struct Case {
     std::string text, place, reason;

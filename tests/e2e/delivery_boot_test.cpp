@@ -21,16 +21,25 @@ std::vector<vuz::FileListEntry> ShippedList() {
                               vuz::FileList::Mode::Shipped);
 }
 
-// The data directory holds exactly the shipped files, byte for byte.
-void ExpectInstalled(const std::string& dataPath) {
-  const std::string shipped = testsupport::BuiltPackage() + "/StreamingAssets/";
-  EXPECT_EQ(ReadFile(dataPath + "files.txt"), ReadFile(shipped + "files.txt"));
+std::string ShippedDigest() {
+  std::string text = ReadFile(testsupport::BuiltPackage() + "/content.digest");
+  return text.substr(0, text.find('\n'));
+}
+
+// The data directory holds exactly the files shipped in `shipped`, byte for byte.
+void ExpectInstalledFrom(const std::string& shipped, const std::string& dataPath) {
+  EXPECT_EQ(ReadFile(dataPath + "files.txt"), ReadFile(shipped + "/files.txt"));
+  const auto list =
+      vuz::FileList::Parse(ReadFile(shipped + "/files.txt"), vuz::FileList::Mode::Shipped);
   size_t files = 0;
   for (auto& e : fs::recursive_directory_iterator(dataPath))
     if (e.is_regular_file()) ++files;
-  EXPECT_EQ(files, ShippedList().size() + 1);
-  for (const auto& f : ShippedList())
-    EXPECT_EQ(vuz::Util::md5file(dataPath + f.path), f.md5) << f.path;
+  EXPECT_EQ(files, list.size() + 1);
+  for (const auto& f : list) EXPECT_EQ(vuz::Util::md5file(dataPath + f.path), f.md5) << f.path;
+}
+
+void ExpectInstalled(const std::string& dataPath) {
+  ExpectInstalledFrom(testsupport::BuiltPackage() + "/StreamingAssets", dataPath);
 }
 
 class DeliveryBootTest : public ::testing::Test {
@@ -118,9 +127,42 @@ TEST_F(DeliveryBootTest, CompleteDataThatNeverFinishedAStartIsRebuilt) {
   }
 }
 
-// The installed scripts answer an older version (or none that counts): the content is
-// extracted, yet this start still runs the scripts read before the extraction; the next start
-// runs the new ones without copying.
+// A package of the same version but other content (an edited script, a pull) is installed
+// again at the next start and runs at once, on both platform forms; the stored settings stay.
+// Content changed in place by live reload counts as other content too.
+TEST_P(FirstRunTest, OtherContentOfTheSameVersionIsInstalledAgainAndRunsAtOnce) {
+  const std::string a = PackVariant(dir / "a", "return 3", "Game.OnInitOK a");
+  const std::string b = PackVariant(dir / "b", "return 3", "Game.OnInitOK b");
+  auto boot = [&](const std::string& shipped, const char* logged, bool copies) {
+    SCOPED_TRACE(logged);
+    DeliveryGame game(Persistent(), GetParam(), fs::path(shipped).parent_path());
+    ASSERT_TRUE(game.started && game.RunUntil([&] { return game.Count(logged) > 0; }))
+        << game.LogText();
+    EXPECT_EQ(game.Count(logged), 1) << game.LogText();
+    EXPECT_EQ(game.log->Contains("正在解包文件"), copies) << game.LogText();
+    EXPECT_EQ(game.Count("Main"), 1);
+  };
+  auto storeVolume = [&] {
+    engine::StoredSettings::Open(Persistent() + "/settings.sqlite");
+    engine::StoredSettings::SetInt("VuzOzez_BackSound", 7);
+    engine::StoredSettings::Close();
+  };
+  boot(a, "Game.OnInitOK a", true);
+  storeVolume();
+  boot(a, "Game.OnInitOK a", false);
+  boot(b, "Game.OnInitOK b", true);
+  boot(b, "Game.OnInitOK b", false);
+  ExpectInstalledFrom(b, DataPath());
+  engine::StoredSettings::Open(Persistent() + "/settings.sqlite");
+  EXPECT_EQ(engine::StoredSettings::GetInt("VuzOzez_BackSound", 0), 7);
+  vuz::GameManager::ForgetInstalledDigest();  // what a live reload does
+  engine::StoredSettings::Close();
+  boot(b, "Game.OnInitOK b", true);
+}
+
+// The installed scripts of the same content answer an older version (or none that counts):
+// the content is extracted, yet this start still runs the scripts read before the
+// extraction; the next start runs the new ones without copying.
 TEST_F(DeliveryBootTest, OlderInstalledContentIsReplacedAndRunsOnceMore) {
   struct Case {
     const char* name;
@@ -136,6 +178,10 @@ TEST_F(DeliveryBootTest, OlderInstalledContentIsReplacedAndRunsOnceMore) {
     fs::create_directories(data);
     fs::copy(old, data, fs::copy_options::recursive);
     StoreUnPackCode(persistent, 1);
+    // As if installed from the package itself: only the version rule sees a difference.
+    engine::StoredSettings::Open(persistent + "/settings.sqlite");
+    engine::StoredSettings::SetString(vuz::GameManager::kContentDigest, ShippedDigest());
+    engine::StoredSettings::Close();
     {
       DeliveryGame game(persistent);
       ASSERT_TRUE(game.Boot()) << game.LogText();

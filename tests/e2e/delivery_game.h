@@ -105,8 +105,7 @@ inline void StoreUnPackCode(const std::string& persistent, int code) {
 inline std::string PackWith(const std::string& root,
                             const std::map<std::string, std::string>& files) {
   fs::create_directories(root);
-  fs::copy(VUZ_SOURCE_DIR "/content", root + "/content", fs::copy_options::recursive);
-  fs::remove(root + "/content/CMakeLists.txt");
+  fs::copy(VUZ_BINARY_DIR "/content-staged", root + "/content", fs::copy_options::recursive);
   for (const auto& [path, text] : files) WriteFile(root + "/content/" + path, text);
   auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
                                      {root + "/content", root + "/out"});

@@ -21,6 +21,7 @@
 #include "engine/platform/stored_settings.h"
 #include "game_app.h"
 #include "sdk/ads/ad_sdk.h"
+#include "support/files.h"
 #include "support/game_paths.h"
 #include "support/temp_dir.h"
 
@@ -75,8 +76,11 @@ class FirstSceneBootTest : public ::testing::Test {
     std::string package = *dir_ / "package";
     std::filesystem::copy(testsupport::BuiltPackage(), package,
                           std::filesystem::copy_options::recursive);
+    // Only the file list stays, so that the folder still reads as a package.
     std::filesystem::remove(package + "/vuzozez.apk");
+    std::string list = testsupport::ReadFile(package + "/StreamingAssets/files.txt");
     std::filesystem::remove_all(package + "/StreamingAssets");
+    testsupport::WriteFile(package + "/StreamingAssets/files.txt", list);
 
     vuz::RunOptions options;
     options.package = package;

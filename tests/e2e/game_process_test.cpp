@@ -163,9 +163,12 @@ TEST_F(GameProcessTest, BadInputStopsWithExitTwoAndOneErrorLine) {
     fs::remove_all(dir / "package");
     std::string package = CopyOfPackage();
     c.damage(package);
-    auto run = RunProgram(GameExecutable(), Args(package, {"--seconds", "1"}));
+    auto run =
+        RunProgram(GameExecutable(), Args(package, {"--seconds", "1"}), std::chrono::seconds(60),
+                   testsupport::ChildProcess::Capture::StdoutAndStderr);
     EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
-    auto errors = LinesStartingWith(run.lines, "E ");
+    // One plain line on standard error, as for a bad flag; nothing else.
+    auto errors = run.lines;
     ASSERT_EQ(errors.size(), 1u) << Joined(run.lines);
     EXPECT_NE(errors[0].find(package), std::string::npos) << errors[0];
     for (const auto& part : c.expected)
@@ -192,11 +195,12 @@ TEST_F(GameProcessTest, PersistentFolderMustBeWritableAndABadPackageCreatesNone)
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   if (getuid() == 0) locked = "/sys";
   auto run =
-      RunProgram(GameExecutable(), {"--headless", "--frames", "5", "--persistent-dir", locked});
+      RunProgram(GameExecutable(), {"--headless", "--frames", "5", "--persistent-dir", locked},
+                 std::chrono::seconds(60), testsupport::ChildProcess::Capture::StdoutAndStderr);
   EXPECT_EQ(run.exitCode, 2) << Joined(run.lines);
-  auto errors = LinesStartingWith(run.lines, "E ");
+  auto errors = run.lines;
   ASSERT_EQ(errors.size(), 1u) << Joined(run.lines);
-  EXPECT_EQ(errors[0].rfind("E " + locked + ": persistent data folder: cannot be written: ", 0), 0u)
+  EXPECT_EQ(errors[0].rfind(locked + ": persistent data folder: cannot be written: ", 0), 0u)
       << errors[0];
   EXPECT_EQ(LinesStartingWith(run.lines, "I Game.OnInitOK").size(), 0u);
 
@@ -223,9 +227,15 @@ TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
       {{"--platform", "ios"}, 2, "--platform: expected android or desktop, got ios"},
       {{"--screen", "1080"}, 2, "--screen: expected WxH, for example 1080x1920, got 1080"},
       {{"--screen", "0x100"}, 2, "--screen: both sizes must be positive, got 0x100"},
-      {{"--resume-at", "1"}, 2, "--resume-at requires --pause-at"},
+      {{"--resume-at", "1"}, 2, "--resume-at: needs --pause-at"},
       {{"--pause-at", "2", "--resume-at", "1"}, 2, "--resume-at: must come after --pause-at"},
-      {Args("/nonexistent/package", {"--frames", "1"}), 2, "E /nonexistent/package: package: "},
+      {Args("/nonexistent/package", {"--frames", "1"}), 2, "/nonexistent/package: package: "},
+      {Args(VUZ_SOURCE_DIR "/content", {"--frames", "1"}), 2,
+       VUZ_SOURCE_DIR "/content: package: a content source folder, not a package; make one "
+                      "with: vuzozez-pack " VUZ_SOURCE_DIR "/content OUT"},
+      {{"--screenshot", "/missing/dir/x.png"},
+       2,
+       "--screenshot: the folder /missing/dir does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -233,6 +243,9 @@ TEST_F(GameProcessTest, CommandLineErrorsAndHelp) {
                           testsupport::ChildProcess::Capture::StdoutAndStderr);
     EXPECT_EQ(run.exitCode, c.exitCode) << Joined(run.lines);
     EXPECT_NE(Joined(run.lines).find(c.inOutput), std::string::npos) << Joined(run.lines);
+    if (c.exitCode == 2) {
+      EXPECT_EQ(run.lines.size(), 1u) << Joined(run.lines);
+    }
   }
 }
 

@@ -80,14 +80,25 @@ TEST(LiveReloadTest, AnEditedScriptRunsInTheLiveGameAndABrokenOneLeavesTheOldCod
   EXPECT_EQ(game.Wait(10s), 0);
   EXPECT_NE(testsupport::Joined(game.Lines()).find("I live reload: rebuilt "), std::string::npos);
 
-  // Started again from its data folder, without watching: the last good edit runs, not the
-  // packed v1 nor the refused v3.
+  // Started again from the same package: the data folder that live reload changed is
+  // installed again from it, so the packed v1 runs (a script reverted after the run is
+  // reverted in the game too). Packed again from the edited sources, the edit runs.
   auto again = testsupport::RunProgram(testsupport::GameExecutable(),
                                        {"--headless", "--package", dir / "package",
                                         "--persistent-dir", dir / "persistent", "--frames", "60"});
   ASSERT_EQ(again.exitCode, 0);
-  EXPECT_GT(LastCount(again.lines, "v2"), 0) << testsupport::Joined(again.lines);
-  EXPECT_EQ(LastCount(again.lines, "v1"), -1);
+  EXPECT_GT(LastCount(again.lines, "v1"), 0) << testsupport::Joined(again.lines);
+  EXPECT_EQ(LastCount(again.lines, "v2"), -1);
+  testsupport::WriteFile(script, GameScript("v2"));
+  ASSERT_EQ(testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
+                                    {content.string(), dir / "package"})
+                .exitCode,
+            0);
+  auto repacked = testsupport::RunProgram(
+      testsupport::GameExecutable(), {"--headless", "--package", dir / "package",
+                                      "--persistent-dir", dir / "persistent", "--frames", "60"});
+  ASSERT_EQ(repacked.exitCode, 0);
+  EXPECT_GT(LastCount(repacked.lines, "v2"), 0) << testsupport::Joined(repacked.lines);
 }
 
 }  // namespace

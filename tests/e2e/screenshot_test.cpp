@@ -90,13 +90,18 @@ TEST_F(ScreenshotTest, BadScreenshotRequestsAreReported) {
     auto run = Game(args);
     EXPECT_EQ(run.exitCode, 2) << args[0] << " " << args[1] << "\n" << Joined(run.lines);
   }
-  // A file that cannot be written: an error naming it, exit 1.
+  // A folder that is not there is refused, not made: a flag error.
   std::string blocked = dir / "file-not-folder";
   testsupport::RunProgram("/bin/sh", {"-c", "echo x > " + blocked});
-  auto run = Game({"--frames", "2", "--screenshot", blocked + "/out.png"});
+  for (const std::string& missing : {blocked, std::string("/missing/dir")}) {
+    auto refused = Game({"--frames", "2", "--screenshot", missing + "/out.png"});
+    EXPECT_EQ(refused.exitCode, 2) << Joined(refused.lines);
+    EXPECT_FALSE(std::filesystem::exists("/missing"));
+  }
+  // A file that cannot be written (even by root): an error naming it, exit 1.
+  auto run = Game({"--frames", "2", "--screenshot", "/proc/out.png"});
   EXPECT_EQ(run.exitCode, 1) << Joined(run.lines);
-  EXPECT_NE(Joined(run.lines).find("E screenshot " + blocked + "/out.png not written"),
-            std::string::npos)
+  EXPECT_NE(Joined(run.lines).find("E screenshot /proc/out.png not written"), std::string::npos)
       << Joined(run.lines);
 }
 

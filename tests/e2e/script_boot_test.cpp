@@ -25,7 +25,7 @@ class ScriptBootTest : public testsupport::EngineTest {
  protected:
   ScriptBootTest() : saved(engine::Application::Config()) {
     auto run = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                       {VUZ_SOURCE_DIR "/content", dir / "package"});
+                                       {VUZ_BINARY_DIR "/content-staged", dir / "package"});
     packed = run.exitCode == 0;
     engine::ApplicationConfig c = saved;
     c.persistentDataPath = dir / "persistent";

@@ -20,6 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::Joined;
+namespace fs = std::filesystem;
 
 testsupport::RunResult Xdotool(std::vector<std::string> args) {
   return testsupport::RunProgram("/usr/bin/xdotool", std::move(args), 10s);
@@ -82,6 +83,26 @@ TEST_F(WindowInputTest, ARealClickStartsTheLevelAndEscapePausesIt) {
 
   game->Signal(SIGTERM);
   EXPECT_EQ(game->Wait(30s), 0);
+}
+
+// F12 writes into the data folder's screenshots/, numbered on from the shots already there,
+// and nothing into the folder the game was started from.
+TEST_F(WindowInputTest, F12WritesIntoTheDataFolder) {
+  const std::string shots = dir_ / "persistent/screenshots";
+  fs::create_directories(shots);
+  testsupport::WriteFile(shots + "/vuzozez-0001.png", "an earlier run's");
+  auto game = Game(testsupport::BuiltPackage());
+  ASSERT_TRUE(game->WaitForLine("I Menu: main panel open", 60s)) << Joined(game->Lines());
+  const std::string window = Window();
+  ASSERT_FALSE(window.empty());
+  Xdotool({"windowfocus", window});
+  Xdotool({"key", "F12"});
+  EXPECT_TRUE(game->WaitForLine("I screenshot " + shots + "/vuzozez-0002.png", 10s))
+      << Joined(game->Lines());
+  game->Signal(SIGTERM);
+  EXPECT_EQ(game->Wait(30s), 0);
+  EXPECT_TRUE(fs::is_regular_file(shots + "/vuzozez-0002.png"));
+  EXPECT_EQ(testsupport::ReadFile(shots + "/vuzozez-0001.png"), "an earlier run's");
 }
 
 // A rewarded video asked for at the start; the stand-in keeps its close button up for a

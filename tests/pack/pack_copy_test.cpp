@@ -79,6 +79,19 @@ TEST_F(PackTest, ContentTheGameWouldRefuseStopsThePack) {
       {"no Main.lua", "lua/Main.lua", nullptr, "lua/Main.lua: missing: the game runs it first"},
       {"no lua folder", "lua", nullptr,
        "lua: missing: the game's scripts, Main.lua first, go here"},
+      // A resource named but not there would be a white screen: the first one is named.
+      {"missing sprite", "first_scene.json",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+           {"class": "Image", "fields": {"sprite": "Sprites/none"}}]}]}]})",
+       "first_scene.json: objects[0].children[0].components[0].fields.sprite: the sprite "
+       "\"Sprites/none\" is not in " +
+           (content / "resources").string() +
+           " (the sample's art is drawn by vuzozez-artgen CONTENT before packing)"},
+      {"missing sprite in a template", "bundles/ui.zbund/Panel.json",
+       R"({"name": "Panel", "components": [{"class": "Image", "fields": {"sprite": "x"}}]})",
+       "bundles/ui.zbund/Panel.json: components[0].fields.sprite: the sprite \"x\" is not in " +
+           (content / "resources").string() +
+           " (the sample's art is drawn by vuzozez-artgen CONTENT before packing)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,7 +19,7 @@ ParsedRunOptions Parse(std::vector<std::string> args) {
 TEST(RunOptions, GoodValuesAreTaken) {
   ParsedRunOptions p = Parse({"--seconds", "2.5", "--frames", "9223372036854775807", "--platform",
                               "Desktop", "--log-level", "WARNING", "--pause-at", "0", "--resume-at",
-                              "1e1", "--screen", "720x1280"});
+                              "1e1", "--screen", "720x1280", "--services", "localhost:9000"});
   ASSERT_FALSE(p.exitCode) << p.error;
   EXPECT_EQ(p.options.seconds, 2.5);
   EXPECT_EQ(p.options.frames, 9223372036854775807L);
@@ -30,6 +30,7 @@ TEST(RunOptions, GoodValuesAreTaken) {
   EXPECT_EQ(p.options.screenWidth, 720);
   EXPECT_EQ(p.options.screenHeight, 1280);
   EXPECT_EQ(p.options.package, "/built/package");
+  EXPECT_EQ(p.options.services, "localhost:9000");
 }
 
 TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
@@ -57,9 +58,29 @@ TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
       {{"--screen", "0x100"}, "--screen: both sizes must be positive, got 0x100"},
       {{"--screen", "99999999999x1"}, "--screen: at most 65535 pixels a side, got 99999999999x1"},
       {{"--persistent-dir", ""}, "--persistent-dir: expected a folder, got an empty text"},
+      {{"--window-scale", "abc"}, "--window-scale: expected a scale from 0.05 to 4, got abc"},
+      {{"--window-scale", "9"}, "--window-scale: expected a scale from 0.05 to 4, got 9"},
+      {{"--screenshot-every", "0", "/tmp"},
+       "--screenshot-every: expected a positive number of seconds, got 0"},
+      {{"--screenshot-every", "x", "/tmp"},
+       "--screenshot-every: expected a positive number of seconds, got x"},
+      {{"--services", "127.0.0.1"},
+       "--services: expected HOST:PORT, for example 127.0.0.1:8765, got 127.0.0.1"},
+      {{"--services", "127.0.0.1:0"},
+       "--services: expected HOST:PORT, for example 127.0.0.1:8765, got 127.0.0.1:0"},
+      {{"--services", "http://h:1"},
+       "--services: expected HOST:PORT, for example 127.0.0.1:8765, got http://h:1"},
+      // The argument parser's own refusals, in the same style.
+      {{"--frames", "1", "--frames", "2"}, "--frames: given more than once"},
+      {{"--frames"}, "--frames: expects a value"},
+      {{"--screenshot-every", "1"}, "--screenshot-every: expects S DIR"},
+      {{"--resume-at", "1"}, "--resume-at: needs --pause-at"},
+      {{"--no-such-flag"},
+       "--no-such-flag: not a flag or value of vuzozez (vuzozez --help lists them)"},
+      {{"extra"}, "extra: not a flag or value of vuzozez (vuzozez --help lists them)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
     ParsedRunOptions p = Parse(c.args);
     EXPECT_EQ(p.exitCode, 2);
     EXPECT_EQ(p.error, c.error);

@@ -26,14 +26,34 @@ local function Loading()
   return ok and loading or nil
 end
 
+-- With UpdateMode on (`--update-from URL`) the boot's update runs first, by name; the loading
+-- screen shows its progress. A finished update starts the game script again (a second
+-- OnInitOK); a failed or slow one lets the game go on after kUpdateWait seconds.
+local kUpdateWait = 10
+
 function Game.OnInitOK()
   Util.Log("Game.OnInitOK")
+  if Game.state == "updating" then Util.Log("Game: update applied") end
+  if Game.state ~= "boot" and Game.state ~= "updating" then return end
+  if Harnwick.AppConst.UpdateMode and Game.state == "boot" then
+    Game.state = "updating"
+    Game.updateTime = 0
+    Util.Log("Game: updating from " .. Harnwick.AppConst.WebUrl)
+    UpdateBeat:Add(function(dt) Game.Update(dt) end)
+    GameObject.Find("GameManager"):SendMessage("OnUpdateResource")
+    return
+  end
+  Game.Begin()
+end
+
+function Game.Begin()
   Services.ReportStart()
   Ads.Init()
   Ads.LoadInterstitial()
+  local updating = Game.state == "updating"
   Game.state = "loading"
   Game.loadFrame = 0
-  UpdateBeat:Add(function(dt) Game.Update(dt) end)
+  if not updating then UpdateBeat:Add(function(dt) Game.Update(dt) end) end
 end
 
 -- While an advert plays (the host draws it over the game) the game waits.
@@ -42,7 +62,13 @@ function Game.AdPlaying() return Ads.playing == true end
 function Game.Update(dt)
   if Game.AdPlaying() then return end
   if Input.GetKeyDown(KeyCode.Escape) then Game.Back() end
-  if Game.state == "loading" then
+  if Game.state == "updating" then
+    Game.updateTime = Game.updateTime + dt
+    if Game.updateTime >= kUpdateWait then
+      Util.Log("Game: no update within " .. kUpdateWait .. " s; going on")
+      Game.Begin()
+    end
+  elseif Game.state == "loading" then
     Game.loadFrame = Game.loadFrame + 1
     local loading = Loading()
     local pct = math.floor(Game.loadFrame * 100 / kLoadFrames)

@@ -26,6 +26,7 @@ struct ApplicationConfig {
   std::string dataPath;             // the package (on the phone: the package archive file)
   std::string persistentDataPath;   // writable per-user folder; empty: the default one
   std::string streamingAssetsPath;  // shipped content folder
+  std::string contentDigest;        // the package's digest of its shipped content; may be empty
   bool headless = true;
   NetworkReachability reachability = NetworkReachability::ViaLocalAreaNetwork;
 };

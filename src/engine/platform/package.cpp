@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,18 @@ bool Package::Exists(const std::string& relative) const {
   if (archive_) return archive_->Has(relative);
   std::error_code ec;
   return fs::is_regular_file(fs::path(path_) / relative, ec);
+}
+
+std::string Package::ContentDigest() const {
+  auto bytes = Read(kDigestName);
+  if (!bytes) return "";
+  std::string text(bytes->begin(), bytes->end());
+  // Hex only, and short: anything else is not a digest the packer wrote.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.empty() || text.size() > 128) return "";
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return "";
+  return text;
 }
 
 std::optional<std::vector<uint8_t>> Package::Read(const std::string& relative,

@@ -24,6 +24,8 @@ class Package {
   static constexpr const char* kArchiveName = "vuzozez.apk";
   static constexpr const char* kArchiveAssets = "assets";
   static constexpr const char* kFolderAssets = "StreamingAssets";
+  // The packer's digest of the shipped content, one line of hex.
+  static constexpr const char* kDigestName = "content.digest";
 
   // nullptr (with `error` set) when `path` is neither a folder nor a readable zip archive.
   static std::unique_ptr<Package> Open(const std::string& path, std::string* error = nullptr);
@@ -47,6 +49,9 @@ class Package {
 
   // The folder an archive was extracted to, empty when none was.
   const std::string& ExtractedFolder() const { return extracted_; }
+
+  // The recorded digest of the shipped content; empty when the package has none.
+  std::string ContentDigest() const;
 
   static bool IsSafeRelativePath(const std::string& relative);
 
