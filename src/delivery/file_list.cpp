@@ -24,13 +24,9 @@ FileListError LineError(int line, const std::string& why) {
 // Cut, so that a server's megabyte of path makes one short log line.
 std::string Quoted(std::string_view s) {
   std::string quoted = "\"";
+  quoted.append(s.substr(0, FileList::kMaxQuotedBytes)).append("\"");
   if (s.size() > FileList::kMaxQuotedBytes)
-    quoted.append(s.substr(0, FileList::kMaxQuotedBytes))
-        .append("\"... (")
-        .append(std::to_string(s.size()))
-        .append(" bytes)");
-  else
-    quoted.append(s).append("\"");
+    quoted.append("... (").append(std::to_string(s.size())).append(" bytes)");
   return quoted;
 }
 
@@ -49,6 +45,13 @@ bool ResolvesInside(const std::string& dataDir, const std::string& relative) {
 }
 
 }  // namespace
+
+std::string FileList::ForLog(std::string_view text) {
+  std::string cut(text.substr(0, kMaxQuotedBytes));
+  if (text.size() > kMaxQuotedBytes)
+    cut.append("... (").append(std::to_string(text.size())).append(" bytes)");
+  return cut;
+}
 
 bool FileList::IsDigest(std::string_view text) {
   if (text.size() != 32) return false;

@@ -39,6 +39,8 @@ class FileList {
   static constexpr size_t kMaxElementBytes = 255;
   // Paths and fields quoted in messages are cut to this many bytes.
   static constexpr size_t kMaxQuotedBytes = 200;
+  // `text` for a log line: cut to kMaxQuotedBytes, saying how long it was.
+  static std::string ForLog(std::string_view text);
 
   // Throws FileListError "files.txt line N: ..." for the first line with a bad path, and
   // "files.txt: more than N files" for a list of more than `maxEntries` files.

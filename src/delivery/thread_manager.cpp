@@ -5,6 +5,7 @@
 
 #include "app/app_facade.h"
 #include "app/noti_const.h"
+#include "delivery/file_list.h"
 #include "delivery/temporary_names.h"
 #include "delivery/test_exit_point.h"
 #include "delivery/util.h"
@@ -185,7 +186,7 @@ void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams, con
     std::lock_guard lock(transfersLock);
     t->download = std::move(d);
   } catch (const std::exception& e) {
-    engine::Log::Error("download of " + t->url + " could not start: " + e.what());
+    engine::Log::Error("download of " + FileList::ForLog(t->url) + " could not start: " + e.what());
     OnDownloadEnded(t, engine::DownloadResult{false, 0, e.what(), 0});
   }
 }
@@ -219,7 +220,8 @@ void ThreadManager::OnDownloadEnded(const std::shared_ptr<Transfer>& t,
   }
   if (!failure.empty()) {
     fs::remove(t->staging, ec);
-    engine::Log::Error("download of " + t->url + " to " + t->file + " failed: " + failure);
+    engine::Log::Error("download of " + FileList::ForLog(t->url) + " to " +
+                       FileList::ForLog(t->file) + " failed: " + failure);
     Notify(t->func, NotiData(kDownloadFailed, t->file));
     return;
   }

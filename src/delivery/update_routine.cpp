@@ -39,13 +39,6 @@ std::string VersionToken(const LocalDateTime& t) {
   return text;
 }
 
-// A URL or path for the log: a server's long path makes a short line.
-std::string ForLog(const std::string& text) {
-  if (text.size() <= FileList::kMaxQuotedBytes) return text;
-  return text.substr(0, FileList::kMaxQuotedBytes) + "... (" + std::to_string(text.size()) +
-         " bytes)";
-}
-
 // The time left of the update's deadline, in seconds (at least a millisecond).
 double SecondsLeft(Clock::time_point deadline) {
   return std::max(0.001, std::chrono::duration<double>(deadline - Clock::now()).count());
@@ -72,7 +65,7 @@ void GameManager::BeginDownload(const std::string& url, const std::string& file,
                                 const engine::DownloadOptions& options) {
   ThreadManager* worker = GetThreadManager();
   if (!worker) {
-    engine::Log::Error("GameManager: no ThreadManager is registered; " + ForLog(url) +
+    engine::Log::Error("GameManager: no ThreadManager is registered; " + FileList::ForLog(url) +
                        " is not fetched");
     downloads->AddFailed(file);
     return;
@@ -121,7 +114,7 @@ engine::Routine GameManager::OnUpdateResource() {
   auto www = engine::WebRequest::Get(listUrl, listOptions);
   co_await www->Wait();
   if (www->HasError()) {
-    engine::Log::Error("update list " + ForLog(listUrl) + ": " + www->Error());
+    engine::Log::Error("update list " + FileList::ForLog(listUrl) + ": " + www->Error());
     OnUpdateFailed("");
     co_return;
   }
@@ -140,9 +133,9 @@ engine::Routine GameManager::OnUpdateResource() {
     co_await sig->Wait();
     std::string why;
     if (sig->HasError())
-      why = "no signature at " + ForLog(sigUrl) + ": " + sig->Error();
+      why = "no signature at " + FileList::ForLog(sigUrl) + ": " + sig->Error();
     else if (!engine::Ed25519Signature::Verify(limits.publicKeyPem, filesText, sig->Text(), &why))
-      why = "the signature " + ForLog(sigUrl) + " does not verify: " + why;
+      why = "the signature " + FileList::ForLog(sigUrl) + " does not verify: " + why;
     if (!why.empty()) {
       engine::Log::Error("update refused: " + why);
       OnUpdateFailed("files.txt.sig");
@@ -165,7 +158,7 @@ engine::Routine GameManager::OnUpdateResource() {
       targets.push_back(FileList::TargetIn(dataPath, f.path));
     }
   } catch (const FileListError& e) {
-    engine::Log::Error("update list " + ForLog(listUrl) + " refused: " + e.what());
+    engine::Log::Error("update list " + FileList::ForLog(listUrl) + " refused: " + e.what());
     OnUpdateFailed(refused.empty() ? "files.txt" : refused);
     co_return;
   }
@@ -182,7 +175,7 @@ engine::Routine GameManager::OnUpdateResource() {
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& localfile = targets[i];
     if (!files[i].problem.empty()) {
-      engine::Log::Error("update list " + ForLog(listUrl) + ": " + files[i].problem);
+      engine::Log::Error("update list " + FileList::ForLog(listUrl) + ": " + files[i].problem);
       unusable.push_back(localfile);
       continue;
     }
@@ -208,7 +201,8 @@ engine::Routine GameManager::OnUpdateResource() {
     const std::string stagedFile = staging + files[i].path;
     fs::create_directories(fs::path(stagedFile).parent_path(), ec);
     if (ec) {
-      engine::Log::Error("cannot create the folder of " + ForLog(stagedFile) + ": " + ec.message());
+      engine::Log::Error("cannot create the folder of " + FileList::ForLog(stagedFile) + ": " +
+                         ec.message());
       fail(localfile);
       co_return;
     }
@@ -229,7 +223,7 @@ engine::Routine GameManager::OnUpdateResource() {
     options.maxBytes = limits.maxBytes - received;
     options.timeoutSeconds = SecondsLeft(deadline);
 
-    engine::Log::Info(ForLog(fileUrl));
+    engine::Log::Info(FileList::ForLog(fileUrl));
     facade().SendMessageCommand(NotiConst::UPDATE_MESSAGE, "downloading>>" + fileUrl);
     downloads->Forget(localfile);
     BeginDownload(fileUrl, localfile, files[i].md5, stagedFile, options);

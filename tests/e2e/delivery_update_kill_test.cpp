@@ -114,5 +114,20 @@ TEST_F(DeliveryUpdateTest, AKillAtEveryStepLeavesTheOldOrTheNewSetForTheNextStar
   }
 }
 
+// A journal no switch could have written: its moves cannot be trusted, so the start installs
+// the shipped content again rather than run what the folder holds.
+TEST_F(DeliveryUpdateTest, ADamagedJournalMakesTheNextStartInstallAgain) {
+  const std::string shipped = ReadFile(data + "lua/lua_logic.zbund");
+  WriteFile(data + "lua/lua_logic.zbund", "half of an update");
+  WriteFile(data + ".update-journal", "vuzozez update journal 1\nlua/lua_logic.zbund\n");
+  game.reset();
+  DeliveryGame next(dir / "persistent");
+  ASSERT_TRUE(next.Boot()) << next.LogText();
+  EXPECT_TRUE(
+      next.log->Contains("cannot complete the interrupted update switch", engine::LogLevel::Error));
+  EXPECT_EQ(ReadFile(data + "lua/lua_logic.zbund"), shipped);
+  EXPECT_FALSE(LeftoversIn(data));
+}
+
 }  // namespace
 }  // namespace deliverytest

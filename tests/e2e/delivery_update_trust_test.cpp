@@ -114,6 +114,11 @@ TEST_F(DeliveryUpdateTrustTest, UpdatesOverTheByteTotalOrTheDeadlineFail) {
        {"--no-size", "--fault-file", rel},
        [&](vuz::UpdateLimits& l) { l.maxBytes = int64_t(listBefore.size()) + 1000; },
        "larger than the limit"},
+      // A server that sends nothing for longer than the idle limit.
+      {"idle",
+       {"--delay-ms", "3000", "--fault-file", rel},
+       [](vuz::UpdateLimits& l) { l.idleSeconds = 0.3; },
+       "stalled: no data"},
       // A server that keeps dripping never goes idle, but the update has its deadline.
       {"deadline",
        {"--delay-ms", "200", "--chunk-bytes", "4096", "--fault-file", rel},
