@@ -69,7 +69,6 @@ long Post(const std::string& url, const std::string& body, bool chunked) {
   // Not a form (curl's default type), which the library caps at 8 KiB by itself.
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/octet-stream");
   if (chunked) headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
-  chunked ? curl_slist_append(nullptr, "Transfer-Encoding: chunked") : nullptr;
   auto discard = +[](char*, size_t one, size_t n, void*) { return one * n; };
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
