@@ -102,9 +102,12 @@ void AnalyticsService::Mount(httplib::Server& server) {
     auto topn = payload.find("topn");
     if (topn == payload.end() || !topn->is_number_integer())
       return Refuse(res, "/gr", "the payload has no integer topn");
-    int n = std::clamp(topn->get<int>(), 0, 1000);
+    auto gameId = payload.find("game_id");
+    if (gameId != payload.end() && !gameId->is_number_integer())
+      return Refuse(res, "/gr", "the payload's game_id is not an integer");
+    int n = static_cast<int>(std::clamp<long long>(topn->get<long long>(), 0, 1000));
     Json answer;
-    answer["game_id"] = payload.value("game_id", 0);
+    answer["game_id"] = gameId == payload.end() ? Json(0) : *gameId;
     answer["topn"] = n;
     answer["list"] = Json::parse(store_.LeaderboardJson(n));
     res.set_content(answer.dump(), "application/json");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analytics_service.h"
+#include "bounded_server.h"
 #include "dashboard_service.h"
 #include "redirect_service.h"
 #include "request_log.h"
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
   app.add_option("--port", port, "port to listen on; 0 takes a free one")
       ->check(CLI::Range(0, 65535));
   app.add_option("--request-log", requestLog, "append every answered request to this file");
+  devserver::ServerLimits limits;
+  app.add_option("--header-timeout-ms", limits.headerMs,
+                 "close a connection whose request line and headers take longer")
+      ->check(CLI::Range(1, 600000));
+  app.add_option("--read-timeout-ms", limits.readMs,
+                 "close a connection that sends nothing for this long")
+      ->check(CLI::Range(1, 600000));
   std::string tlsCert;
   app.add_option("--tls-cert-out", tlsCert,
                  "serve HTTPS with a fresh self-signed certificate for 127.0.0.1, written here");
@@ -64,10 +72,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<httplib::Server> owned;
-  if (tls)
+  if (tls) {
     owned = std::make_unique<httplib::SSLServer>(tls->Cert(), tls->Key());
-  else
-    owned = std::make_unique<httplib::Server>();
+    owned->set_payload_max_length(limits.bodyBytes);
+    devserver::AnswerJsonErrorsWith400(*owned);
+  } else {
+    owned = std::make_unique<devserver::BoundedServer>(limits);
+  }
   httplib::Server& server = *owned;
   for (auto& s : services) {
     if (!s->Prepare(&error)) {
@@ -93,6 +104,7 @@ int main(int argc, char** argv) {
               << (port == 0 ? "" : " (the port is in use or not allowed)") << '\n';
     return 2;
   }
+  if (auto* bounded = dynamic_cast<devserver::BoundedServer*>(&server)) bounded->WidenBacklog();
   // The first line tells whoever started us where to connect.
   std::printf("port %d\n", bound);
   std::fflush(stdout);

@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
   std::string content, out;
   app.add_option("CONTENT", content, "content folder")->required();
   app.add_option("OUT", out, "package folder to write")->required();
+  std::string signKey;
+  app.add_option("--sign-key", signKey,
+                 "Ed25519 private key (PEM) to sign files.txt with, into files.txt.sig")
+      ->check(CLI::ExistingFile);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -25,7 +29,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    vuz::pack::PackSummary done = vuz::pack::PackageBuilder(content, out).Build();
+    vuz::pack::PackageBuilder builder(content, out);
+    if (!signKey.empty()) builder.SetSignKey(signKey);
+    vuz::pack::PackSummary done = builder.Build();
     std::cout << "vuzozez-pack: wrote " << done.out.string() << ": " << done.bundles << " bundles, "
               << done.files << " files\n";
   } catch (const vuz::pack::PackError& e) {

@@ -1,5 +1,6 @@
 #include "package_builder.h"
 
+#include <optional>
 #include <system_error>
 
 #include "app/app_settings.h"
@@ -8,6 +9,7 @@
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/package.h"
+#include "engine/crypto/ed25519_signature.h"
 #include "file_tree.h"
 #include "json_check.h"
 #include "manifest_writer.h"
@@ -126,6 +128,23 @@ void PackageBuilder::WriteFileList() {
   // them: the game installs the content again when it differs from what it installed.
   WriteText(staging_ / engine::Package::kDigestName,
             Md5Hex(std::vector<uint8_t>(list.begin(), list.end())) + "\n");
+  if (!signKey_.empty()) SignFileList(list);
+}
+
+void PackageBuilder::SignFileList(const std::string& list) {
+  std::string why;
+  std::optional<std::string> signature =
+      engine::Ed25519Signature::Sign(ReadFileText(signKey_, signKey_.string()), list, &why);
+  if (!signature) throw PackError(signKey_.string(), why);
+  // A package whose own key refuses its signature could never take an update.
+  AppSettings settings = AppSettings::Parse(ReadContentText(kSettings), kSettings);
+  if (settings.Has(AppSettings::kUpdatePublicKey) &&
+      !engine::Ed25519Signature::Verify(settings.Get(AppSettings::kUpdatePublicKey), list,
+                                        *signature, &why))
+    throw PackError(signKey_.string(), "does not match updatePublicKey in " +
+                                           (content_ / kSettings).string() + " (" + why + ")");
+  WriteBytes(staging_ / "StreamingAssets" / "files.txt.sig",
+             std::vector<uint8_t>(signature->begin(), signature->end()));
 }
 
 // The phone's package: the same tree with the shipped content under assets/.

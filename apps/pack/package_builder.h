@@ -18,6 +18,9 @@ struct PackSummary {
 class PackageBuilder {
  public:
   PackageBuilder(std::filesystem::path content, std::filesystem::path out);
+  // Signs the shipped files.txt with this Ed25519 private key (PEM) into files.txt.sig beside
+  // it, for update servers to serve; the settings' updatePublicKey, if any, must be its pair.
+  void SetSignKey(std::filesystem::path privateKeyPem) { signKey_ = std::move(privateKeyPem); }
   // Throws PackError naming the offending content file, or the game's own error for settings
   // and first scene (AppSettingsError, engine::SceneFileError), after removing the staging.
   PackSummary Build();
@@ -30,10 +33,11 @@ class PackageBuilder {
   void CopyResources();
   void BuildShippedContent();
   void WriteFileList();
+  void SignFileList(const std::string& list);
   void WriteArchive();
   void Commit();
 
-  std::filesystem::path content_, out_, staging_;
+  std::filesystem::path content_, out_, staging_, signKey_;
   size_t bundles_ = 0;
 };
 

@@ -19,6 +19,7 @@ function Harnwick.NetworkManager:OnInit() end
 function Harnwick.NetworkManager:SendConnect() end
 
 ---@param buffer Harnwick.ByteBuffer
+---@return boolean
 function Harnwick.NetworkManager:SendMessage(buffer) end
 
 function Harnwick.NetworkManager:Unload() end

@@ -76,6 +76,16 @@ AppSettings AppSettings::Parse(std::string_view text, const std::string& fileNam
     const std::string& value = s.Get(key);
     if (value.empty()) throw AppSettingsError(fileName, "key \"" + key + "\"", "empty text");
   }
+  for (const char* key :
+       {kUpdateMaxEntries, kUpdateMaxBytes, kUpdateIdleSeconds, kUpdateDeadlineSeconds,
+        kSocketSendLimitBytes, kSocketReadIdleSeconds, kSocketDrainPerFrame}) {
+    auto it = s.values_.find(key);
+    if (it != s.values_.end() && !(it->is_number() && it->get<double>() > 0))
+      throw AppSettingsError(fileName, std::string("key \"") + key + "\"",
+                             std::string("expected a positive number, found ") +
+                                 (it->is_number() ? it->dump() : JsonKind(*it)));
+  }
+  if (s.Has(kUpdatePublicKey)) s.Get(kUpdatePublicKey);  // throws unless a text
   for (const Suffix& rule : kSuffixes) {
     if (!EndsWith(s.Get(rule.key), rule.suffix))
       throw AppSettingsError(fileName, std::string("key \"") + rule.key + "\"",
@@ -105,6 +115,11 @@ const std::string& AppSettings::Get(std::string_view key) const {
 
 bool AppSettings::Has(std::string_view key) const {
   return values_.contains(key);
+}
+
+double AppSettings::Number(std::string_view key, double fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
 const nlohmann::json* AppSettings::Section(std::string_view key) const {

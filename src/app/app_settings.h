@@ -25,6 +25,16 @@ class AppSettings {
   static constexpr const char* kAnalyticsIv = "analyticsIv";
   static constexpr const char* kAnalyticsAesKey = "analyticsAesKey";
   static const std::vector<std::string>& RequiredKeys();
+  // Optional limits of the update and the socket: when present, positive numbers.
+  static constexpr const char* kUpdateMaxEntries = "updateMaxEntries";
+  static constexpr const char* kUpdateMaxBytes = "updateMaxBytes";
+  static constexpr const char* kUpdateIdleSeconds = "updateIdleSeconds";
+  static constexpr const char* kUpdateDeadlineSeconds = "updateDeadlineSeconds";
+  static constexpr const char* kSocketSendLimitBytes = "socketSendLimitBytes";
+  static constexpr const char* kSocketReadIdleSeconds = "socketReadIdleSeconds";
+  static constexpr const char* kSocketDrainPerFrame = "socketDrainPerFrame";
+  // Optional: the PEM text of the Ed25519 key that update lists must be signed with.
+  static constexpr const char* kUpdatePublicKey = "updatePublicKey";
 
   // Both throw AppSettingsError.
   static AppSettings Parse(std::string_view text, const std::string& fileName);
@@ -33,6 +43,8 @@ class AppSettings {
   // The text under `key`; throws AppSettingsError when it is missing or not a text.
   const std::string& Get(std::string_view key) const;
   bool Has(std::string_view key) const;
+  // The number under an optional limit key (checked by Parse), or `fallback` when absent.
+  double Number(std::string_view key, double fallback) const;
   // The object under `key` (such as "adSdk"), or nullptr when there is none.
   const nlohmann::json* Section(std::string_view key) const;
   const std::string& FileName() const { return fileName_; }

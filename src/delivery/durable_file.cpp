@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "delivery/temporary_names.h"
+
 namespace vuz {
 namespace {
 
@@ -29,7 +31,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool ReplaceFileDurably(const std::string& path, std::string_view bytes, std::string* error) {
-  const std::string temp = path + ".new";
+  const std::string temp = path + TemporaryNames::kReplacingSuffix;
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Fail(error, "cannot create " + temp);
   bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -51,13 +53,17 @@ bool ReplaceFileDurably(const std::string& path, std::string_view bytes, std::st
   }
   // The rename lives in the folder: without this a power cut may still lose it.
   std::string folder = std::filesystem::path(path).parent_path().string();
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return Fail(error, "cannot open " + folder);
-  bool synced = ::fsync(dir) == 0;
-  saved = errno;
-  ::close(dir);
+  return SyncToDisk(folder.empty() ? "." : folder, error);
+}
+
+bool SyncToDisk(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot open " + path);
+  bool synced = ::fsync(fd) == 0;
+  int saved = errno;
+  ::close(fd);
   errno = saved;
-  return synced || Fail(error, "cannot flush " + folder);
+  return synced || Fail(error, "cannot flush " + path);
 }
 
 }  // namespace vuz

@@ -10,4 +10,7 @@ namespace vuz {
 // False (with `error` set) when any step fails; the target is then as it was.
 bool ReplaceFileDurably(const std::string& path, std::string_view bytes, std::string* error);
 
+// Flushes a file's content, or a folder's entries, to disk (fsync). False with `error` set.
+bool SyncToDisk(const std::string& path, std::string* error);
+
 }  // namespace vuz

@@ -21,9 +21,12 @@ FileListError LineError(int line, const std::string& why) {
 }
 
 // Appended, not "\"" + std::string(s): GCC 12 at -O3 wrongly warns (-Wrestrict) on that form.
+// Cut, so that a server's megabyte of path makes one short log line.
 std::string Quoted(std::string_view s) {
   std::string quoted = "\"";
-  quoted.append(s).append("\"");
+  quoted.append(s.substr(0, FileList::kMaxQuotedBytes)).append("\"");
+  if (s.size() > FileList::kMaxQuotedBytes)
+    quoted.append("... (").append(std::to_string(s.size())).append(" bytes)");
   return quoted;
 }
 
@@ -43,6 +46,13 @@ bool ResolvesInside(const std::string& dataDir, const std::string& relative) {
 
 }  // namespace
 
+std::string FileList::ForLog(std::string_view text) {
+  std::string cut(text.substr(0, kMaxQuotedBytes));
+  if (text.size() > kMaxQuotedBytes)
+    cut.append("... (").append(std::to_string(text.size())).append(" bytes)");
+  return cut;
+}
+
 bool FileList::IsDigest(std::string_view text) {
   if (text.size() != 32) return false;
   for (char c : text)
@@ -52,6 +62,9 @@ bool FileList::IsDigest(std::string_view text) {
 
 std::optional<std::string> FileList::PathProblem(std::string_view path) {
   if (path.empty()) return "no path";
+  if (path.size() > kMaxPathBytes)
+    return "a path of " + std::to_string(path.size()) + " bytes (at most " +
+           std::to_string(kMaxPathBytes) + ")";
   if (path.find('\0') != std::string_view::npos) return "a NUL byte in the path";
   if (path.find('\\') != std::string_view::npos) return "a \"\\\" in the path";
   if (path.front() == '/') return "an absolute path";
@@ -63,6 +76,9 @@ std::optional<std::string> FileList::PathProblem(std::string_view path) {
         path.substr(start, end == std::string_view::npos ? path.npos : end - start);
     if (seg.empty())
       return end == std::string_view::npos ? "a folder, not a file" : "an empty folder name";
+    if (seg.size() > kMaxElementBytes)
+      return "a name of " + std::to_string(seg.size()) + " bytes in the path (at most " +
+             std::to_string(kMaxElementBytes) + ")";
     if (seg == "..") return "a \"..\" step";
     if (seg == ".") return "a \".\" step";
     if (end == std::string_view::npos) break;
@@ -71,7 +87,7 @@ std::optional<std::string> FileList::PathProblem(std::string_view path) {
   return std::nullopt;
 }
 
-std::vector<FileListEntry> FileList::Parse(std::string_view text, Mode mode) {
+std::vector<FileListEntry> FileList::Parse(std::string_view text, Mode mode, size_t maxEntries) {
   std::vector<FileListEntry> out;
   int number = 0;
   size_t at = 0;
@@ -94,6 +110,8 @@ std::vector<FileListEntry> FileList::Parse(std::string_view text, Mode mode) {
       md5 = Trim(md5);
     }
     if (auto why = PathProblem(path)) throw LineError(number, *why + " (" + Quoted(path) + ")");
+    if (out.size() == maxEntries)
+      throw FileListError("files.txt: more than " + std::to_string(maxEntries) + " files");
     FileListEntry entry{std::string(path), "", number, ""};
     if (IsDigest(md5)) {
       entry.md5 = md5;

@@ -3,6 +3,7 @@
 // must stay inside the data directory; a list that breaks this is refused as a whole, with the
 // number of the offending line, before anything is written. A malformed digest concerns only
 // its own line.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,8 +34,18 @@ class FileList {
   // and a line without a well-formed digest gets a `problem` instead of refusing the list.
   enum class Mode { Shipped, Update };
 
-  // Throws FileListError "files.txt line N: ..." for the first line with a bad path.
-  static std::vector<FileListEntry> Parse(std::string_view text, Mode mode);
+  // Bounds of one path: its whole length and the length of each folder or file name, in bytes.
+  static constexpr size_t kMaxPathBytes = 1024;
+  static constexpr size_t kMaxElementBytes = 255;
+  // Paths and fields quoted in messages are cut to this many bytes.
+  static constexpr size_t kMaxQuotedBytes = 200;
+  // `text` for a log line: cut to kMaxQuotedBytes, saying how long it was.
+  static std::string ForLog(std::string_view text);
+
+  // Throws FileListError "files.txt line N: ..." for the first line with a bad path, and
+  // "files.txt: more than N files" for a list of more than `maxEntries` files.
+  static std::vector<FileListEntry> Parse(std::string_view text, Mode mode,
+                                          size_t maxEntries = SIZE_MAX);
 
   // Why `path` may not be used as a relative path inside the data directory; none when it may.
   static std::optional<std::string> PathProblem(std::string_view path);

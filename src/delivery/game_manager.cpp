@@ -10,6 +10,7 @@
 #include "app/loading_component.h"
 #include "app/manager_name.h"
 #include "app/noti_const.h"
+#include "delivery/leftover_sweep.h"
 #include "delivery/resource_manager.h"
 #include "delivery/thread_manager.h"
 #include "delivery/util.h"
@@ -51,6 +52,10 @@ void GameManager::Init() {
   else
     engine::Log::Warning("GameManager: the scene has no loading screen");
   GetGameObject().DontDestroyOnLoad();
+  updateLimits = UpdateLimits::Current();
+  // Before anything reads the data folder: an interrupted update switch is completed and what
+  // interrupted work left is removed. Content that cannot be trusted is installed again.
+  if (LeftoverSweep::Run(Util::DataPath()).damaged) engine::StoredSettings::SetInt(kUnPackCode, 0);
   CheckExtractResource();
 }
 

@@ -11,8 +11,10 @@
 #include "delivery/download_ledger.h"
 #include "delivery/local_date_time.h"
 #include "delivery/noti_data.h"
+#include "delivery/update_limits.h"
 #include "engine/core/weak_ref.h"
 #include "engine/routine/routine.h"
+#include "engine/web/download.h"
 
 namespace engine {
 class SceneObject;
@@ -75,6 +77,9 @@ class GameManager : public Manager {
   // Queues the download of `url` into `file`; it replaces `file` only with bytes whose MD5 is
   // `md5` (no check when empty).
   void BeginDownload(const std::string& url, const std::string& file, const std::string& md5 = {});
+  // The same, with the checked file going to `target` (the staging folder) and these limits.
+  void BeginDownload(const std::string& url, const std::string& file, const std::string& md5,
+                     const std::string& target, const engine::DownloadOptions& options);
   bool IsDownOK(const std::string& file) const { return downloads->IsDone(file); }
   bool IsDownFailed(const std::string& file) const { return downloads->IsFailed(file); }
   // Any thread: records a finished or failed download; other notices are ignored.
@@ -99,6 +104,8 @@ class GameManager : public Manager {
   bool IsInitLua = false;
   // Local paths of finished downloads (downloadFiles), shared with the worker's callback.
   std::shared_ptr<DownloadLedger> downloads = std::make_shared<DownloadLedger>();
+  // Bounds of the update download: the package's settings, taken when the manager wakes.
+  UpdateLimits updateLimits;
 
  private:
   static void Record(DownloadLedger& ledger, const NotiData& data);

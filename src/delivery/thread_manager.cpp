@@ -5,6 +5,9 @@
 
 #include "app/app_facade.h"
 #include "app/noti_const.h"
+#include "delivery/file_list.h"
+#include "delivery/temporary_names.h"
+#include "delivery/test_exit_point.h"
 #include "delivery/util.h"
 #include "engine/core/component_registry.h"
 #include "engine/log/log.h"
@@ -15,9 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Beside the target, so that the checked file is renamed into place on the same disk.
-constexpr const char* kStagingSuffix = ".unverified";
 
 std::string Param(const std::vector<MessageBody>& params, size_t i) {
   if (i >= params.size() || !params[i].HasValue()) return {};
@@ -34,6 +34,7 @@ std::deque<ThreadManager::Queued> ThreadManager::events;
 struct ThreadManager::Transfer {
   std::string url;
   std::string file;
+  std::string target;
   std::string staging;
   std::string md5;
   ThreadManager::Callback func;  // of the event that started it
@@ -152,7 +153,14 @@ void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams, con
   t->url = Param(evParams, 0);
   t->file = Param(evParams, 1);
   t->md5 = Param(evParams, 2);
-  t->staging = t->file + kStagingSuffix;
+  // Where the checked bytes go (the update's staging folder); the notices still name `file`.
+  t->target = Param(evParams, 3);
+  if (t->target.empty()) t->target = t->file;
+  engine::DownloadOptions options = downloadOptions;
+  if (evParams.size() > 4)
+    if (const auto* o = evParams[4].As<engine::DownloadOptions>()) options = *o;
+  // Beside the target, so that the checked file is renamed into place on the same disk.
+  t->staging = t->target + TemporaryNames::kUnverifiedSuffix;
   t->started = Clock::now();
   currDownFile = t->file;
   if (t->url.empty() || t->file.empty()) {
@@ -170,15 +178,15 @@ void ThreadManager::OnDownloadFile(const std::vector<MessageBody>& evParams, con
     char text[64];
     std::snprintf(text, sizeof text, "%.2f kb/s", speed);
     Notify(t->func, NotiData(NotiConst::UPDATE_PROGRESS, std::string(text)));
+    TestExitPoint::Reached("download-progress");
   };
   auto onComplete = [this, t](const engine::DownloadResult& r) { OnDownloadEnded(t, r); };
   try {
-    auto d = engine::Download::Start(*client, t->url, t->staging, downloadOptions, onProgress,
-                                     onComplete);
+    auto d = engine::Download::Start(*client, t->url, t->staging, options, onProgress, onComplete);
     std::lock_guard lock(transfersLock);
     t->download = std::move(d);
   } catch (const std::exception& e) {
-    engine::Log::Error("download of " + t->url + " could not start: " + e.what());
+    engine::Log::Error("download of " + FileList::ForLog(t->url) + " could not start: " + e.what());
     OnDownloadEnded(t, engine::DownloadResult{false, 0, e.what(), 0});
   }
 }
@@ -207,12 +215,13 @@ void ThreadManager::OnDownloadEnded(const std::shared_ptr<Transfer>& t,
     }
   }
   if (failure.empty()) {
-    fs::rename(t->staging, t->file, ec);
+    fs::rename(t->staging, t->target, ec);
     if (ec) failure = "cannot move it into place: " + ec.message();
   }
   if (!failure.empty()) {
     fs::remove(t->staging, ec);
-    engine::Log::Error("download of " + t->url + " to " + t->file + " failed: " + failure);
+    engine::Log::Error("download of " + FileList::ForLog(t->url) + " to " +
+                       FileList::ForLog(t->file) + " failed: " + failure);
     Notify(t->func, NotiData(kDownloadFailed, t->file));
     return;
   }

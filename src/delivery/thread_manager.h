@@ -37,9 +37,11 @@ class ThreadManager : public Manager {
   void Start() override;
   void OnDestroy() override;
 
-  // Any thread. `func` hears every notice of this event, its download's end included, even
-  // when later events bring callbacks of their own; it also becomes the callback of
-  // OnSyncEvent.
+  // Any thread. "UpdateDownload" takes the URL, the local path and the digest; optionally
+  // also the path the checked file goes to instead (the notices name the local path anyway)
+  // and the engine::DownloadOptions of this download. `func` hears every notice of this event, its
+  // download's end included, even when later events bring callbacks of their own; it also becomes
+  // the callback of OnSyncEvent.
   void AddEvent(ThreadEvent ev, Callback func);
   // The newest callback, then the facade message named evName with body evParam.
   void OnSyncEvent(const NotiData& data);

@@ -1,6 +1,7 @@
 #include "net/network_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/app_const.h"
 #include "app/app_facade.h"
@@ -27,6 +28,7 @@ NetworkManager::~NetworkManager() {
 }
 
 void NetworkManager::Awake() {
+  limits = SocketLimits::Current();
   socket = std::make_unique<SocketClient>(&NetworkManager::QueueEvents);
 }
 
@@ -85,28 +87,39 @@ bool NetworkManager::Deliverable(const NetEvent& e) {
 
 void NetworkManager::SendConnect() {
   if (!socket) return;
-  uint64_t serial = socket->SendConnect(AppConst::SocketAddress, AppConst::SocketPort);
+  uint64_t serial = socket->SendConnect(AppConst::SocketAddress, AppConst::SocketPort, limits);
   DropBefore(serial);
+  loggedNotConnected_ = false;
 }
 
-void NetworkManager::SendMessage(const std::shared_ptr<ByteBuffer>& buffer) {
-  if (!buffer) return;
+bool NetworkManager::SendMessage(const std::shared_ptr<ByteBuffer>& buffer) {
+  if (!buffer) return false;
   std::vector<uint8_t> bytes = buffer->ToBytes();
   std::vector<uint8_t> frame;
+  bool sent = false;
   if (!MessageFramer::Frame(bytes.data(), bytes.size(), &frame)) {
     engine::Log::Warning("SendMessage refused a message of " + std::to_string(bytes.size()) +
                          " bytes: a message holds 2 to 65535 bytes");
-  } else if (!socket || !socket->SendMessage(frame)) {
-    engine::Log::Warning("client.connected----->>false");
+  } else {
+    auto result = socket ? socket->SendMessage(frame) : SocketClient::SendResult::NotConnected;
+    sent = result == SocketClient::SendResult::Queued;
+    // Once per change of state: a script that keeps sending after a close would fill the log.
+    if (result == SocketClient::SendResult::NotConnected && !loggedNotConnected_)
+      engine::Log::Warning("client.connected----->>false");
+    if (result == SocketClient::SendResult::NotConnected) loggedNotConnected_ = true;
   }
   buffer->Close();
+  return sent;
 }
 
 void NetworkManager::DrainEvents() {
   std::deque<NetEvent> batch;
   {
     std::lock_guard lock(m_lockObject);
-    batch.swap(mEvents);
+    size_t n = std::min(mEvents.size(), std::max<size_t>(limits.drainPerFrame, 1));
+    std::move(mEvents.begin(), mEvents.begin() + static_cast<std::ptrdiff_t>(n),
+              std::back_inserter(batch));
+    mEvents.erase(mEvents.begin(), mEvents.begin() + static_cast<std::ptrdiff_t>(n));
   }
   engine::WeakRef<NetworkManager> self = this;
   AppFacade& f = facade();

@@ -13,6 +13,7 @@
 #include "lua/lua_value.h"
 #include "net/byte_buffer.h"
 #include "net/net_event.h"
+#include "net/socket_limits.h"
 
 namespace vuz {
 
@@ -39,11 +40,17 @@ class NetworkManager : public Manager {
   // closed first and its undelivered events are dropped.
   void SendConnect();
   // Sends the buffer's bytes as one message, then closes the buffer (also when it is not
-  // sent). A payload must hold 2 to 65,535 bytes.
-  void SendMessage(const std::shared_ptr<ByteBuffer>& buffer);
+  // sent). A payload must hold 2 to 65,535 bytes. False when the message is not sent: too
+  // short or long, no connection (logged once until the next connection), or the send limit
+  // reached (a warning once per connection).
+  bool SendMessage(const std::shared_ptr<ByteBuffer>& buffer);
 
-  // Hands the queued events to the scripts, as many as were waiting when it began.
+  // Hands the queued events to the scripts, as many as were waiting when it began but at most
+  // limits.drainPerFrame; the rest wait for the next frames, in order.
   void DrainEvents();
+
+  // Taken from the settings when the manager wakes; a connection keeps the limits it began with.
+  SocketLimits limits;
   // Events waiting in the queue.
   static size_t PendingEvents();
 
@@ -54,6 +61,8 @@ class NetworkManager : public Manager {
   static bool Deliverable(const NetEvent& e);
 
   std::unique_ptr<SocketClient> socket;
+  // "client.connected----->>false" was logged since the last connect.
+  bool loggedNotConnected_ = false;
   static std::mutex m_lockObject;
   static std::deque<NetEvent> mEvents;
   // Connections with a lower serial are closed: their events are stale.

@@ -21,22 +21,21 @@ SocketClient::~SocketClient() {
   if (thread_.joinable()) thread_.join();
 }
 
-uint64_t SocketClient::SendConnect(const std::string& host, int port) {
+uint64_t SocketClient::SendConnect(const std::string& host, int port, const SocketLimits& limits) {
   Close();
   uint64_t serial = nextSerial.fetch_add(1);
   if (port < 0 || port > 65535) {
     engine::Log::Error("SendConnect: port " + std::to_string(port) + " is out of range");
     return serial;
   }
-  client = std::make_shared<SocketConnection>(io_, serial, sink_);
+  client = std::make_shared<SocketConnection>(io_, serial, sink_, limits);
   client->Start(host, static_cast<uint16_t>(port));
   return serial;
 }
 
-bool SocketClient::SendMessage(const std::vector<uint8_t>& frame) {
-  if (!Connected()) return false;
-  client->Write(frame);
-  return true;
+SocketClient::SendResult SocketClient::SendMessage(const std::vector<uint8_t>& frame) {
+  if (!Connected()) return SendResult::NotConnected;
+  return client->Write(frame) ? SendResult::Queued : SendResult::Full;
 }
 
 void SocketClient::Close() {

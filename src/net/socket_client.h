@@ -26,9 +26,10 @@ class SocketClient {
 
   // Ends the current connection and starts one to host:port. Returns the new connection's
   // serial, which tags its events; a port out of range is logged and starts nothing.
-  uint64_t SendConnect(const std::string& host, int port);
-  // Queues one whole frame; false when no connection is established.
-  bool SendMessage(const std::vector<uint8_t>& frame);
+  uint64_t SendConnect(const std::string& host, int port, const SocketLimits& limits = {});
+  enum class SendResult { Queued, NotConnected, Full };
+  // Queues one whole frame, unless no connection is established or the send limit is reached.
+  SendResult SendMessage(const std::vector<uint8_t>& frame);
   // Ends the current connection without an event.
   void Close();
   bool Connected() const { return client && client->Connected(); }

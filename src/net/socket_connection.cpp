@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <cstdio>
+
 #include <asio/connect.hpp>
 #include <asio/post.hpp>
 #include <asio/write.hpp>
@@ -23,8 +25,15 @@ void SetTimeouts(asio::ip::tcp::socket& s) {
 }
 }  // namespace
 
-SocketConnection::SocketConnection(asio::io_context& io, uint64_t serial, EventSink sink)
-    : io_(io), serial_(serial), sink_(std::move(sink)), resolver_(io), client(io) {}
+SocketConnection::SocketConnection(asio::io_context& io, uint64_t serial, EventSink sink,
+                                   const SocketLimits& limits)
+    : io_(io),
+      serial_(serial),
+      sink_(std::move(sink)),
+      resolver_(io),
+      client(io),
+      limits_(limits),
+      idle_(io) {}
 
 void SocketConnection::Start(std::string host, uint16_t port) {
   asio::post(io_, [self = shared_from_this(), host = std::move(host), port]() mutable {
@@ -46,6 +55,7 @@ void SocketConnection::Close() {
 
 void SocketConnection::CloseSocket() {
   resolver_.cancel();
+  idle_.cancel();
   std::error_code ignored;
   if (client.is_open()) client.close(ignored);
 }
@@ -91,7 +101,22 @@ void SocketConnection::OnConnected(const std::error_code& ec) {
   std::vector<NetEvent> connected;
   connected.push_back({Protocal::Connect, ByteBuffer::Reader({}), serial_});
   Emit(std::move(connected));
+  ArmIdleTimer();
   BeginRead();
+}
+
+// A peer that goes quiet (even in the middle of a message) ends the connection, when the
+// settings ask for it. Every read sets the timer again.
+void SocketConnection::ArmIdleTimer() {
+  if (limits_.readIdleSeconds <= 0) return;
+  idle_.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
+      std::chrono::duration<double>(limits_.readIdleSeconds)));
+  idle_.async_wait([self = shared_from_this()](const std::error_code& ec) {
+    if (ec || self->state_.load() != State::Connected) return;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", self->limits_.readIdleSeconds);
+    self->Disconnect(DisType::Exception, std::string("no data for ") + seconds + " s");
+  });
 }
 
 void SocketConnection::BeginRead() {
@@ -120,6 +145,7 @@ void SocketConnection::OnRead(const std::error_code& ec, size_t count) {
     Disconnect(DisType::Exception, reason);
     return;
   }
+  ArmIdleTimer();
   BeginRead();
 }
 
@@ -149,12 +175,23 @@ void SocketConnection::Disconnect(DisType kind, const std::string& reason) {
     engine::Log::Info(line);
 }
 
-void SocketConnection::Write(const std::vector<uint8_t>& frame) {
+bool SocketConnection::Write(const std::vector<uint8_t>& frame) {
   std::lock_guard lock(writeLock_);
+  if (outStream.size() + inFlight_ + frame.size() > limits_.sendLimitBytes) {
+    // A peer that does not read would otherwise make us hold everything the scripts send.
+    if (!warnedFull_)
+      engine::Log::Warning(
+          "SendMessage dropped a message: " + std::to_string(outStream.size() + inFlight_) +
+          " bytes wait to be sent, the limit is " + std::to_string(limits_.sendLimitBytes) +
+          " (socketSendLimitBytes); later drops on this connection are not logged");
+    warnedFull_ = true;
+    return false;
+  }
   outStream.insert(outStream.end(), frame.begin(), frame.end());
-  if (writeScheduled_) return;
+  if (writeScheduled_) return true;
   writeScheduled_ = true;
   asio::post(io_, [self = shared_from_this()] { self->StartWrite(); });
+  return true;
 }
 
 // Everything that waits goes out in one write; frames queued meanwhile wait for the next.
@@ -168,6 +205,7 @@ void SocketConnection::StartWrite() {
     }
     writing_.swap(outStream);
     outStream.clear();
+    inFlight_ = writing_.size();
   }
   asio::async_write(
       client, asio::buffer(writing_),
@@ -175,7 +213,11 @@ void SocketConnection::StartWrite() {
 }
 
 void SocketConnection::OnWrite(const std::error_code& ec) {
-  writing_.clear();
+  {
+    std::lock_guard lock(writeLock_);
+    writing_.clear();
+    inFlight_ = 0;
+  }
   if (ec) {
     // A write cut short by our own close is no failure of the write.
     if (ec != asio::error::operation_aborted) engine::Log::Error("OnWrite--->>>" + ec.message());

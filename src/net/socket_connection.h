@@ -15,10 +15,12 @@
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
 
 #include "net/dis_type.h"
 #include "net/message_framer.h"
 #include "net/net_event.h"
+#include "net/socket_limits.h"
 
 namespace vuz {
 
@@ -28,14 +30,16 @@ class SocketConnection : public std::enable_shared_from_this<SocketConnection> {
   // Called on the io thread.
   using EventSink = std::function<void(std::vector<NetEvent>&& events)>;
 
-  SocketConnection(asio::io_context& io, uint64_t serial, EventSink sink);
+  SocketConnection(asio::io_context& io, uint64_t serial, EventSink sink,
+                   const SocketLimits& limits = {});
 
   // Both may be called from any thread; the work happens on the io thread.
   void Start(std::string host, uint16_t port);
   // Ends the connection without an event: its owner has moved on.
   void Close();
-  // Appends one whole frame to what is waiting to be written.
-  void Write(const std::vector<uint8_t>& frame);
+  // Appends one whole frame to what is waiting to be written; false (the frame dropped, and
+  // the first time on this connection a warning) when that would exceed the send limit.
+  bool Write(const std::vector<uint8_t>& frame);
 
   bool Connected() const { return state_.load() == State::Connected; }
   uint64_t Serial() const { return serial_; }
@@ -53,6 +57,7 @@ class SocketConnection : public std::enable_shared_from_this<SocketConnection> {
   void StartWrite();
   void OnWrite(const std::error_code& ec);
   void Emit(std::vector<NetEvent>&& events);
+  void ArmIdleTimer();
 
   asio::io_context& io_;
   const uint64_t serial_;
@@ -65,12 +70,16 @@ class SocketConnection : public std::enable_shared_from_this<SocketConnection> {
   // Received bytes not yet cut into messages, and the target of every read.
   MessageFramer memStream;
   std::array<uint8_t, MAX_READ> byteBuffer{};
+  const SocketLimits limits_;
+  asio::steady_timer idle_;
 
   // Frames from the main thread wait in `outStream` while `writing` is on the wire.
   std::mutex writeLock_;
   std::vector<uint8_t> outStream;
   bool writeScheduled_ = false;
+  bool warnedFull_ = false;
   std::vector<uint8_t> writing_;
+  size_t inFlight_ = 0;  // writing_'s size while it is on the wire
 };
 
 }  // namespace vuz

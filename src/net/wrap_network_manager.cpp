@@ -38,7 +38,7 @@ VUZ_LUA_BINDING(NetworkManager) {
       .Method("SendMessage",
               [](NetworkManager& m, const std::shared_ptr<ByteBuffer>& buffer) {
                 if (!buffer) throw lua::ConversionError("expected a ByteBuffer, got nil");
-                m.SendMessage(buffer);
+                return m.SendMessage(buffer);
               })
       .Params({"buffer"});
 }

@@ -256,6 +256,33 @@ TEST_F(AnalyticsServiceTest, SealedPayloadsThatDoNotOpenAreRefused) {
   EXPECT_EQ(Fetch("/api/events").size(), 0u);
 }
 
+TEST_F(AnalyticsServiceTest, PayloadFieldsOfTheWrongTypeAnswer400) {
+  struct Case {
+    const char* route;
+    const char* payload;
+    long status;
+  } cases[] = {
+      {"/gr", R"({"game_id": "1003", "topn": 5})", 400},
+      {"/gr", R"({"game_id": 1003, "topn": "5"})", 400},
+      {"/gr", R"({"game_id": 1003, "topn": 1e30})", 400},
+      {"/gr", R"({"game_id": 1003, "topn": 99999999999})", 200},
+      {"/ur", R"({"uid": "u", "score": 5, "ce": "1", "level": "1"})", 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payload);
+    long status = 0;
+    bool done = false;
+    engine::WebRequest::Get(
+        Server().Url(std::string(c.route) + "?q=" + MyGameAnalyticsMgr::Seal(c.payload)), 5,
+        [&](engine::WebRequest& r) {
+          status = r.Status();
+          done = true;
+        });
+    ASSERT_TRUE(webtest::PumpUntil(engine, [&] { return done; }));
+    EXPECT_EQ(status, c.status);
+  }
+}
+
 TEST_F(AnalyticsServiceTest, FailedSubmissionLogsAWarningNotSuccess) {
   auto mgr = MyGameAnalyticsMgr::Create();
   mgr->setRankUrl = "http://127.0.0.1:1/ur?q=";

@@ -63,6 +63,12 @@ TEST(AppSettingsTest, ErrorsNameTheFileThePlaceAndTheReasonButNoValue) {
       {Valid("\"c-456\"", "\"\""), "key \"versionClientId\"", "empty"},
       {Valid("/StreamingAssets/\"", "/assets/\""), "key \"webUrl\"", "/StreamingAssets/"},
       {Valid("/version/info?\"", "/version\""), "key \"versionUrl\"", "/version/info?"},
+      {Valid("\"laterKey\": 7", "\"socketSendLimitBytes\": -1"), "key \"socketSendLimitBytes\"",
+       "expected a positive number, found -1"},
+      {Valid("\"laterKey\": 7", "\"updateMaxEntries\": \"many\""), "key \"updateMaxEntries\"",
+       "expected a positive number, found a text"},
+      {Valid("\"laterKey\": 7", "\"updatePublicKey\": 5"), "key \"updatePublicKey\"",
+       "expected a text, found a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);

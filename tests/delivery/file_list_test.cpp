@@ -77,11 +77,40 @@ TEST(FileListTest, RefusesBadLinesNamingTheLine) {
       {"dot", Mode::Shipped, "./a\n", "files.txt line 1: a \".\" step"},
       {"no path", Mode::Update, "|" + kA, "files.txt line 1: no path"},
       {"NUL", Mode::Shipped, std::string("a\0b\n", 4), "files.txt line 1: a NUL byte"},
+      {"long path", Mode::Update, ok + std::string(1025, 'p') + "|" + kA,
+       "files.txt line 2: a path of 1025 bytes (at most 1024)"},
+      {"long name", Mode::Shipped, "lua/" + std::string(256, 'n') + "/a\n",
+       "files.txt line 1: a name of 256 bytes in the path (at most 255)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string error = Error(c.text, c.mode);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(FileListTest, BoundsHoldAtTheirLimitsAndRefusalsStayShort) {
+  // At the limits: names of up to 255 bytes, 1,024 bytes in all.
+  std::string name(255, 'n');
+  std::string longest = name + "/" + name + "/" + name + "/" + name.substr(0, 254) + "/x";
+  ASSERT_EQ(longest.size(), 1024u);
+  EXPECT_EQ(FileList::Parse(longest + "|" + kA, Mode::Update).at(0).path, longest);
+
+  // A server's 16 MB line becomes a message of a few hundred bytes.
+  std::string huge(16 * 1024 * 1024, 'x');
+  std::string error = Error("a|" + kA + "\n" + huge + "|" + kA, Mode::Update);
+  EXPECT_NE(error.find("files.txt line 2: a path of 16777216 bytes"), std::string::npos);
+  EXPECT_LT(error.size(), 400u) << error.size();
+  auto badDigest = FileList::Parse("a|" + huge, Mode::Update);
+  EXPECT_LT(badDigest.at(0).problem.size(), 400u);
+
+  std::string three = "a|" + kA + "\nb|" + kA + "\nc|" + kA + "\n";
+  EXPECT_EQ(FileList::Parse(three, Mode::Update, 3).size(), 3u);
+  try {
+    FileList::Parse(three, Mode::Update, 2);
+    ADD_FAILURE() << "a list over the count was taken";
+  } catch (const FileListError& e) {
+    EXPECT_STREQ(e.what(), "files.txt: more than 2 files");
   }
 }
 

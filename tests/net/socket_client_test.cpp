@@ -133,12 +133,14 @@ TEST_F(SocketClientTest, EndsOfTheConnectionReachTheScriptsWithTheirReason) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "102") + std::count(ids.begin(), ids.end(), "103"),
               1)
         << Joined(events);
-    // The connection is gone: sending is refused.
+    // The connection is gone: sending is refused, and said so once, not once per message.
     log->Clear();
     Run(lua,
-        "local b = Harnwick.ByteBuffer.New(); b:WriteShort(1)\n"
-        "Harnwick.LuaHelper.GetNetManager():SendMessage(b)");
-    EXPECT_TRUE(log->Contains("client.connected----->>false"));
+        "for i = 1, 5 do\n"
+        "  local b = Harnwick.ByteBuffer.New(); b:WriteShort(1)\n"
+        "  assert(Harnwick.LuaHelper.GetNetManager():SendMessage(b) == false)\n"
+        "end");
+    EXPECT_EQ(log->Count("client.connected----->>false"), 1);
   }
 }
 
@@ -271,6 +273,51 @@ TEST_F(SocketClientTest, EventsQueuedByScriptsAreDeliveredInOrderWithTheSocketsO
       "Harnwick.NetworkManager.AddEvent(43, Harnwick.ByteBuffer.New(string.char(0x2b, 0x00)))");
   engine.RunFrame();
   EXPECT_EQ(Events(), (V{"42:2A00", "43:2B00"}));
+}
+
+TEST_F(SocketClientTest, APeerThatDoesNotReadMeetsTheSendLimit) {
+  SocketPeerProcess peer("pause 3000");
+  net->limits.sendLimitBytes = 64 * 1024;
+  Connect(peer.Port());
+  ASSERT_TRUE(PumpUntilEvents(1));
+  // Far more than the kernel's buffers take: the rest waits with us, up to the limit.
+  Run(lua,
+      "local net = Harnwick.LuaHelper.GetNetManager()\n"
+      "local payload = string.rep('x', 60000)\n"
+      "sent, dropped = 0, 0\n"
+      "for i = 1, 600 do\n"
+      "  local b = Harnwick.ByteBuffer.New(); b:WriteShort(7); b:WriteBytes(payload)\n"
+      "  if net:SendMessage(b) then sent = sent + 1 else dropped = dropped + 1 end\n"
+      "end\n"
+      "assert(sent > 0 and dropped > 0, sent .. ' sent, ' .. dropped .. ' dropped')");
+  int warnings = 0;
+  for (const auto& e : log->Entries())
+    if (e.text.rfind("SendMessage dropped a message", 0) == 0) ++warnings;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SocketClientTest, TheDrainHasABudgetPerFrameAndKeepsTheOrder) {
+  net->limits.drainPerFrame = 3;
+  Run(lua,
+      "for id = 1, 8 do\n"
+      "  Harnwick.NetworkManager.AddEvent(id, Harnwick.ByteBuffer.New(string.char(id, 0)))\n"
+      "end");
+  engine.RunFrame();
+  EXPECT_EQ(Events(), (V{"1:0100", "2:0200", "3:0300"}));
+  engine.RunFrame();
+  engine.RunFrame();
+  EXPECT_EQ(Ids(Events()), (V{"1", "2", "3", "4", "5", "6", "7", "8"}));
+}
+
+TEST_F(SocketClientTest, AQuietPeerEndsTheConnectionWhenTheSettingsAskForIt) {
+  // A length prefix, then nothing: without a limit the connection would stay for ever.
+  SocketPeerProcess peer("raw 0500; write; pause 5000");
+  net->limits.readIdleSeconds = 0.3;
+  Connect(peer.Port());
+  ASSERT_TRUE(PumpUntil([&] { return Events().size() >= 2; }, 3s)) << Joined(Events());
+  EXPECT_EQ(Events().back().substr(0, 4), "102:");
+  EXPECT_TRUE(Events().back().ends_with(":no data for 0.3 s")) << Events().back();
+  EXPECT_TRUE(log->Contains("no data for 0.3 s Distype:>Exception"));
 }
 
 }  // namespace

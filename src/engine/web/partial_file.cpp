@@ -18,7 +18,7 @@ std::string Why(const std::string& what, const std::string& path) {
 
 bool PartialFile::Open(std::string* error) {
   // Same folder as the target, so the final rename cannot cross file systems.
-  std::string pattern = target_ + ".part-XXXXXX";
+  std::string pattern = target_ + kMarker + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   fd_ = mkstemp(name.data());

@@ -8,6 +8,9 @@ namespace engine {
 
 class PartialFile {
  public:
+  // The temporary file is the target's name, this marker and six random characters.
+  static constexpr const char* kMarker = ".part-";
+
   explicit PartialFile(std::string target) : target_(std::move(target)) {}
   ~PartialFile() { Discard(); }
   PartialFile(const PartialFile&) = delete;

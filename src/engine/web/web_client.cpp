@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/main_thread_queue.h"
 #include "engine/web/curl_library.h"
+#include "engine/web/web_origin.h"
 
 namespace engine {
 namespace {
@@ -39,11 +40,20 @@ struct WebClient::Job {
   int64_t received = 0;
   Clock::time_point lastData;
   std::string failure;  // our own reason to stop: cap, stall, sink, cancel
+  int redirects = 0;
+
+  // Whether the answer now arriving is a redirect (which End follows or refuses).
+  bool Redirecting() const {
+    char* location = nullptr;
+    curl->easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    return location != nullptr;
+  }
 
   static size_t OnBody(char* data, size_t one, size_t n, void* self) {
     auto* job = static_cast<Job*>(self);
     size_t size = one * n;
     job->lastData = Clock::now();
+    if (job->Redirecting()) return size;  // a redirect's own page is nobody's body
     curl_off_t expected = -1;
     job->curl->easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     int64_t cap = job->options.maxBytes;
@@ -273,12 +283,9 @@ void WebClient::Begin(std::unique_ptr<Job> job) {
   curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Job::OnBody);
   curl_->easy_setopt(e, CURLOPT_WRITEDATA, job.get());
   curl_->easy_setopt(e, CURLOPT_USERAGENT, "vuzozez");
-  // Only HTTP(S), for the first address and for every redirect: a server must not be able
-  // to send us to file:// or anything else.
+  // Only HTTP(S). Redirects are followed by End, and only within the origin.
   curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 8L);
+  curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!job->options.caFile.empty())
@@ -304,7 +311,32 @@ void WebClient::Begin(std::unique_ptr<Job> job) {
   }
 }
 
+bool WebClient::FollowRedirect(Job* job) {
+  char* location = nullptr;
+  curl_->easy_getinfo(job->easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location) return false;
+  std::string to = location;
+  if (!WebOrigin::MayRedirect(job->url, to)) {
+    job->failure = "redirect to another origin refused: " + to.substr(0, 200);
+    return false;
+  }
+  if (job->redirects >= kMaxRedirects) {
+    job->failure = "more than " + std::to_string(kMaxRedirects) + " redirects";
+    return false;
+  }
+  ++job->redirects;
+  job->url = to;
+  job->received = 0;
+  job->lastData = Clock::now();
+  curl_->multi_remove_handle(Multi(multi_), job->easy);
+  curl_->easy_setopt(job->easy, CURLOPT_URL, job->url.c_str());
+  if (curl_->multi_add_handle(Multi(multi_), job->easy) == CURLM_OK) return true;
+  job->failure = "cannot follow the redirect to " + to.substr(0, 200);
+  return false;
+}
+
 void WebClient::End(Job* job, int curlCode) {
+  if (curlCode == CURLE_OK && job->failure.empty() && FollowRedirect(job)) return;
   HttpOutcome outcome;
   curl_->easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &outcome.status);
   outcome.bytes = job->received;

@@ -37,7 +37,9 @@ class WebClient {
   static WebClient& Of(Engine& engine);
   static WebClient& Current();
 
-  // Starts a GET of an http:// or https:// URL. Redirects are followed to HTTP(S) only.
+  static constexpr int kMaxRedirects = 8;
+  // Starts a GET of an http:// or https:// URL. Redirects are followed to the same origin, or
+  // from http to https on the same host, at most kMaxRedirects times; others fail the transfer.
   void StartHttp(const std::string& url, const HttpOptions& options,
                  std::shared_ptr<HttpSink> sink);
   // Runs `job` on the client thread, with the thread's reader of local URLs.
@@ -75,6 +77,9 @@ class WebClient {
   void Begin(std::unique_ptr<Job> job);
   void End(Job* job, int curlCode);
   void HttpEnded();
+  // Restarts `job` at its answer's redirect target when it may go there; false otherwise
+  // (with the job's failure set when the redirect is refused).
+  bool FollowRedirect(Job* job);
   void CheckStalls();
   void AbandonAll(std::vector<Command>& pending);
 

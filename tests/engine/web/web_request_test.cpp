@@ -116,7 +116,11 @@ TEST_F(WebRequestTest, FailuresAreErrorsAndKeepTheStatus) {
        "http://127.0.0.1:" + std::to_string(closed) + "/StreamingAssets/files.txt", 0,
        "Failed to connect to 127.0.0.1 port " + std::to_string(closed)},
       {"redirect to a local file", server_->Url("/redirect?to=file://" + (*content_ / "files.txt")),
-       302, "Protocol \"file\" not supported"},
+       302, "redirect to another origin refused: file://"},
+      {"redirect to another host",
+       server_->Url("/redirect?to=http://localhost:" + std::to_string(server_->Port()) +
+                    "/StreamingAssets/files.txt"),
+       302, "redirect to another origin refused: http://localhost:"},
       {"unknown scheme", "ftp://127.0.0.1/files.txt", 0, "unsupported URL scheme"},
       {"missing local file", "file://" + (scratch / "none.txt"), 0, "file not found"},
       {"missing entry", "jar:file://" + (scratch / "game.apk") + "!/assets/none.txt", 0,
@@ -145,6 +149,24 @@ TEST_F(WebRequestTest, RedirectsToHttpAreFollowed) {
   EXPECT_EQ(req->Text(), "lua/lua.zbund|0123\n");
 }
 
+TEST_F(WebRequestTest, RedirectsEndAfterEightHops) {
+  auto escaped = [](const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += std::isalnum(c) ? std::string(1, char(c)) : std::string(hex);
+    }
+    return out;
+  };
+  std::string url = "/StreamingAssets/files.txt";
+  for (int i = 0; i < 8; ++i) url = "/redirect?to=" + escaped(server_->Url(url));
+  EXPECT_EQ(GetAndWait(server_->Url(url))->Text(), "lua/lua.zbund|0123\n");
+  url = "/redirect?to=" + escaped(server_->Url(url));
+  auto tooMany = GetAndWait(server_->Url(url));
+  EXPECT_EQ(tooMany->Error(), "more than 8 redirects");
+}
+
 TEST_F(WebRequestTest, HttpsVerifiesTheServerCertificate) {
   DevServerProcess tls({"--content", content_->path(), "--tls-cert-out", scratch / "cert.pem"});
   std::string url =
@@ -158,6 +180,10 @@ TEST_F(WebRequestTest, HttpsVerifiesTheServerCertificate) {
   auto trusted = GetAndWait(url, trusting);
   EXPECT_EQ(trusted->Error(), "");
   EXPECT_EQ(trusted->Text(), "lua/lua.zbund|0123\n");
+  // An http address may send the client up to https on the same host.
+  auto upgraded = GetAndWait(server_->Url("/redirect?to=" + url), trusting);
+  EXPECT_EQ(upgraded->Error(), "");
+  EXPECT_EQ(upgraded->Text(), "lua/lua.zbund|0123\n");
 }
 
 TEST_F(WebRequestTest, ResponsesOverTheCapFail) {
