@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 double Ms(double ns) {
-  return std::round(ns / 1e2) / 1e4;  // to a tenth of a microsecond
+  return std::round(ns) / 1e6;  // to the nanosecond
 }
 
 // Mean, median, 99th percentile (nearest rank) and maximum of `ns`, in milliseconds.
