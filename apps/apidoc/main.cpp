@@ -12,25 +12,31 @@
 
 #include "lua/api_reference.h"
 #include "lua/class_info.h"
+#include "lua/support_reference.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::map<std::string, std::string> Generated() {
-  lua::ClassRegistry& registry = lua::ClassRegistry::Instance();
-  registry.Resolve();
-  std::map<std::string, std::string> files;
-  files["script-api.md"] = lua::ApiReferenceMarkdown(registry);
-  for (auto& [name, text] : lua::ApiLuaStubs(registry)) files["lua-stubs/" + name] = text;
-  return files;
-}
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The support scripts' stub is written by hand in the source tree.
+std::map<std::string, std::string> Generated() {
+  lua::ClassRegistry& registry = lua::ClassRegistry::Instance();
+  registry.Resolve();
+  std::map<std::string, std::string> files;
+  std::string support = ReadFile(VUZ_SUPPORT_STUBS);
+  if (support.empty()) throw std::runtime_error("cannot read " + std::string(VUZ_SUPPORT_STUBS));
+  files["script-api.md"] =
+      lua::ApiReferenceMarkdown(registry) + lua::SupportReferenceMarkdown(support);
+  for (auto& [name, text] : lua::ApiLuaStubs(registry)) files["lua-stubs/" + name] = text;
+  files["lua-stubs/Support.lua"] = support;
+  return files;
 }
 
 std::set<std::string> StubsOnDisk(const fs::path& dir) {
@@ -93,6 +99,11 @@ int main(int argc, char** argv) {
     std::cerr << "vuzozez-apidoc: " << line << "\n";
     return 2;
   }
-  auto files = Generated();
-  return out.empty() ? Check(check, files) : Write(out, files);
+  try {
+    auto files = Generated();
+    return out.empty() ? Check(check, files) : Write(out, files);
+  } catch (const std::exception& e) {
+    std::cerr << "vuzozez-apidoc: " << e.what() << "\n";
+    return 1;
+  }
 }

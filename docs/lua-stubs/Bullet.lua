@@ -8,6 +8,6 @@ Bullet = {}
 ---@return string
 function Bullet:GetAttack() end
 
----@param attack string
+---@param attack integer|string
 function Bullet:SetAttack(attack) end
 

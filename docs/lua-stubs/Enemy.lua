@@ -22,7 +22,7 @@ function Enemy:IsWarn() end
 ---@param luaFunc function
 function Enemy:SetBeAttackedLuaCall(luaFunc) end
 
----@param blood string
+---@param blood integer|string
 function Enemy:SetBlood(blood) end
 
 ---@param type integer

@@ -14,12 +14,12 @@
 ---@field UserId string
 ---@field VersionUrl string # read-only
 ---@field WebUrl string
----@field DebugMode number
----@field ExampleMode number
----@field LuaByteMode number
----@field LuaBundleMode number
----@field TimerInterval number
----@field GameFrameRate number
+---@field DebugMode integer # (1)
+---@field ExampleMode integer # (0)
+---@field LuaByteMode integer # (0)
+---@field LuaBundleMode integer # (0)
+---@field TimerInterval integer # (1)
+---@field GameFrameRate integer # (30)
 Harnwick = Harnwick or {}
 Harnwick.AppConst = {}
 

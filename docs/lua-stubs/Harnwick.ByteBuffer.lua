@@ -61,7 +61,7 @@ function Harnwick.ByteBuffer:WriteFloat(v) end
 ---@param v integer
 function Harnwick.ByteBuffer:WriteInt(v) end
 
----@param v string
+---@param v integer|string
 function Harnwick.ByteBuffer:WriteLong(v) end
 
 ---@param v integer

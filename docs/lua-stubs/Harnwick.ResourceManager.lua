@@ -6,7 +6,7 @@ Harnwick = Harnwick or {}
 Harnwick.ResourceManager = {}
 
 ---@param manifestName string
----@param initOK function
+---@param initOK fun()
 function Harnwick.ResourceManager:Initialize(manifestName, initOK) end
 
 ---@param abName string
@@ -27,7 +27,7 @@ function Harnwick.ResourceManager:LoadTexture(abName, assetNames, func) end
 
 ---@param abName string
 ---@param assetNames string[]
----@param func function
+---@param func fun(a1: any[])
 function Harnwick.ResourceManager:LoadWav(abName, assetNames, func) end
 
 ---@param abName string

@@ -24,7 +24,7 @@ function TankController:GetBulletGO() end
 ---@param bAcc boolean
 function TankController:SetAccState(bAcc) end
 
----@param attVal string
+---@param attVal integer|string
 function TankController:SetAttack(attVal) end
 
 ---@param callBack function

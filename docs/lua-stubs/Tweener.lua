@@ -10,7 +10,7 @@ function Tweener:IsActive() end
 ---@param complete boolean?
 function Tweener:Kill(complete) end
 
----@param action function
+---@param action fun()
 ---@return Tweener
 function Tweener:OnComplete(action) end
 
