@@ -79,18 +79,39 @@ int Check(const fs::path& dir, const std::map<std::string, std::string>& files) 
   return 1;
 }
 
+// Every class and member says what it does; an enumeration's constants are described by
+// their class.
+int CheckDescribed() {
+  std::vector<std::string> missing;
+  for (const auto& c : lua::ClassRegistry::Instance().All()) {
+    if (c->doc.empty()) missing.push_back(c->FullName());
+    for (const auto* side : {&c->members, &c->statics})
+      for (const auto& [name, m] : *side) {
+        bool described = !m->doc.empty();
+        for (const auto& f : m->overloads) described = described || !f->doc.empty();
+        if (!described) missing.push_back(c->FullName() + "." + name);
+      }
+  }
+  for (const std::string& m : missing)
+    std::cerr << "vuzozez-apidoc: " << m << " has no behaviour text (.Doc(...) in its registration)\n";
+  return missing.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Writes or checks the script API reference and the Lua editor stubs"};
   std::string out, check;
+  bool described = false;
   auto* o = app.add_option("--out", out, "folder to write script-api.md and lua-stubs/ into");
   auto* c = app.add_option("--check", check, "folder whose copies must match the registrations");
+  app.add_flag("--check-described", described, "fail when a class or member has no behaviour text");
   o->excludes(c);
   c->excludes(o);
   try {
     app.parse(argc, argv);
-    if (out.empty() == check.empty()) throw CLI::ValidationError("give --out DIR or --check DIR");
+    if (out.empty() == check.empty() && !described)
+      throw CLI::ValidationError("give --out DIR, --check DIR or --check-described");
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::Error& e) {
@@ -98,6 +119,10 @@ int main(int argc, char** argv) {
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::cerr << "vuzozez-apidoc: " << line << "\n";
     return 2;
+  }
+  if (described) {
+    lua::ClassRegistry::Instance().Resolve();
+    return CheckDescribed();
   }
   try {
     auto files = Generated();

@@ -10,20 +10,35 @@ VUZ_LUA_BINDING(AudioSource) {
   using engine::AudioSource;
   lua::Class<AudioClip>("AudioClip").Base<engine::Object>().ReadOnly("length", [](AudioClip& c) {
     return c.Length();
-  });
+  }).Doc("Length in seconds; negative when unknown.");
+  lua::Class<AudioClip>("AudioClip").Doc("A decoded sound (WAV or OGG).");
   lua::Class<AudioSource>("AudioSource")
+      .Doc("Plays clips on its object, one voice at a time.")
       .Base<engine::Component>()
       .Property("clip", &AudioSource::Clip, &AudioSource::SetClip)
+      .Doc("The clip Play starts; setting stops what plays.")
       .Field("loop", &AudioSource::loop)
+      .Doc("Whether Play repeats the clip until Stop.")
       .Field("volume", &AudioSource::volume)
+      .Doc("Loudness from 0 to 1, taken when a play starts.")
       .Field("mute", &AudioSource::mute)
+      .Doc("Plays at volume 0 while true (taken when a play starts).")
       .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Doc("Whether the clip plays when the component wakes (a scene file field).")
       .ReadOnly("isPlaying", &AudioSource::IsPlaying)
+      .Doc("Playing and not paused; a clip that does not loop stops at its end.")
       .Method("Play", &AudioSource::Play)
+      .Doc("Plays the clip from the start (stopping what played); with no clip nothing sounds.")
       .Method("Stop", &AudioSource::Stop)
+      .Doc("Stops the clip.")
       .Method("Pause", &AudioSource::Pause)
+      .Doc("Pauses the clip where it is.")
       .Method("UnPause", &AudioSource::UnPause)
+      .Doc("Resumes a paused clip.")
       .Static("PlayClipAtPoint", &AudioSource::PlayClipAtPoint)
-      .Params({"clip", "position"});
-  lua::Class<engine::AudioListener>("AudioListener").Base<engine::Component>();
+      .Params({"clip", "position"})
+      .Doc("Plays `clip` once at world `position` on a temporary object that removes itself when "
+           "the clip ends. nil plays nothing.");
+  lua::Class<engine::AudioListener>("AudioListener")
+      .Doc("Marks the object that hears; the sample game's camera has one.").Base<engine::Component>();
 }
