@@ -1,6 +1,6 @@
-// vuzozez-apidoc --out DIR | --check DIR: writes the script API reference (DIR/script-api.md)
-// and the editor stubs (DIR/lua-stubs/*.lua) from the class registrations, or checks that the
-// copies in DIR are what the code registers.
+// vuzozez-apidoc --out DIR | --check DIR: writes the script API reference (DIR/script-api.md),
+// the editor stubs (DIR/lua-stubs/*.lua) and the content format (DIR/content-format.md) from
+// the class registrations, or checks that the copies in DIR are what the code registers.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "content_format.h"
 #include "lua/api_reference.h"
 #include "lua/class_info.h"
 #include "lua/support_reference.h"
@@ -36,6 +37,9 @@ std::map<std::string, std::string> Generated() {
       lua::ApiReferenceMarkdown(registry) + lua::SupportReferenceMarkdown(support);
   for (auto& [name, text] : lua::ApiLuaStubs(registry)) files["lua-stubs/" + name] = text;
   files["lua-stubs/Support.lua"] = support;
+  std::string intro = ReadFile(VUZ_CONTENT_INTRO);
+  if (intro.empty()) throw std::runtime_error("cannot read " + std::string(VUZ_CONTENT_INTRO));
+  files["content-format.md"] = apidoc::ContentFormatMarkdown(intro);
   return files;
 }
 

@@ -47,7 +47,7 @@ VUZ_LUA_BINDING(Resources) {
 
   using engine::Texture2D;
   lua::Class<Texture2D>("Texture2D")
-      .Doc("A decoded image (PNG or JPEG).")
+      .Doc("A decoded PNG image.")
       .Base<engine::Object>()
       .ReadOnly("name", [](Texture2D& t) { return t.Name(); })
       .Doc("The texture's asset name.")
