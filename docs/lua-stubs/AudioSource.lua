@@ -7,20 +7,28 @@
 ---@field isPlaying boolean # Playing and not paused; a clip that does not loop stops at its end. (read-only)
 ---@field loop boolean # Whether Play repeats the clip until Stop.
 ---@field mute boolean # Plays at volume 0 while true (taken when a play starts).
+---@field pitch number # Speed and frequency together: 1 as recorded, 0.5 an octave down and twice as long, 2 an octave up; clamped to 0.5..2 when a play starts.
 ---@field playOnAwake boolean # Whether the clip plays when the component wakes (a scene file field).
 ---@field volume number # Loudness from 0 to 1, taken when a play starts.
 AudioSource = {}
 
---- Plays `clip` once at world `position` on a temporary object that removes itself when the clip ends. nil plays nothing.
+--- Plays `clip` once at world `position` on a temporary object that removes itself when the clip ends, with `volume` (0 to 1, default 1) and `pitch` (0.5 to 2, default 1). nil plays nothing.
 ---@param clip AudioClip
 ---@param position Vector3
-function AudioSource.PlayClipAtPoint(clip, position) end
+---@param volume number?
+---@param pitch number?
+function AudioSource.PlayClipAtPoint(clip, position, volume, pitch) end
 
 --- Pauses the clip where it is.
 function AudioSource:Pause() end
 
---- Plays the clip from the start (stopping what played); with no clip nothing sounds.
+--- Plays the clip from the start (stopping what played) with volume and pitch; with no clip nothing sounds.
 function AudioSource:Play() end
+
+--- Plays `clip` once at this source's position, beside what it plays (the clip property is left alone), with its pitch and volume times volumeScale (default 1). nil, or a muted source, plays nothing.
+---@param clip AudioClip
+---@param volumeScale number?
+function AudioSource:PlayOneShot(clip, volumeScale) end
 
 --- Stops the clip.
 function AudioSource:Stop() end

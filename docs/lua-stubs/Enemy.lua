@@ -25,6 +25,9 @@ function Enemy:GetBlood() end
 ---@return boolean
 function Enemy:IsWarn() end
 
+--- Hits the block for every point it has left: the native death (effects and the death callback), as if the last bullet struck.
+function Enemy:Kill() end
+
 --- Sets the death callback `luaFunc(blood, initBlood, enemyType, killed)`: the remaining and the first hit points as decimal text, the block type and true. It is called once, when the hit points reach zero, after the coin (or star, for type 5) and burst effects; the script then removes the block. Without a callback the block only flashes.
 ---@param luaFunc fun(blood: string, initBlood: string, enemyType: integer, killed: boolean)
 function Enemy:SetBeAttackedLuaCall(luaFunc) end
@@ -40,4 +43,8 @@ function Enemy:SetEnemyType(type) end
 --- Sets `luaFunc()`, called when the block reaches the overflow line (the player loses).
 ---@param luaFunc fun()
 function Enemy:SetOverflowLuaCall(luaFunc) end
+
+--- Hits the block for `amount` points as a bullet does: it flashes and shows the hit points left, and at zero plays the death effects and calls the death callback once (SetBeAttackedLuaCall). A negative amount raises an error.
+---@param amount integer|string
+function Enemy:TakeDamage(amount) end
 

@@ -27,7 +27,7 @@ function GameObject.FindGameObjectsWithTag(tag) end
 ---@overload fun(name: string): GameObject
 function GameObject.New() end
 
---- Adds a new component of class `className` and returns it; on an active object it wakes before the call returns. Adding UiTransform replaces the plain Transform. An unknown class name, or a class that cannot be added (abstract, or a second Transform), raises an error saying why.
+--- Adds a new component of class `className` and returns it; on an active object it wakes before the call returns. UiTransform replaces a plain Transform (keeping its local placement), and UI components (Image, Text, Button, CanvasGroup, Canvas, ...) do that first on their own. An unknown class, a base class or a second transform raises an error saying why.
 ---@generic T : Component
 ---@param className `T`
 ---@return T

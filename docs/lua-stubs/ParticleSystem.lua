@@ -10,7 +10,7 @@
 ---@field loop boolean # Whether a cycle starts again when one ends.
 ---@field maxParticles integer # Most particles alive at once; emission beyond it is dropped.
 ---@field particleCount integer # The number of particles alive. (read-only)
----@field playOnAwake boolean # Whether the effect plays when enabled.
+---@field playOnAwake boolean # Whether the effect plays when enabled (true by default, so a system added with AddComponent to an active object starts at once; Stop(true) it to only Emit).
 ---@field rateOverTime number # Particles emitted per second while playing.
 ---@field startColor Color # Colour of a new particle.
 ---@field startLifetime number # Seconds a particle lives.
@@ -20,6 +20,12 @@ ParticleSystem = {}
 
 --- Removes every particle alive.
 function ParticleSystem:Clear() end
+
+--- Emits `count` particles now at the object's position, playing or not; at most maxParticles live at once (the rest are dropped), and 0 or less emits none.
+--- Emits a burst of `count` particles at world `position` (the system stays where it is): one system can burst wherever a block breaks.
+---@param count integer
+---@overload fun(self: ParticleSystem, count: integer, position: Vector3)
+function ParticleSystem:Emit(count) end
 
 --- Whether the effect is playing or particles are still alive.
 ---@return boolean

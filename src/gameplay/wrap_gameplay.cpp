@@ -9,6 +9,7 @@
 #include "gameplay/main_control.h"
 #include "gameplay/tank_controller.h"
 #include "lua/class_builder.h"
+#include "lua/lua_error.h"
 #include "lua/lua_function.h"
 #include "lua/math_converters.h"
 
@@ -109,6 +110,18 @@ VUZ_LUA_BINDING(Gameplay) {
       .Params({"blood"})
       .Doc("Sets the hit points (a whole number or decimal text) and shows them; the first value "
            "set is also the block's initial hit points.")
+      .Method("TakeDamage",
+              [](Enemy& e, int64_t amount) {
+                if (amount < 0) throw lua::ConversionError("Enemy.TakeDamage: a negative amount");
+                e.TakeDamage(amount);
+              })
+      .Params({"amount"})
+      .Doc("Hits the block for `amount` points as a bullet does: it flashes and shows the hit "
+           "points left, and at zero plays the death effects and calls the death callback once "
+           "(SetBeAttackedLuaCall). A negative amount raises an error.")
+      .Method("Kill", &Enemy::Kill)
+      .Doc("Hits the block for every point it has left: the native death (effects and the death "
+           "callback), as if the last bullet struck.")
       .Method("GetBlood", &Enemy::GetBlood)
       .Doc("The hit points left, as decimal text.")
       .Method("BombParticle", &Enemy::BombParticle)

@@ -10,10 +10,27 @@ namespace {
 using engine::Component;
 using engine::SceneObject;
 
+// UI components live in a rectangle: adding one makes the object a UI element first.
+bool NeedsRect(const engine::ComponentClass& cls) {
+  for (const char* ui : {"Graphic", "Button", "Canvas", "CanvasGroup", "ScrollRect",
+                         "HorizontalLayoutGroup"})
+    if (cls.IsA(ui)) return true;
+  return false;
+}
+
 Component* AddByName(SceneObject& go, const std::string& className) {
-  if (!engine::ComponentRegistry::Instance().Find(className))
-    throw lua::ConversionError("no component class named " + className);
-  return go.AddComponent(className);
+  const engine::ComponentClass* cls = engine::ComponentRegistry::Instance().Find(className);
+  if (!cls) throw lua::ConversionError("no component class named " + className);
+  if (cls->IsA("Transform") && !(className == "UiTransform" && !go.GetUiTransform()))
+    throw lua::ConversionError("cannot add " + className + " to " + go.Name() +
+                               ": an object has one transform (only a plain one can become a "
+                               "UiTransform)");
+  if (NeedsRect(*cls)) go.UseUiTransform();
+  Component* c = go.AddComponent(*cls);
+  if (!c)
+    throw lua::ConversionError("cannot add " + className + " to " + go.Name() +
+                               ": it is a base class, not a component of its own");
+  return c;
 }
 
 }  // namespace
@@ -48,9 +65,10 @@ VUZ_LUA_BINDING(GameObject) {
       .Method("AddComponent", AddByName)
       .Params({"className"})
       .Doc("Adds a new component of class `className` and returns it; on an active object it wakes "
-           "before the call returns. Adding UiTransform replaces the plain Transform. An unknown "
-           "class name, or a class that cannot be added (abstract, or a second Transform), raises "
-           "an error saying why.")
+           "before the call returns. UiTransform replaces a plain Transform (keeping its local "
+           "placement), and UI components (Image, Text, Button, CanvasGroup, Canvas, ...) do that "
+           "first on their own. An unknown class, a base class or a second transform raises an "
+           "error saying why.")
       .ClassByName("className")
       .Method("SendMessage",
               [](SceneObject& go, const std::string& name) { return go.SendMessage(name); })

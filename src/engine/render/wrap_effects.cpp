@@ -24,6 +24,16 @@ VUZ_LUA_BINDING(Effects) {
       .Params({"clear"})
       .Doc("Stops emitting; clear=true also removes the particles alive (default false: they live "
            "out).")
+      .Method("Emit", [](ParticleSystem& p, int count) { p.Emit(count); })
+      .Params({"count"})
+      .Doc("Emits `count` particles now at the object's position, playing or not; at most "
+           "maxParticles live at once (the rest are dropped), and 0 or less emits none.")
+      .Method("Emit", [](ParticleSystem& p, int count, engine::Vec3 position) {
+        p.Emit(count, position);
+      })
+      .Params({"count", "position"})
+      .Doc("Emits a burst of `count` particles at world `position` (the system stays where it "
+           "is): one system can burst wherever a block breaks.")
       .Method("Clear", &ParticleSystem::Clear)
       .Doc("Removes every particle alive.")
       .Method("IsAlive", &ParticleSystem::IsAlive)
@@ -39,7 +49,8 @@ VUZ_LUA_BINDING(Effects) {
       .Field("loop", &ParticleSystem::loop)
       .Doc("Whether a cycle starts again when one ends.")
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Doc("Whether the effect plays when enabled.")
+      .Doc("Whether the effect plays when enabled (true by default, so a system added with "
+           "AddComponent to an active object starts at once; Stop(true) it to only Emit).")
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Doc("Seconds a particle lives.")
       .Field("startSpeed", &ParticleSystem::startSpeed)
