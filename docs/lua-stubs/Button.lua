@@ -7,7 +7,7 @@
 Button = {}
 
 --- Adds `onClick()`, called on every click after the listeners from the scene file; returns an id for RemoveListener. nil raises an error.
----@param onClick function
+---@param onClick fun()
 ---@return integer
 function Button:AddListener(onClick) end
 

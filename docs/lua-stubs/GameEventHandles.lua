@@ -4,16 +4,16 @@
 --- Relays ten pointer and selection events of its object to script handlers, one per event: each is called with a snapshot of the event data. Setting one replaces the previous one.
 ---@class GameEventHandles : Component
 ---@field IsPressDown boolean # True between a press and its release.
----@field onBeginDrag function # The drag start handler.
----@field onDeselect function # The deselect handler.
----@field onDrag function # The drag handler.
----@field onEndDrag function # The drag end handler.
----@field onPointerClick function # The click handler (nil when none).
----@field onPointerDown function # The press handler.
----@field onPointerEnter function # The enter handler.
----@field onPointerExit function # The exit handler.
----@field onPointerUp function # The release handler.
----@field onSelect function # The select handler.
+---@field onBeginDrag fun(eventData: PointerEventData)|nil # The drag start handler.
+---@field onDeselect fun(eventData: BaseEventData)|nil # The deselect handler.
+---@field onDrag fun(eventData: PointerEventData)|nil # The drag handler.
+---@field onEndDrag fun(eventData: PointerEventData)|nil # The drag end handler.
+---@field onPointerClick fun(eventData: PointerEventData)|nil # The click handler (nil when none).
+---@field onPointerDown fun(eventData: PointerEventData)|nil # The press handler.
+---@field onPointerEnter fun(eventData: PointerEventData)|nil # The enter handler.
+---@field onPointerExit fun(eventData: PointerEventData)|nil # The exit handler.
+---@field onPointerUp fun(eventData: PointerEventData)|nil # The release handler.
+---@field onSelect fun(eventData: BaseEventData)|nil # The select handler.
 GameEventHandles = {}
 
 --- Sets the drag start handler.

@@ -26,8 +26,8 @@ function Harnwick.PanelManager:ClosePanel(name) end
 --- Loads template `name`.."Panel" from bundle lower(name)..".zbund" and makes a NEW copy on every call, named `name`.."Panel", under the panel root at local (0, 0, 100), scale 1; then calls `func(panel)` on a later frame. Two calls make two panels. Nothing happens (and func is not called) when the root has a child named exactly `name`, or the template is missing.
 --- The same from bundle lower(abName)..".zbund".
 ---@param name string
----@param func fun(panel: GameObject)?
----@overload fun(self: Harnwick.PanelManager, name: string, func: fun(panel: GameObject)?, abName: string?)
+---@param func fun(panel: GameObject)|nil
+---@overload fun(self: Harnwick.PanelManager, name: string, func: fun(panel: GameObject)|nil, abName: string?)
 function Harnwick.PanelManager:CreatePanel(name, func) end
 
 --- Calls `func()` once after `time` seconds of game time (scaled; stops while paused) and returns a handle for CancelDelayedCall. nil raises an error.

@@ -3,7 +3,7 @@
 
 --- Relays the clicks of the Button on its object to one script handler, which it owns.
 ---@class LuaUIEvent : Component
----@field onClickFuc function # The handler (nil when none).
+---@field onClickFuc fun(go: GameObject)|nil # The handler (nil when none).
 LuaUIEvent = {}
 
 --- Makes each click call `luafunc(go)` with this object; a second handler while one is held is ignored.

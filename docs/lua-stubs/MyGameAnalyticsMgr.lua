@@ -54,7 +54,7 @@ function MyGameAnalyticsMgr:Dot(type, param) end
 
 --- Asks for the top `count` entries of the leaderboard; `onRank(body)` is called later with the response text (empty when none). One request at a time: a second GetRank before the answer takes the first answer. Wrong arguments raise "invalid arguments to method: MyGameAnalyticsMgr.GetRank".
 ---@param count integer
----@param onRank fun(body: string)?
+---@param onRank fun(body: string)|nil
 function MyGameAnalyticsMgr:GetRank(count, onRank) end
 
 --- Submits the player's score `cenum` and `level` (both as text) to the leaderboard; the answer is not read.

@@ -13,7 +13,7 @@ WebRequest = {}
 
 --- Starts a GET of `url` and returns the request; `onDone(request)` is called on the main thread once it has finished, well or not (an error in it is logged). timeoutSeconds 0 or nil: the default limit.
 ---@param url string
----@param onDone function
+---@param onDone fun(request: WebRequest)|nil
 ---@param timeoutSeconds number?
 ---@return WebRequest
 function WebRequest.Get(url, onDone, timeoutSeconds) end

@@ -65,7 +65,7 @@ VUZ_LUA_BINDING(MyGameAnalyticsMgr) {
            "with the response text (empty when none). One request at a time: a second GetRank "
            "before the answer takes the first answer. Wrong arguments raise \"invalid arguments to "
            "method: MyGameAnalyticsMgr.GetRank\".")
-      .TypeOf("onRank", "fun(body: string)?")
+      .TypeOf("onRank", "fun(body: string)|nil")
       .Method("SetRank", [](MyGameAnalyticsMgr& m, const std::string& cenum,
                             const std::string& level) { m.SetRank(cenum, level); })
       .Params({"cenum", "level"})

@@ -100,6 +100,11 @@ std::string ArgsText(const Callable& f) {
   return Join(parts, ", ");
 }
 
+std::string PropertyType(const Member& m) {
+  if (!m.type.empty()) return m.type;
+  return m.get ? m.get->ResultType() : "any";
+}
+
 // Whole numbers as integer, for the constants of enumerations.
 bool Whole(double v) { return v == static_cast<double>(static_cast<long long>(v)); }
 
@@ -122,8 +127,8 @@ void MemberRows(std::ostringstream& out, const Member& m) {
     case Member::Kind::StaticProperty:
       out << "| " << Code(m.name) << " | "
           << (m.kind == Member::Kind::Property ? "property" : "static property") << " | | "
-          << Code(m.get ? m.get->ResultType() : "any") << " | "
-          << (m.set ? "read-write" : "read-only") << " | " << Cell(m.doc) << " |\n";
+          << Code(PropertyType(m)) << " | " << (m.set ? "read-write" : "read-only") << " | "
+          << Cell(m.doc) << " |\n";
       break;
   }
 }
@@ -227,7 +232,7 @@ std::string StubOf(const ClassInfo& c) {
     for (const auto& [name, m] : *side)
       if (m->kind == Member::Kind::Property || m->kind == Member::Kind::StaticProperty) {
         std::string note = m->doc + (m->set ? "" : m->doc.empty() ? "read-only" : " (read-only)");
-        out << "---@field " << name << " " << (m->get ? m->get->ResultType() : "any")
+        out << "---@field " << name << " " << PropertyType(*m)
             << (note.empty() ? "" : " # " + OneLine(note)) << "\n";
       }
   for (const auto& [name, value] : c.constants) {

@@ -100,8 +100,12 @@ class ClassBuilder {
     if (last_) last_->paramTypes[name] = std::move(type);
     return *this;
   }
+  // The editor type of the last form's result, or of the property registered last.
   ClassBuilder& Returns(std::string type) {
-    if (last_) last_->resultType = std::move(type);
+    if (last_)
+      last_->resultType = std::move(type);
+    else if (lastMember_)
+      lastMember_->type = std::move(type);
     return *this;
   }
   // The form returns the component class its string parameter `name` names.

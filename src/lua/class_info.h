@@ -53,6 +53,7 @@ struct Member {
   std::vector<std::unique_ptr<Callable>> overloads;  // methods and statics
   std::unique_ptr<Callable> get, set;                // properties
   std::string doc;                                   // properties
+  std::string type;  // a property's editor type where the C++ type says too little
 };
 
 struct ClassInfo {

@@ -16,5 +16,6 @@ VUZ_LUA_BINDING(LuaUIEvent) {
       .Doc("Removes every script listener of the button (other code's too) and disposes the "
            "handler.")
       .Field("onClickFuc", &LuaUIEvent::onClickFuc)
-      .Doc("The handler (nil when none).");
+      .Doc("The handler (nil when none).")
+      .Returns("fun(go: GameObject)|nil");
 }

@@ -31,11 +31,11 @@ VUZ_LUA_BINDING(PanelManager) {
            "100), scale 1; then calls `func(panel)` on a later frame. Two calls make two panels. "
            "Nothing happens (and func is not called) when the root has a child named exactly "
            "`name`, or the template is missing.")
-      .TypeOf("func", "fun(panel: GameObject)?")
+      .TypeOf("func", "fun(panel: GameObject)|nil")
       .Method("CreatePanel", &PanelManager::CreatePanel)
       .Params({"name", "func", "abName"})
       .Doc("The same from bundle lower(abName)..\".zbund\".")
-      .TypeOf("func", "fun(panel: GameObject)?")
+      .TypeOf("func", "fun(panel: GameObject)|nil")
       .Method("AddLuaBehaviour", &PanelManager::AddLuaBehaviour)
       .Params({"go"})
       .Doc("Adds a LuaBehaviour to `go` and returns it.")

@@ -25,6 +25,7 @@ VUZ_LUA_BINDING(Button) {
       .Params({"onClick"})
       .Doc("Adds `onClick()`, called on every click after the listeners from the scene file; "
            "returns an id for RemoveListener. nil raises an error.")
+      .TypeOf("onClick", "fun()")
       .Method("RemoveListener", [](Button& b, int id) { b.OnClick().RemoveListener(id); })
       .Params({"id"})
       .Doc("Removes the listener with this id (an unknown id does nothing).")

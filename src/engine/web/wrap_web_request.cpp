@@ -41,6 +41,7 @@ VUZ_LUA_BINDING(WebRequest) {
       .Doc("Starts a GET of `url` and returns the request; `onDone(request)` is called on the main "
            "thread once it has finished, well or not (an error in it is logged). timeoutSeconds 0 "
            "or nil: the default limit.")
+      .TypeOf("onDone", "fun(request: WebRequest)|nil")
       .ReadOnly("url", &WebRequest::Url)
       .Doc("The address asked for.")
       .ReadOnly("isDone", &WebRequest::IsDone)
