@@ -21,7 +21,7 @@ function GameObject.Find(nameOrPath) end
 ---@return GameObject[]
 function GameObject.FindGameObjectsWithTag(tag) end
 
---- A new empty, active object named "New Game Object" at the root of the current scene.
+--- A new empty, active object named "GameObject" at the root of the current scene.
 --- A new empty, active object named `name` at the root of the current scene. To place it in a canvas, give it a UiTransform and set its parent (`transform:SetParent(canvasTransform, false)`).
 ---@return GameObject
 ---@overload fun(name: string): GameObject

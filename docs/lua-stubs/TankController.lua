@@ -6,9 +6,9 @@
 ---@field ballParent Transform # Where new bullets go.
 ---@field buttleModel GameObject # The bullet template used when buttleModels has none for the level.
 ---@field buttleModels GameObject # The object whose children "Bullet1", "Bullet2", ... are the bullet templates per tankLevel.
----@field fortLv integer # The fort level, kept for scripts.
+---@field fortLv integer # The fort level, kept for scripts; the host does not read it.
 ---@field isLaunch boolean # Whether the turret aims and fires on its own.
----@field isPlayerOper boolean # Whether the player steers the turret.
+---@field isPlayerOper boolean # Kept for scripts; the host does not read it.
 ---@field shootAtack number # Kept for scripts; the attack bullets carry is SetAttack's.
 ---@field shootDouble boolean # Exposed but not read by the host: setting it does not fire double shots (a script that wants two shots calls GenerateShootBullet twice).
 ---@field shootSpeed number # Kept for scripts; bullets get a fixed push.

@@ -55,7 +55,7 @@ VUZ_LUA_BINDING(Gameplay) {
       .Field("isLaunch", &TankController::isLaunch)
       .Doc("Whether the turret aims and fires on its own.")
       .Field("isPlayerOper", &TankController::isPlayerOper)
-      .Doc("Whether the player steers the turret.")
+      .Doc("Kept for scripts; the host does not read it.")
       .Field("buttleModel", &TankController::buttleModel)
       .Doc("The bullet template used when buttleModels has none for the level.")
       .Field("buttleModels", &TankController::buttleModels)
@@ -71,7 +71,7 @@ VUZ_LUA_BINDING(Gameplay) {
       .Doc("Exposed but not read by the host: setting it does not fire double shots (a script that "
            "wants two shots calls GenerateShootBullet twice).")
       .Field("fortLv", &TankController::fortLv)
-      .Doc("The fort level, kept for scripts.")
+      .Doc("The fort level, kept for scripts; the host does not read it.")
       .Field("tankLevel", &TankController::tankLevel)
       .Doc("Picks the bullet template \"Bullet<tankLevel>\".");
 

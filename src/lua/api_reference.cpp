@@ -46,7 +46,14 @@ std::string KindText(const ClassInfo& c) {
 // Text in a table cell: one line, and a '|' must not end the cell.
 std::string Cell(const std::string& s) {
   std::string out;
-  for (char c : s) out += c == '|' ? std::string("\\|") : c == '\n' ? std::string(" ") : std::string(1, c);
+  for (char c : s) {
+    if (c == '|')
+      out += "\\|";
+    else if (c == '<')
+      out += "&lt;";  // not taken for the start of an HTML tag
+    else
+      out += c == '\n' ? ' ' : c;
+  }
   return out;
 }
 
@@ -139,7 +146,7 @@ void ClassSection(std::ostringstream& out, const ClassInfo& c) {
       << KindText(c) << ".";
   if (c.base) out << " Base: `" << c.base->FullName() << "`.";
   out << "\n\n";
-  if (!c.doc.empty()) out << c.doc << "\n\n";
+  if (!c.doc.empty()) out << Cell(c.doc) << "\n\n";
   if (c.members.empty() && c.statics.empty() && c.constants.empty()) {
     out << "No members of its own.\n\n";
     return;

@@ -41,7 +41,7 @@ VUZ_LUA_BINDING(GameObject) {
            "components.")
       .Base<engine::Object>()
       .Constructor([] { return SceneObject::Create(); })
-      .Doc("A new empty, active object named \"New Game Object\" at the root of the current scene.")
+      .Doc("A new empty, active object named \"GameObject\" at the root of the current scene.")
       .Constructor([](const std::string& name) { return SceneObject::Create(name); })
       .Params({"name"})
       .Doc("A new empty, active object named `name` at the root of the current scene. To place it "
