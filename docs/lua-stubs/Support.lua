@@ -337,3 +337,38 @@ function coroutine.stop(co) end
 ---@param co thread
 ---@return boolean
 function coroutine.isstopped(co) end
+
+-- ## Routine globals
+-- The engine routines the coroutine helpers stand on, set by the script runtime on the
+-- component that runs routines (so they end with it). A wait parks the given or the running
+-- coroutine and resumes it when due; called outside a coroutine without one, they raise "must
+-- be called inside a coroutine (or be given one)".
+
+--- Resumes the coroutine after `seconds` of game time; the caller yields.
+---@param seconds number
+---@param co thread?
+function WaitForSeconds(seconds, co) end
+
+--- Resumes the coroutine after the next physics step.
+---@param co thread?
+function WaitForFixedUpdate(co) end
+
+--- Resumes the coroutine at the end of this frame, after rendering.
+---@param co thread?
+function WaitForEndOfFrame(co) end
+
+--- With nil, resumes the coroutine next frame; with a function, once it returns true (checked
+--- once a frame).
+---@param condition (fun(): boolean)|nil
+---@param co thread?
+function Yield(condition, co) end
+
+--- Drops the pending wait of a coroutine, or stops the routine a WrapLuaCoroutine id names.
+---@param co thread|integer
+function StopCoroutine(co) end
+
+--- Calls `f()` now and then once a frame for as long as it returns true; returns an id for
+--- StopCoroutine.
+---@param f fun(): boolean
+---@return integer
+function WrapLuaCoroutine(f) end

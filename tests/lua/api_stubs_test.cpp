@@ -126,6 +126,10 @@ TEST_F(ApiStubsTest, SupportStubDescribesEveryFunctionOfTheSupportScripts) {
     for k, v in pairs(coroutine) do
       if not stock[k] and type(v) == "function" then out[#out + 1] = "coroutine." .. k end
     end
+    for _, g in ipairs({"WaitForSeconds", "WaitForFixedUpdate", "WaitForEndOfFrame", "Yield",
+                        "StopCoroutine", "WrapLuaCoroutine"}) do
+      if type(_G[g]) == "function" then out[#out + 1] = g end
+    end
     return table.concat(out, " ")
   )");
   ASSERT_TRUE(names && !names->empty());
