@@ -7,7 +7,7 @@
 Harnwick = Harnwick or {}
 Harnwick.PanelManager = {}
 
---- Adds a LuaBehaviour to `go` and returns it.
+--- Does nothing (kept for old scripts): a panel's LuaBehaviour comes with its template.
 ---@param go GameObject
 function Harnwick.PanelManager:AddLuaBehaviour(go) end
 

@@ -36,7 +36,7 @@ function RewardedVideoMgr:LoadBanner() end
 --- Loads an interstitial advert.
 function RewardedVideoMgr:LoadInterstitial() end
 
---- Sets the state handle: `callback(isPlaying)` is called with true when a rewarded video starts playing and false when it ends; replaces the previous one.
+--- Sets the state handle: `callback(isPlaying)` is called with true when an advert (a rewarded video or an interstitial) starts and false when it ends; replaces the previous one.
 ---@param callback fun(isPlaying: boolean)
 function RewardedVideoMgr:SetLuaCallback(callback) end
 

@@ -32,8 +32,9 @@ VUZ_LUA_BINDING(RewardedVideoMgr) {
            "32-bit number.")
       .Method("SetLuaCallback", &RewardedVideoMgr::SetLuaCallback)
       .Params({"callback"})
-      .Doc("Sets the state handle: `callback(isPlaying)` is called with true when a rewarded video "
-           "starts playing and false when it ends; replaces the previous one.")
+      .Doc("Sets the state handle: `callback(isPlaying)` is called with true when an advert (a "
+           "rewarded video or an interstitial) starts and false when it ends; replaces the previous "
+           "one.")
       .TypeOf("callback", "fun(isPlaying: boolean)")
       .Method("IsCanLookRewardedVideo", &RewardedVideoMgr::IsCanLookRewardedVideo)
       .Doc("Whether a rewarded video is ready to show now.")

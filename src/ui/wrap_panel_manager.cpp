@@ -38,7 +38,7 @@ VUZ_LUA_BINDING(PanelManager) {
       .TypeOf("func", "fun(panel: GameObject)|nil")
       .Method("AddLuaBehaviour", &PanelManager::AddLuaBehaviour)
       .Params({"go"})
-      .Doc("Adds a LuaBehaviour to `go` and returns it.")
+      .Doc("Does nothing (kept for old scripts): a panel's LuaBehaviour comes with its template.")
       .Method("ClosePanel", &PanelManager::ClosePanel)
       .Params({"name"})
       .Doc("Destroys the panel `name`..\"Panel\" at the end of the frame (the first one found); "
