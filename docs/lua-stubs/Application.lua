@@ -4,11 +4,11 @@
 --- The running game: platform, data folders, frame rate, quitting.
 ---@class Application
 ---@field dataPath string # The folder of the application package. (read-only)
----@field internetReachability integer # A NetworkReachability value. (read-only)
+---@field internetReachability NetworkReachability|integer # A NetworkReachability value. (read-only)
 ---@field isEditor boolean # Always false in this host. (read-only)
 ---@field isMobilePlatform boolean # True on the phone (and its emulation). (read-only)
 ---@field persistentDataPath string # The writable folder that survives updates (downloaded bundles, saved files). (read-only)
----@field platform integer # A RuntimePlatform value; Android unless the desktop flavour was chosen. (read-only)
+---@field platform RuntimePlatform|integer # A RuntimePlatform value; Android unless the desktop flavour was chosen. (read-only)
 ---@field streamingAssetsPath string # Where shipped content is read; on the phone a jar:file:// URL read through WebRequest. (read-only)
 ---@field targetFrameRate integer # The frame rate a window is capped at (frames per second).
 Application = {}

@@ -8,7 +8,7 @@
 GameTools = {}
 
 --- The last local address of `family` (ADDRESSFAM.IPv4 = 0, IPv6 = 1) over every interface; "" when none; nil for IPv6 on a platform without it. Another family raises an error.
----@param family integer
+---@param family ADDRESSFAM|integer
 ---@return string?
 function GameTools.GetIP(family) end
 

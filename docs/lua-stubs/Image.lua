@@ -5,7 +5,7 @@
 ---@class Image : Graphic
 ---@field overrideSprite Sprite # When set, drawn instead of `sprite`.
 ---@field sprite Sprite # The image drawn; nil draws a plain rectangle in `color`.
----@field type integer # An ImageType value (0 Simple, 1 Sliced, 2 Tiled, 3 Filled); another value raises an error.
+---@field type ImageType|integer # An ImageType value (0 Simple, 1 Sliced, 2 Tiled, 3 Filled); another value raises an error.
 Image = {}
 
 --- Ends every tween of this image; returns how many.

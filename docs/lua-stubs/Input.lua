@@ -9,17 +9,17 @@
 Input = {}
 
 --- Whether the key (a KeyCode) is held this frame.
----@param key integer
+---@param key KeyCode|integer
 ---@return boolean
 function Input.GetKey(key) end
 
 --- Whether the key was pressed this frame.
----@param key integer
+---@param key KeyCode|integer
 ---@return boolean
 function Input.GetKeyDown(key) end
 
 --- Whether the key was released this frame.
----@param key integer
+---@param key KeyCode|integer
 ---@return boolean
 function Input.GetKeyUp(key) end
 
@@ -45,8 +45,8 @@ function Input.GetTouch(index) end
 
 --- Scripted input: a press of `key` seen by the next frame and its release a frame later.
 --- Scripted input: one press (down=true) or release of `key`, seen by the next frame.
----@param key integer
----@overload fun(key: integer, down: boolean)
+---@param key KeyCode|integer
+---@overload fun(key: KeyCode|integer, down: boolean)
 function Input.QueueKey(key) end
 
 --- Scripted input: queues one frame's pointer sample at screen pixels (x, y), pressed or not. Samples are taken one per frame, in order; the event system turns them into presses, clicks and drags.

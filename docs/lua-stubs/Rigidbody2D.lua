@@ -4,7 +4,7 @@
 --- A 2D physics body (Box2D) that moves its object. Units are world units (the UI scale is converted to metres in one place), seconds and degrees.
 ---@class Rigidbody2D : Component
 ---@field angularVelocity number # Turning speed in degrees per second.
----@field bodyType integer # A RigidbodyType2D value (0 Dynamic, 1 Kinematic, 2 Static); another value raises an error.
+---@field bodyType RigidbodyType2D|integer # A RigidbodyType2D value (0 Dynamic, 1 Kinematic, 2 Static); another value raises an error.
 ---@field drag number # Linear damping: how fast the body slows by itself.
 ---@field gravityScale number # How strongly Physics2D.gravity pulls this body (0: not at all).
 ---@field mass number # Mass in kilograms.
@@ -13,7 +13,7 @@ Rigidbody2D = {}
 
 --- Pushes the body: mode ForceMode2D.Force (0, default) over the next step, Impulse (1) at once. Another mode raises an error.
 ---@param force Vector2
----@param mode integer?
+---@param mode ForceMode2D|integer|nil
 function Rigidbody2D:AddForce(force, mode) end
 
 --- Moves a kinematic body to world `position` during the next physics step.

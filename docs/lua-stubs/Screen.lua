@@ -4,7 +4,7 @@
 --- The game's window or phone screen.
 ---@class Screen
 ---@field height integer # Height in pixels. (read-only)
----@field sleepTimeout integer # Whether the device may dim and sleep: a SleepTimeout value.
+---@field sleepTimeout SleepTimeout|integer # Whether the device may dim and sleep: a SleepTimeout value.
 ---@field width integer # Width in pixels. (read-only)
 Screen = {}
 

@@ -9,7 +9,7 @@
 ---@field horizontal boolean # Whether dragging scrolls sideways.
 ---@field horizontalNormalizedPosition number # Horizontal scroll position from 0 (left) to 1 (right). (read-only)
 ---@field inertia boolean # Whether the content keeps moving after release.
----@field movementType integer # A ScrollRectMovementType value (0 Unrestricted, 1 Elastic, 2 Clamped); another value raises an error.
+---@field movementType ScrollRectMovementType|integer # A ScrollRectMovementType value (0 Unrestricted, 1 Elastic, 2 Clamped); another value raises an error.
 ---@field velocity Vector2 # Scroll speed in canvas units per second.
 ---@field vertical boolean # Whether dragging scrolls up and down.
 ---@field verticalNormalizedPosition number # Vertical scroll position from 0 (bottom) to 1 (top). (read-only)

@@ -5,7 +5,7 @@
 ---@class Touch
 ---@field deltaPosition Vector2 # Movement in pixels since the previous frame. (read-only)
 ---@field fingerId integer # Which finger, stable while it touches; the mouse is 0. (read-only)
----@field phase integer # A TouchPhase value. (read-only)
+---@field phase TouchPhase|integer # A TouchPhase value. (read-only)
 ---@field position Vector2 # Screen position in pixels from the bottom-left corner. (read-only)
 Touch = {}
 

@@ -24,7 +24,7 @@ function Tweener:OnComplete(action) end
 function Tweener:SetDelay(delay) end
 
 --- Sets the easing curve (an Ease value); overshoot shapes the Back eases (default 1.70158). An unknown ease raises an error.
----@param ease integer
+---@param ease Ease|integer
 ---@param overshoot number?
 ---@return Tweener
 function Tweener:SetEase(ease, overshoot) end

@@ -12,7 +12,7 @@
 UiTransform = {}
 
 --- Sets the size along `axis` (Axis.Horizontal = 0, Axis.Vertical = 1) to `size`, keeping the anchors; another axis raises an error.
----@param axis integer
+---@param axis Axis|integer
 ---@param size number
 function UiTransform:SetSizeWithCurrentAnchors(axis, size) end
 

@@ -22,6 +22,7 @@ VUZ_LUA_BINDING(DeviceIdentity) {
       .Doc("The last local address of `family` (ADDRESSFAM.IPv4 = 0, IPv6 = 1) over every "
            "interface; \"\" when none; nil for IPv6 on a platform without it. Another family "
            "raises an error.")
+      .TypeOf("family", "ADDRESSFAM|integer")
       .Constant("IPv4", 0)
       .Constant("IPv6", 1);
   lua::StaticClass("ADDRESSFAM")

@@ -101,7 +101,8 @@ VUZ_LUA_BINDING(Transform) {
       .Method("SetSizeWithCurrentAnchors", SizeAlong)
       .Params({"axis", "size"})
       .Doc("Sets the size along `axis` (Axis.Horizontal = 0, Axis.Vertical = 1) to `size`, keeping "
-           "the anchors; another axis raises an error.");
+           "the anchors; another axis raises an error.")
+      .TypeOf("axis", "Axis|integer");
 
   lua::StaticClass("Axis")
       .Doc("The axes SetSizeWithCurrentAnchors takes.").Constant("Horizontal", 0).Constant("Vertical", 1);

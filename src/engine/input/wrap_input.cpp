@@ -44,7 +44,8 @@ VUZ_LUA_BINDING(Input) {
       .ReadOnly("deltaPosition", [](Touch& t) { return t.deltaPosition; })
       .Doc("Movement in pixels since the previous frame.")
       .ReadOnly("phase", [](Touch& t) { return static_cast<int>(t.phase); })
-      .Doc("A TouchPhase value.");
+      .Doc("A TouchPhase value.")
+      .Returns("TouchPhase|integer");
   lua::StaticClass("TouchPhase")
       .Doc("What a touch did this frame.")
       .Constant("Began", 0)
@@ -80,19 +81,24 @@ VUZ_LUA_BINDING(Input) {
       .Static("GetKey", [](int key) { return Input::GetKey(Key(key)); })
       .Params({"key"})
       .Doc("Whether the key (a KeyCode) is held this frame.")
+      .TypeOf("key", "KeyCode|integer")
       .Static("GetKeyDown", [](int key) { return Input::GetKeyDown(Key(key)); })
       .Params({"key"})
       .Doc("Whether the key was pressed this frame.")
+      .TypeOf("key", "KeyCode|integer")
       .Static("GetKeyUp", [](int key) { return Input::GetKeyUp(Key(key)); })
       .Params({"key"})
       .Doc("Whether the key was released this frame.")
+      .TypeOf("key", "KeyCode|integer")
       // Scripted keys: a press and its release, or one press or release.
       .Static("QueueKey", [](int key) { Input::QueueKeyTap(Key(key)); })
       .Params({"key"})
       .Doc("Scripted input: a press of `key` seen by the next frame and its release a frame later.")
+      .TypeOf("key", "KeyCode|integer")
       .Static("QueueKey", [](int key, bool down) { Input::FeedKey(Key(key), down); })
       .Params({"key", "down"})
       .Doc("Scripted input: one press (down=true) or release of `key`, seen by the next frame.")
+      .TypeOf("key", "KeyCode|integer")
       // Scripted input: one sample per frame, taken in order.
       .Static("QueuePointer",
               [](float x, float y, bool down) {

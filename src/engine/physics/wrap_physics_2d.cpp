@@ -53,11 +53,13 @@ VUZ_LUA_BINDING(Physics2D) {
           [](Rigidbody2D& r, int t) { r.SetBodyType(CheckBodyType(t)); })
       .Doc("A RigidbodyType2D value (0 Dynamic, 1 Kinematic, 2 Static); another value raises an "
            "error.")
+      .Returns("RigidbodyType2D|integer")
       .Method("AddForce", [](Rigidbody2D& r, engine::Vec2 f,
                              std::optional<int> mode) { r.AddForce(f, CheckMode(mode)); })
       .Params({"force", "mode"})
       .Doc("Pushes the body: mode ForceMode2D.Force (0, default) over the next step, Impulse (1) "
            "at once. Another mode raises an error.")
+      .TypeOf("mode", "ForceMode2D|integer|nil")
       .Method("MovePosition", &Rigidbody2D::MovePosition)
       .Params({"position"})
       .Doc("Moves a kinematic body to world `position` during the next physics step.");

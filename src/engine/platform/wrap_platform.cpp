@@ -13,7 +13,8 @@ VUZ_LUA_BINDING(Screen) {
       .StaticReadOnly("height", &Screen::Height)
       .Doc("Height in pixels.")
       .StaticProperty("sleepTimeout", &Screen::GetSleepTimeout, &Screen::SetSleepTimeout)
-      .Doc("Whether the device may dim and sleep: a SleepTimeout value.");
+      .Doc("Whether the device may dim and sleep: a SleepTimeout value.")
+      .Returns("SleepTimeout|integer");
   lua::StaticClass("SleepTimeout")
       .Doc("Values of Screen.sleepTimeout.")
       .Constant("NeverSleep", engine::SleepTimeout::NeverSleep)
@@ -26,6 +27,7 @@ VUZ_LUA_BINDING(Application) {
       .Doc("The running game: platform, data folders, frame rate, quitting.")
       .StaticReadOnly("platform", [] { return static_cast<int>(Application::Platform()); })
       .Doc("A RuntimePlatform value; Android unless the desktop flavour was chosen.")
+      .Returns("RuntimePlatform|integer")
       .StaticReadOnly("isMobilePlatform", &Application::IsMobilePlatform)
       .Doc("True on the phone (and its emulation).")
       .StaticReadOnly("isEditor", &Application::IsEditor)
@@ -42,6 +44,7 @@ VUZ_LUA_BINDING(Application) {
       .StaticReadOnly("internetReachability",
                       [] { return static_cast<int>(Application::InternetReachability()); })
       .Doc("A NetworkReachability value.")
+      .Returns("NetworkReachability|integer")
       .Static("OpenURL", [](const std::string& url) { Application::OpenURL(url); })
       .Params({"url"})
       .Doc("Opens an http or https `url` in the system browser; logged (not opened) when headless.")

@@ -64,6 +64,7 @@ VUZ_LUA_BINDING(Tween) {
       .Params({"ease", "overshoot"})
       .Doc("Sets the easing curve (an Ease value); overshoot shapes the Back eases (default "
            "1.70158). An unknown ease raises an error.")
+      .TypeOf("ease", "Ease|integer")
       .Method("SetDelay",
               [](TweenHandle& h, float d) { return std::make_shared<TweenHandle>(h.SetDelay(d)); })
       .Params({"delay"})

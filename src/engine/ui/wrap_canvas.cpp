@@ -60,6 +60,7 @@ VUZ_LUA_BINDING(Canvas) {
           })
       .Doc("A ScrollRectMovementType value (0 Unrestricted, 1 Elastic, 2 Clamped); another value "
            "raises an error.")
+      .Returns("ScrollRectMovementType|integer")
       .Field("elasticity", &ScrollRect::elasticity)
       .Doc("Seconds an elastic edge takes to spring back.")
       .Field("decelerationRate", &ScrollRect::decelerationRate)

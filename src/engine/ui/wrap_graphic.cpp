@@ -55,7 +55,8 @@ VUZ_LUA_BINDING(Graphic) {
             i.SetAllDirty();
           })
       .Doc("An ImageType value (0 Simple, 1 Sliced, 2 Tiled, 3 Filled); another value raises an "
-           "error.");
+           "error.")
+      .Returns("ImageType|integer");
   lua::StaticClass("ImageType")
       .Doc("Values of Image.type.")
       .Constant("Simple", 0)
