@@ -97,7 +97,8 @@ int CheckDescribed() {
       }
   }
   for (const std::string& m : missing)
-    std::cerr << "vuzozez-apidoc: " << m << " has no behaviour text (.Doc(...) in its registration)\n";
+    std::cerr << "vuzozez-apidoc: " << m
+              << " has no behaviour text (.Doc(...) in its registration)\n";
   return missing.empty() ? 0 : 1;
 }
 

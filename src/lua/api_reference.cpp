@@ -94,7 +94,9 @@ std::string ResultOf(const Callable& f, bool stub) {
   return r == "nil" ? "" : r;
 }
 
-std::string ResultText(const Callable& f) { return ResultOf(f, false); }
+std::string ResultText(const Callable& f) {
+  return ResultOf(f, false);
+}
 
 // "to: Vector3, duration: number" when the registration names the parameters, else the types.
 std::string ArgsText(const Callable& f) {
@@ -113,7 +115,9 @@ std::string PropertyType(const Member& m) {
 }
 
 // Whole numbers as integer, for the constants of enumerations.
-bool Whole(double v) { return v == static_cast<double>(static_cast<long long>(v)); }
+bool Whole(double v) {
+  return v == static_cast<double>(static_cast<long long>(v));
+}
 
 // A class of constants only: an enumeration for the editor.
 bool IsEnum(const ClassInfo& c) {
@@ -268,7 +272,8 @@ std::string ApiReferenceMarkdown(const ClassRegistry& registry) {
          "the class table with `.`. A type ending in `?` may be nil; `[]` is a Lua array; a 64-bit "
          "game number is taken as `integer|string` (a whole number or its decimal text) and given "
          "as `string` (its decimal text); `fun(a: T)` is a callback the host calls with those "
-         "arguments; `...` takes any arguments; `name: type` gives a parameter's name where the registration has one. "
+         "arguments; `...` takes any arguments; `name: type` gives a parameter's name where the "
+         "registration has one. "
          "Object results read nil when there is no such object. Every member checks its arguments "
          "and raises a Lua error naming the "
          "class, the member and the expected type.\n\n";

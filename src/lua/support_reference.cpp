@@ -15,7 +15,9 @@ struct Section {
   std::vector<Row> rows;
 };
 
-bool Starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool Starts(std::string_view s, std::string_view p) {
+  return s.substr(0, p.size()) == p;
+}
 
 std::string Trim(std::string_view s) {
   size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');

@@ -54,9 +54,9 @@ void TypeNames(const std::string& type, std::set<std::string>* out) {
 }
 
 TEST_F(ApiStubsTest, EveryTypeTheStubsNameIsDefinedInThem) {
-  std::set<std::string> defined = {"nil",    "any",      "boolean", "number", "integer",
-                                   "string", "table",    "function", "thread", "userdata",
-                                   "self",   "lightuserdata"};
+  std::set<std::string> defined = {"nil",     "any",      "boolean", "number",
+                                   "integer", "string",   "table",   "function",
+                                   "thread",  "userdata", "self",    "lightuserdata"};
   std::map<std::string, std::string> used;  // type -> where
   static const std::regex def(R"(^---@(class|enum|alias)\s+([A-Za-z_][A-Za-z0-9_.]*))");
   static const std::regex generic(R"(^---@generic\s+([A-Za-z_]\w*))");
@@ -86,8 +86,8 @@ TEST_F(ApiStubsTest, EveryTypeTheStubsNameIsDefinedInThem) {
     }
   }
   for (const auto& [type, where] : used)
-    EXPECT_TRUE(defined.count(type)) << where << " names the type " << type
-                                     << ", which no stub defines";
+    EXPECT_TRUE(defined.count(type))
+        << where << " names the type " << type << ", which no stub defines";
 }
 
 // What the support scripts define at run time, against the functions Support.lua describes.

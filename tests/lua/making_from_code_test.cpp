@@ -55,7 +55,8 @@ TEST_F(MakingFromCodeTest, BurstsAtAPointAndOneShotSoundsWithVolumeAndPitch) {
   EXPECT_EQ(engine::AudioMixer::Record()[1].state, engine::VoiceState::Playing);
   engine.RunSeconds(0.7);
   EXPECT_EQ(engine::AudioMixer::Record()[1].state, engine::VoiceState::Stopped);
-  EXPECT_EQ(engine::SceneObject::Find("One shot audio"), nullptr) << "the players remove themselves";
+  EXPECT_EQ(engine::SceneObject::Find("One shot audio"), nullptr)
+      << "the players remove themselves";
 }
 
 }  // namespace
