@@ -8,9 +8,10 @@
 VUZ_LUA_BINDING(RewardedVideoMgr) {
   using vuz::RewardedVideoMgr;
   lua::Class<RewardedVideoMgr>("RewardedVideoMgr")
-      .Doc("The ad manager: rewarded videos, interstitials and banners on the ad SDK stand-in. "
-           "Around a rewarded video it pauses the music, reports the playing state and sends one "
-           "analytics record (Dot type 1003) per step of the video's life.")
+      .Doc(
+          "The ad manager: rewarded videos, interstitials and banners on the ad SDK stand-in. "
+          "Around a rewarded video it pauses the music, reports the playing state and sends one "
+          "analytics record (Dot type 1003) per step of the video's life.")
       .Base<engine::Component>()
       .Static("getInstance", &RewardedVideoMgr::getInstance)
       .Doc("The manager that woke last; nil when none or destroyed.")
@@ -28,21 +29,24 @@ VUZ_LUA_BINDING(RewardedVideoMgr) {
       .Doc("The SDK placement id of the interstitial (from the settings).")
       .Static("ConvertDateTimeInt", &vuz::GameManager::ConvertDateTimeInt)
       .Params({"time"})
-      .Doc("Seconds from 1970-01-01 00:00 local time to `time` (a local date-time table), as a "
-           "32-bit number.")
+      .Doc(
+          "Seconds from 1970-01-01 00:00 local time to `time` (a local date-time table), as a "
+          "32-bit number.")
       .Method("SetLuaCallback", &RewardedVideoMgr::SetLuaCallback)
       .Params({"callback"})
-      .Doc("Sets the state handle: `callback(isPlaying)` is called with true when an advert (a "
-           "rewarded video or an interstitial) starts and false when it ends; replaces the previous "
-           "one.")
+      .Doc(
+          "Sets the state handle: `callback(isPlaying)` is called with true when an advert (a "
+          "rewarded video or an interstitial) starts and false when it ends; replaces the previous "
+          "one.")
       .TypeOf("callback", "fun(isPlaying: boolean)")
       .Method("IsCanLookRewardedVideo", &RewardedVideoMgr::IsCanLookRewardedVideo)
       .Doc("Whether a rewarded video is ready to show now.")
       .Method("ShowRewardedVideo", &RewardedVideoMgr::ShowRewardedVideo)
       .Params({"handle"})
-      .Doc("Shows a rewarded video; `handle(isRewarded)` is called once when it closes: true when "
-           "the player earned the reward, false when it failed or was skipped (also at once when "
-           "none is available).")
+      .Doc(
+          "Shows a rewarded video; `handle(isRewarded)` is called once when it closes: true when "
+          "the player earned the reward, false when it failed or was skipped (also at once when "
+          "none is available).")
       .TypeOf("handle", "fun(isRewarded: boolean)")
       .Method("ShowRewardedVideo", [](RewardedVideoMgr& m) { m.ShowRewardedVideo({}); })
       .Doc("Shows a rewarded video without a completion handle.")
@@ -61,8 +65,9 @@ VUZ_LUA_BINDING(RewardedVideoMgr) {
       .Doc("Loads an interstitial advert.")
       .Method("ShowInterstitial", &RewardedVideoMgr::ShowInterstitial)
       .Params({"handle"})
-      .Doc("Shows the loaded interstitial; `handle(shown)` is called once when it closes (true) or "
-           "fails to show (false).")
+      .Doc(
+          "Shows the loaded interstitial; `handle(shown)` is called once when it closes (true) or "
+          "fails to show (false).")
       .TypeOf("handle", "fun(shown: boolean)")
       .Method("ShowInterstitial", [](RewardedVideoMgr& m) { m.ShowInterstitial({}); })
       .Doc("Shows the loaded interstitial without a handle.")

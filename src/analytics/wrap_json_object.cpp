@@ -13,8 +13,9 @@ VUZ_LUA_BINDING(JsonObject) {
   using vuz::JsonObject;
   using vuz::JsonParam;
   lua::Class<JsonObject>("JSONObject")
-      .Doc("A JSON value that scripts build for Dot and other payloads; an object's members keep "
-           "the order they were added in, so what a script builds is what the service receives.")
+      .Doc(
+          "A JSON value that scripts build for Dot and other payloads; an object's members keep "
+          "the order they were added in, so what a script builds is what the service receives.")
       .NoEq()
       .Constructor([] { return std::make_shared<JsonObject>(); })
       .Doc("A new empty JSON object.")
@@ -24,9 +25,10 @@ VUZ_LUA_BINDING(JsonObject) {
       .Method("AddField", [](JsonObject& o, const std::string& name,
                              JsonParam v) { o.SetField(name, std::move(v.value)); })
       .Params({"name", "value"})
-      .Doc("Sets member `name` to `value` (a string, number, boolean, nil for null, or a "
-           "JSONObject): a new name goes last, an existing one keeps its place. On an array or a "
-           "plain value it raises an error.")
+      .Doc(
+          "Sets member `name` to `value` (a string, number, boolean, nil for null, or a "
+          "JSONObject): a new name goes last, an existing one keeps its place. On an array or a "
+          "plain value it raises an error.")
       .Method("SetField", [](JsonObject& o, const std::string& name,
                              JsonParam v) { o.SetField(name, std::move(v.value)); })
       .Params({"name", "value"})
@@ -44,8 +46,9 @@ VUZ_LUA_BINDING(JsonObject) {
       .Doc("The compact JSON text, members in order.")
       .Method("GetField", &JsonObject::GetField)
       .Params({"name"})
-      .Doc("A copy of member `name`; nil when there is none (changing the copy leaves this object "
-           "as it is).")
+      .Doc(
+          "A copy of member `name`; nil when there is none (changing the copy leaves this object "
+          "as it is).")
       .ReadOnly("Count", &JsonObject::Count)
       .Doc("The number of members or elements.")
       .ReadOnly("keys", &JsonObject::Keys)

@@ -8,8 +8,9 @@
 VUZ_LUA_BINDING(AppConst) {
   using vuz::AppConst;
   lua::Class<AppConst>("AppConst")
-      .Doc("Application constants. The mode numbers are the scripts' own fixed values, not the "
-           "host's settings.")
+      .Doc(
+          "Application constants. The mode numbers are the scripts' own fixed values, not the "
+          "host's settings.")
       .Module("Harnwick")
       .NoEq()
       .Constructor([] { return std::make_shared<AppConst>(); })

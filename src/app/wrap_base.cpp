@@ -7,13 +7,13 @@
 #include "lua/lua_value.h"
 
 VUZ_LUA_BINDING(Base) {
-  lua::Class<vuz::Base>("Base")
-      .Doc("Common base of managers and views.").Base<engine::Component>();
+  lua::Class<vuz::Base>("Base").Doc("Common base of managers and views.").Base<engine::Component>();
 }
 
 VUZ_LUA_BINDING(Manager) {
   lua::Class<vuz::Manager>("Manager")
-      .Doc("Base of the host's managers (reached through LuaHelper).").Base<vuz::Base>();
+      .Doc("Base of the host's managers (reached through LuaHelper).")
+      .Base<vuz::Base>();
 }
 
 VUZ_LUA_BINDING(View) {

@@ -5,8 +5,9 @@
 VUZ_LUA_BINDING(DefultObjectManager) {
   using vuz::DefultObjectManager;
   lua::Class<DefultObjectManager>("DefultObjectManager")
-      .Doc("The objects the first scene wires up (canvas, UI root, cameras, tips and loading "
-           "roots, guide anchors), reached through one instance.")
+      .Doc(
+          "The objects the first scene wires up (canvas, UI root, cameras, tips and loading "
+          "roots, guide anchors), reached through one instance.")
       .Module("Harnwick")
       .Base<engine::Component>()
       .Static("getInstance", &DefultObjectManager::getInstance)

@@ -8,9 +8,10 @@
 VUZ_LUA_BINDING(LoadingComponent) {
   using vuz::LoadingComponent;
   lua::Class<LoadingComponent>("LoadingComponent")
-      .Doc("The boot's loading screen: progress text, progress bar and a three-frame animation. "
-           "Its parts are children found by name on each use: \"TextProgress\", \"ImgProgress\", "
-           "\"LoadAnimation/1\" to \"/3\".")
+      .Doc(
+          "The boot's loading screen: progress text, progress bar and a three-frame animation. "
+          "Its parts are children found by name on each use: \"TextProgress\", \"ImgProgress\", "
+          "\"LoadAnimation/1\" to \"/3\".")
       .Base<engine::Component>()
       .Method("SetProgress", &LoadingComponent::SetProgress)
       .Params({"txt"})
@@ -27,8 +28,9 @@ VUZ_LUA_BINDING(LoadingComponent) {
                 return std::make_shared<engine::PendingRoutine>(c.ExcPlayAnimation(idx));
               })
       .Params({"idx"})
-      .Doc("A routine (not started) that shows frame `idx` after one frame time and then starts "
-           "the next; start it with `loading:StartRoutine(...)`.")
+      .Doc(
+          "A routine (not started) that shows frame `idx` after one frame time and then starts "
+          "the next; start it with `loading:StartRoutine(...)`.")
       .Method("CloseLoading", &LoadingComponent::CloseLoading)
       .Doc("Hides the loading screen.")
       .Method("ShowLoading", &LoadingComponent::ShowLoading)

@@ -23,8 +23,9 @@ using vuz::TankController;
 
 VUZ_LUA_BINDING(Gameplay) {
   lua::Class<TankController>("TankController")
-      .Doc("The turret: while isLaunch it turns its barrel every physics step towards the nearest "
-           "\"Enemy\" and fires a bullet each shootRate seconds.")
+      .Doc(
+          "The turret: while isLaunch it turns its barrel every physics step towards the nearest "
+          "\"Enemy\" and fires a bullet each shootRate seconds.")
       .Base<engine::Component>()
       .Method("SetAttack", &TankController::SetAttack)
       .Params({"attVal"})
@@ -38,12 +39,14 @@ VUZ_LUA_BINDING(Gameplay) {
       .Method("StopShootBullet", &TankController::StopShootBullet)
       .Doc("Stops the shooting routine.")
       .Method("GetBulletGO", &TankController::GetBulletGO)
-      .Doc("Makes and returns a NEW bullet copy (from buttleModels' \"Bullet<tankLevel>\" child, "
-           "else buttleModel) at the turret, under ballParent, inactive; nil when there is no "
-           "template. Every call makes another: use GenerateShootBullet to fire.")
+      .Doc(
+          "Makes and returns a NEW bullet copy (from buttleModels' \"Bullet<tankLevel>\" child, "
+          "else buttleModel) at the turret, under ballParent, inactive; nil when there is no "
+          "template. Every call makes another: use GenerateShootBullet to fire.")
       .Method("GenerateShootBullet", &TankController::GenerateShootBullet)
-      .Doc("Fires one bullet now along the barrel with the current attack (nothing while the game "
-           "is suspended).")
+      .Doc(
+          "Fires one bullet now along the barrel with the current attack (nothing while the game "
+          "is suspended).")
       .Method("SetShootLuaCall", &TankController::SetShootLuaCall)
       .Params({"callBack"})
       .Doc("Sets `callBack()`, called after every automatic shot.")
@@ -59,8 +62,9 @@ VUZ_LUA_BINDING(Gameplay) {
       .Field("buttleModel", &TankController::buttleModel)
       .Doc("The bullet template used when buttleModels has none for the level.")
       .Field("buttleModels", &TankController::buttleModels)
-      .Doc("The object whose children \"Bullet1\", \"Bullet2\", ... are the bullet templates per "
-           "tankLevel.")
+      .Doc(
+          "The object whose children \"Bullet1\", \"Bullet2\", ... are the bullet templates per "
+          "tankLevel.")
       .Field("ballParent", &TankController::ballParent)
       .Doc("Where new bullets go.")
       .Field("shootAtack", &TankController::shootAtack)
@@ -68,16 +72,18 @@ VUZ_LUA_BINDING(Gameplay) {
       .Field("shootSpeed", &TankController::shootSpeed)
       .Doc("Kept for scripts; bullets get a fixed push.")
       .Field("shootDouble", &TankController::shootDouble)
-      .Doc("Exposed but not read by the host: setting it does not fire double shots (a script that "
-           "wants two shots calls GenerateShootBullet twice).")
+      .Doc(
+          "Exposed but not read by the host: setting it does not fire double shots (a script that "
+          "wants two shots calls GenerateShootBullet twice).")
       .Field("fortLv", &TankController::fortLv)
       .Doc("The fort level, kept for scripts; the host does not read it.")
       .Field("tankLevel", &TankController::tankLevel)
       .Doc("Picks the bullet template \"Bullet<tankLevel>\".");
 
   lua::Class<Bullet>("Bullet")
-      .Doc("A shot: carries its attack value, turns along its flight, and removes itself on a wall "
-           "tagged \"BulletWall\".")
+      .Doc(
+          "A shot: carries its attack value, turns along its flight, and removes itself on a wall "
+          "tagged \"BulletWall\".")
       .Base<engine::Component>()
       .Method("SetAttack", &Bullet::SetAttack)
       .Params({"attack"})
@@ -88,17 +94,20 @@ VUZ_LUA_BINDING(Gameplay) {
       .Doc("Flight speed factor.");
 
   lua::Class<Enemy>("Enemy")
-      .Doc("A block: descends one unit per physics step, shows its hit points in short form, loses "
-           "a bullet's attack on each hit (with a flash) and, at zero, plays its death effects and "
-           "calls the death callback once.")
+      .Doc(
+          "A block: descends one unit per physics step, shows its hit points in short form, loses "
+          "a bullet's attack on each hit (with a flash) and, at zero, plays its death effects and "
+          "calls the death callback once.")
       .Base<engine::Component>()
       .Method("SetBeAttackedLuaCall", &Enemy::SetBeAttackedLuaCall)
       .Params({"luaFunc"})
-      .Doc("Sets the death callback `luaFunc(blood, initBlood, enemyType, killed)`: the remaining "
-           "and the first hit points as decimal text, the block type and true. It is called once, "
-           "when the hit points reach zero, after the coin (or star, for type 5) and burst "
-           "effects; the script then removes the block. Without a callback the block only flashes.")
-      .TypeOf("luaFunc", "fun(blood: string, initBlood: string, enemyType: integer, killed: boolean)")
+      .Doc(
+          "Sets the death callback `luaFunc(blood, initBlood, enemyType, killed)`: the remaining "
+          "and the first hit points as decimal text, the block type and true. It is called once, "
+          "when the hit points reach zero, after the coin (or star, for type 5) and burst "
+          "effects; the script then removes the block. Without a callback the block only flashes.")
+      .TypeOf("luaFunc",
+              "fun(blood: string, initBlood: string, enemyType: integer, killed: boolean)")
       .Method("SetOverflowLuaCall", &Enemy::SetOverflowLuaCall)
       .Params({"luaFunc"})
       .Doc("Sets `luaFunc()`, called when the block reaches the overflow line (the player loses).")
@@ -108,20 +117,23 @@ VUZ_LUA_BINDING(Gameplay) {
       .Doc("Sets the block type (picks the burst effect; 5 drops a star instead of coins).")
       .Method("SetBlood", &Enemy::SetBlood)
       .Params({"blood"})
-      .Doc("Sets the hit points (a whole number or decimal text) and shows them; the first value "
-           "set is also the block's initial hit points.")
+      .Doc(
+          "Sets the hit points (a whole number or decimal text) and shows them; the first value "
+          "set is also the block's initial hit points.")
       .Method("TakeDamage",
               [](Enemy& e, int64_t amount) {
                 if (amount < 0) throw lua::ConversionError("Enemy.TakeDamage: a negative amount");
                 e.TakeDamage(amount);
               })
       .Params({"amount"})
-      .Doc("Hits the block for `amount` points as a bullet does: it flashes and shows the hit "
-           "points left, and at zero plays the death effects and calls the death callback once "
-           "(SetBeAttackedLuaCall). A negative amount raises an error.")
+      .Doc(
+          "Hits the block for `amount` points as a bullet does: it flashes and shows the hit "
+          "points left, and at zero plays the death effects and calls the death callback once "
+          "(SetBeAttackedLuaCall). A negative amount raises an error.")
       .Method("Kill", &Enemy::Kill)
-      .Doc("Hits the block for every point it has left: the native death (effects and the death "
-           "callback), as if the last bullet struck.")
+      .Doc(
+          "Hits the block for every point it has left: the native death (effects and the death "
+          "callback), as if the last bullet struck.")
       .Method("GetBlood", &Enemy::GetBlood)
       .Doc("The hit points left, as decimal text.")
       .Method("BombParticle", &Enemy::BombParticle)
@@ -139,8 +151,9 @@ VUZ_LUA_BINDING(Gameplay) {
       .Doc("The block type.");
 
   lua::Class<EnemyControl>("EnemyControl")
-      .Doc("The enemy field (MainControl.EnemyContainer): a generation tick every 2.6 s of running "
-           "play, the burst effects and the warning line.")
+      .Doc(
+          "The enemy field (MainControl.EnemyContainer): a generation tick every 2.6 s of running "
+          "play, the burst effects and the warning line.")
       .Base<engine::Component>()
       .Method("SetGenerateLuaCall", &EnemyControl::SetGenerateLuaCall)
       .Params({"callback"})
@@ -164,25 +177,29 @@ VUZ_LUA_BINDING(Gameplay) {
       .Doc("The warning line's object.");
 
   lua::Class<MainControl>("MainControl")
-      .Doc("The root of the main game scene: containers, effect templates, the suspension flag, "
-           "the three gift timers, the UFO and the coin targets.")
+      .Doc(
+          "The root of the main game scene: containers, effect templates, the suspension flag, "
+          "the three gift timers, the UFO and the coin targets.")
       .Base<engine::Component>()
       .Method("RsetGiftTime", &MainControl::RsetGiftTime)
       .Params({"nType"})
-      .Doc("Resets the interval of gift `nType`: 1 UFO (150 s), 2 big gift (190 s), 3 small gift "
-           "(30 s).")
+      .Doc(
+          "Resets the interval of gift `nType`: 1 UFO (150 s), 2 big gift (190 s), 3 small gift "
+          "(30 s).")
       .Method("SetGiftCallback", &MainControl::SetGiftCallback)
       .Params({"callback"})
-      .Doc("Sets `callback(gift)`, called when a gift timer runs out: 1 UFO, 2 big gift, 3 small "
-           "gift.")
+      .Doc(
+          "Sets `callback(gift)`, called when a gift timer runs out: 1 UFO, 2 big gift, 3 small "
+          "gift.")
       .TypeOf("callback", "fun(gift: integer)")
       .Static("Instance", [] { return MainControl::Instance(); })
       .Doc("The controller that started last; nil once destroyed.")
       .Static("ScenePositionToUIPosition", &MainControl::ScenePositionToUIPosition)
       .Params({"sceneCamera", "uiCamera", "posInScene", "uiTarget"})
-      .Doc("Moves `uiTarget` over world point `posInScene` as seen by sceneCamera, through "
-           "uiCamera, and returns its local position (z = 0). A missing camera or target logs a "
-           "warning and returns (0, 0, 0).")
+      .Doc(
+          "Moves `uiTarget` over world point `posInScene` as seen by sceneCamera, through "
+          "uiCamera, and returns its local position (z = 0). A missing camera or target logs a "
+          "warning and returns (0, 0, 0).")
       .Method("GetCoinPos", &MainControl::GetCoinPos)
       .Doc("Where dropped coins fly to: the top middle of the enemy field.")
       .Method("GetAddStarPos", &MainControl::GetAddStarPos)

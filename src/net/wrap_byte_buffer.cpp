@@ -15,10 +15,11 @@ using vuz::ByteBuffer;
 
 VUZ_LUA_BINDING(ByteBuffer) {
   lua::Class<ByteBuffer>("ByteBuffer")
-      .Doc("A message's bytes: a writer when made empty, a reader over given bytes, never both. "
-           "Integers are little-endian, floats and doubles big-endian, texts carry a 16-bit byte "
-           "count and byte strings a 32-bit one. Misuse (reading past the end, the wrong "
-           "direction, a closed buffer) raises an error.")
+      .Doc(
+          "A message's bytes: a writer when made empty, a reader over given bytes, never both. "
+          "Integers are little-endian, floats and doubles big-endian, texts carry a 16-bit byte "
+          "count and byte strings a 32-bit one. Misuse (reading past the end, the wrong "
+          "direction, a closed buffer) raises an error.")
       .Module("Harnwick")
       .NoEq()
       .Constructor([] { return std::make_shared<ByteBuffer>(); })

@@ -17,8 +17,9 @@ VUZ_LUA_BINDING(LuaHelper) {
       .NoToString()
       .RawStatic("GetType", &LuaHelper::GetType, {"string"}, "table?")
       .Params({"classname"})
-      .Doc("The class table of a host class by its full script name (\"LuaMonoComponent\", "
-           "\"Harnwick.LuaBehaviour\"); nil when there is none.")
+      .Doc(
+          "The class table of a host class by its full script name (\"LuaMonoComponent\", "
+          "\"Harnwick.LuaBehaviour\"); nil when there is none.")
       .Static("GetPanelManager", &LuaHelper::GetPanelManager)
       .Doc("The PanelManager; nil when not registered.")
       .Static("GetResManager", &LuaHelper::GetResManager)

@@ -24,17 +24,20 @@ VUZ_LUA_BINDING(LuaManager) {
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .Method("InitStart", &LuaManager::InitStart)
-      .Doc("Loads the script bundles, runs Main.lua and its Main(), and starts the frame events. "
-           "The boot calls it; a script has no need to.")
+      .Doc(
+          "Loads the script bundles, runs Main.lua and its Main(), and starts the frame events. "
+          "The boot calls it; a script has no need to.")
       .Method("DoFile", &LuaManager::DoFile)
       .Params({"filename"})
-      .Doc("Runs the script `filename` (a path inside content/lua, with or without \".lua\", such "
-           "as \"Logic/Level\"); an error in it, or a file no bundle holds, raises an error with "
-           "the traceback.")
+      .Doc(
+          "Runs the script `filename` (a path inside content/lua, with or without \".lua\", such "
+          "as \"Logic/Level\"); an error in it, or a file no bundle holds, raises an error with "
+          "the traceback.")
       .RawMethod("CallFunction", CallFunction, {"string", "..."}, "any[]?")
       .Params({"funcName"})
-      .Doc("Calls the script function named `funcName` (\"Module.func\") with the further "
-           "arguments; returns its results as an array, nil for a missing function.")
+      .Doc(
+          "Calls the script function named `funcName` (\"Module.func\") with the further "
+          "arguments; returns its results as an array, nil for a missing function.")
       .Method("LuaGC", &LuaManager::LuaGC)
       .Doc("Runs one full garbage collection of the script runtime.")
       .Method("Close", &LuaManager::Close)

@@ -9,7 +9,8 @@ VUZ_LUA_BINDING(LuaMonoComponent) {
       .Base<engine::Component>()
       .Method("SetLuaCallback", &LuaMonoComponent::SetLuaCallback)
       .Params({"luaCall"})
-      .Doc("Sets `luaCall(event)`, called with \"Awake\", \"Start\", \"Update\", \"FixedUpdate\" "
-           "(the last two not while an advert plays) and \"OnDestroy\"; replaces the previous one.")
+      .Doc(
+          "Sets `luaCall(event)`, called with \"Awake\", \"Start\", \"Update\", \"FixedUpdate\" "
+          "(the last two not while an advert plays) and \"OnDestroy\"; replaces the previous one.")
       .TypeOf("luaCall", "fun(event: string)");
 }

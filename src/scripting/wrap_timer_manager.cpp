@@ -20,8 +20,9 @@ void OnEntry(TimerManager& t, const Entry& info) {
 
 VUZ_LUA_BINDING(TimerManager) {
   lua::Class<TimerManager>("TimerManager")
-      .Doc("Ticks timer entries at a fixed interval of game time (1 s from its start). Entries are "
-           "host objects: scripts cannot make their own.")
+      .Doc(
+          "Ticks timer entries at a fixed interval of game time (1 s from its start). Entries are "
+          "host objects: scripts cannot make their own.")
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .Method("StartTimer", &TimerManager::StartTimer)

@@ -23,9 +23,10 @@ void CallBase(GameEventHandles& g, const std::shared_ptr<BaseEventData>& d) {
 VUZ_LUA_BINDING(GameEventHandles) {
   using G = GameEventHandles;
   lua::Class<G>("GameEventHandles")
-      .Doc("Relays ten pointer and selection events of its object to script handlers, one per "
-           "event: each is called with a snapshot of the event data. Setting one replaces the "
-           "previous one.")
+      .Doc(
+          "Relays ten pointer and selection events of its object to script handlers, one per "
+          "event: each is called with a snapshot of the event data. Setting one replaces the "
+          "previous one.")
       .Base<engine::Component>()
       .Method("AddPointerClick", &G::AddPointerClick)
       .Params({"func"})

@@ -9,12 +9,14 @@ VUZ_LUA_BINDING(LuaUIEvent) {
       .Base<engine::Component>()
       .Method("AddClick", &LuaUIEvent::AddClick)
       .Params({"luafunc"})
-      .Doc("Makes each click call `luafunc(go)` with this object; a second handler while one is "
-           "held is ignored.")
+      .Doc(
+          "Makes each click call `luafunc(go)` with this object; a second handler while one is "
+          "held is ignored.")
       .TypeOf("luafunc", "fun(go: GameObject)")
       .Method("RemoveClick", &LuaUIEvent::RemoveClick)
-      .Doc("Removes every script listener of the button (other code's too) and disposes the "
-           "handler.")
+      .Doc(
+          "Removes every script listener of the button (other code's too) and disposes the "
+          "handler.")
       .Field("onClickFuc", &LuaUIEvent::onClickFuc)
       .Doc("The handler (nil when none).")
       .Returns("fun(go: GameObject)|nil");

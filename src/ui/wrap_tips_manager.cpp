@@ -9,7 +9,8 @@ VUZ_LUA_BINDING(TipsManager) {
       .Base<vuz::Manager>()
       .Method("ShowTips", &vuz::TipsManager::ShowTips)
       .Params({"txt"})
-      .Doc("Shows `txt` in a tip copied from the tips root's \"TipItem\" template that pops open, "
-           "rises, fades and removes itself (2.2 s). A scene without the template logs an error "
-           "and shows nothing.");
+      .Doc(
+          "Shows `txt` in a tip copied from the tips root's \"TipItem\" template that pops open, "
+          "rises, fades and removes itself (2.2 s). A scene without the template logs an error "
+          "and shows nothing.");
 }

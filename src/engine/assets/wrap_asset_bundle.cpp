@@ -47,18 +47,20 @@ AssetClass ClassFor(const AssetBundle& b, const std::string& member, const std::
 
 VUZ_LUA_BINDING(AssetBundle) {
   lua::Class<AssetBundle>("AssetBundle")
-      .Doc("A loaded bundle (a zip of assets with an index). A bundle a script loads stays loaded "
-           "until `Unload`. Asset names match ignoring case, with or without folders and the last "
-           "extension.")
+      .Doc(
+          "A loaded bundle (a zip of assets with an index). A bundle a script loads stays loaded "
+          "until `Unload`. Asset names match ignoring case, with or without folders and the last "
+          "extension.")
       .Base<engine::Object>()
       .Static("LoadFromFile",
               [](const std::string& path) {
                 return LoadedBundles::Current().Keep(AssetBundle::LoadFromFile(path));
               })
       .Params({"path"})
-      .Doc("Loads the bundle file at `path` (a file path, e.g. under "
-           "Application.persistentDataPath or streamingAssetsPath) now; nil, with a log line "
-           "naming the reason, when it is not a readable bundle.")
+      .Doc(
+          "Loads the bundle file at `path` (a file path, e.g. under "
+          "Application.persistentDataPath or streamingAssetsPath) now; nil, with a log line "
+          "naming the reason, when it is not a readable bundle.")
       .Static("LoadFromFileAsync",
               [](const std::string& path) {
                 return std::make_shared<BundleLoad>(
@@ -75,18 +77,20 @@ VUZ_LUA_BINDING(AssetBundle) {
                 return b.Contains(name, ClassFor(b, "Contains", name, type));
               })
       .Params({"name", "type"})
-      .Doc("Whether the bundle holds an asset `name` of class `type` (\"GameObject\", "
-           "\"TemplateAsset\", \"Texture2D\", \"Sprite\", \"AudioClip\", \"Material\", "
-           "\"TextAsset\"); without a type, of any class. An unknown type raises an error.")
+      .Doc(
+          "Whether the bundle holds an asset `name` of class `type` (\"GameObject\", "
+          "\"TemplateAsset\", \"Texture2D\", \"Sprite\", \"AudioClip\", \"Material\", "
+          "\"TextAsset\"); without a type, of any class. An unknown type raises an error.")
       .Method("LoadAsset",
               [](AssetBundle& b, const std::string& name,
                  std::optional<std::string> type) -> engine::Object* {
                 return b.LoadAsset(name, ClassFor(b, "LoadAsset", name, type));
               })
       .Params({"name", "type"})
-      .Doc("Loads (once) and returns the asset `name` of class `type`; without a type, the first "
-           "class the bundle holds under that name (a template first). nil, logged, when absent or "
-           "damaged. The bundle owns it until Unload(true).")
+      .Doc(
+          "Loads (once) and returns the asset `name` of class `type`; without a type, the first "
+          "class the bundle holds under that name (a template first). nil, logged, when absent or "
+          "damaged. The bundle owns it until Unload(true).")
       .Method("LoadAssetAsync",
               [](AssetBundle& b, const std::string& name, std::optional<std::string> type) {
                 return std::make_shared<AssetBundleRequest>(
@@ -99,9 +103,10 @@ VUZ_LUA_BINDING(AssetBundle) {
                 LoadedBundles::Current().Unload(b, unloadAllLoadedObjects);
               })
       .Params({"unloadAllLoadedObjects"})
-      .Doc("Unloads the bundle; with unloadAllLoadedObjects the assets taken from it are destroyed "
-           "too, otherwise they live on (Resources.UnloadUnusedAssets frees them). Handles to the "
-           "bundle then read as destroyed.");
+      .Doc(
+          "Unloads the bundle; with unloadAllLoadedObjects the assets taken from it are destroyed "
+          "too, otherwise they live on (Resources.UnloadUnusedAssets frees them). Handles to the "
+          "bundle then read as destroyed.");
 
   lua::Class<BundleLoad>("AssetBundleCreateRequest")
       .Doc("An asynchronous bundle load.")

@@ -32,18 +32,21 @@ engine::Object* LoadResource(const std::string& path, const std::optional<std::s
 
 VUZ_LUA_BINDING(Resources) {
   lua::StaticClass("Resources")
-      .Doc("Built-in resources: files below the package's resources folder (content/resources), "
-           "loaded by path and kept once loaded.")
+      .Doc(
+          "Built-in resources: files below the package's resources folder (content/resources), "
+          "loaded by path and kept once loaded.")
       .Static("Load", &LoadResource)
       .Params({"path", "type"})
-      .Doc("The resource at `path` relative to the resources folder; the extension may be left out "
-           "(\"Prefabs/Loading\" finds \"Prefabs/Loading.json\" as a template). `type` "
-           "(\"Sprite\", \"Texture2D\", \"AudioClip\", \"TextAsset\", \"Material\", "
-           "\"GameObject\") picks the class; without it, the extension tells, else a template. "
-           "nil, with a log line, when absent or damaged; an unknown type raises an error.")
+      .Doc(
+          "The resource at `path` relative to the resources folder; the extension may be left out "
+          "(\"Prefabs/Loading\" finds \"Prefabs/Loading.json\" as a template). `type` "
+          "(\"Sprite\", \"Texture2D\", \"AudioClip\", \"TextAsset\", \"Material\", "
+          "\"GameObject\") picks the class; without it, the extension tells, else a template. "
+          "nil, with a log line, when absent or damaged; an unknown type raises an error.")
       .Static("UnloadUnusedAssets", [] { return int(engine::Resources::UnloadUnusedAssets()); })
-      .Doc("Destroys the assets left behind by bundles unloaded without their assets; returns how "
-           "many.");
+      .Doc(
+          "Destroys the assets left behind by bundles unloaded without their assets; returns how "
+          "many.");
 
   using engine::Texture2D;
   lua::Class<Texture2D>("Texture2D")

@@ -11,8 +11,9 @@ using engine::Transform;
 
 VUZ_LUA_BINDING(TemplateAsset) {
   lua::Class<TemplateAsset>("TemplateAsset")
-      .Doc("A template (prefab): a detached object tree loaded from a JSON file, copied with "
-           "Instantiate.")
+      .Doc(
+          "A template (prefab): a detached object tree loaded from a JSON file, copied with "
+          "Instantiate.")
       .Base<engine::Object>()
       .ReadOnly("name", [](TemplateAsset& t) { return t.Root().Name(); })
       .Doc("The name of the template's root object.")

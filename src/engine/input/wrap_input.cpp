@@ -53,13 +53,14 @@ VUZ_LUA_BINDING(Input) {
       .Constant("Stationary", 2)
       .Constant("Ended", 3)
       .Constant("Canceled", 4);
-  AddKeyCodes(lua::StaticClass("KeyCode")
-      .Doc("Keyboard keys for Input.GetKey and friends: letters A to Z, Alpha0 to Alpha9, F1 to "
-           "F12, the arrows and a few others."));
+  AddKeyCodes(lua::StaticClass("KeyCode").Doc(
+      "Keyboard keys for Input.GetKey and friends: letters A to Z, Alpha0 to Alpha9, F1 to "
+      "F12, the arrows and a few others."));
   lua::StaticClass("Input")
-      .Doc("Touches, the mouse and keys as the game reads them this frame. The mouse counts as the "
-           "first touch while its button is down. The Queue functions feed scripted input to "
-           "headless runs and tests, one sample per frame.")
+      .Doc(
+          "Touches, the mouse and keys as the game reads them this frame. The mouse counts as the "
+          "first touch while its button is down. The Queue functions feed scripted input to "
+          "headless runs and tests, one sample per frame.")
       .StaticProperty("multiTouchEnabled", &Input::MultiTouchEnabled, &Input::SetMultiTouchEnabled)
       .Doc("When false, only the first finger is kept.")
       .StaticReadOnly("touchCount", &Input::TouchCount)
@@ -105,15 +106,17 @@ VUZ_LUA_BINDING(Input) {
                 Input::QueueSample(PointerSample{{x, y}, down, true, 0});
               })
       .Params({"x", "y", "down"})
-      .Doc("Scripted input: queues one frame's pointer sample at screen pixels (x, y), pressed or "
-           "not. Samples are taken one per frame, in order; the event system turns them into "
-           "presses, clicks and drags.")
+      .Doc(
+          "Scripted input: queues one frame's pointer sample at screen pixels (x, y), pressed or "
+          "not. Samples are taken one per frame, in order; the event system turns them into "
+          "presses, clicks and drags.")
       .Static("QueueTap",
               [](float x, float y) {
                 Input::QueueSample(PointerSample{{x, y}, true, true, 0});
                 Input::QueueSample(PointerSample{{x, y}, false, true, 0});
               })
       .Params({"x", "y"})
-      .Doc("Scripted input: a press at (x, y) on the next frame and its release on the one after: "
-           "a click on whatever UI is there.");
+      .Doc(
+          "Scripted input: a press at (x, y) on the next frame and its release on the one after: "
+          "a click on whatever UI is there.");
 }

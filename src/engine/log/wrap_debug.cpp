@@ -29,8 +29,9 @@ int Write(lua_State* L) {
 
 VUZ_LUA_BINDING(Debug) {
   lua::StaticClass("Debug")
-      .Doc("The log. Any value is written as tostring shows it; the log goes to stderr and, in a "
-           "packed game, to the log file in the data folder.")
+      .Doc(
+          "The log. Any value is written as tostring shows it; the log goes to stderr and, in a "
+          "packed game, to the log file in the data folder.")
       .RawStatic("Log", Write<engine::LogLevel::Info>, {"any"}, "nil")
       .Params({"message"})
       .Doc("Writes an information line.")

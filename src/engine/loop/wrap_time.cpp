@@ -7,8 +7,9 @@ VUZ_LUA_BINDING(Time) {
   lua::StaticClass("Time")
       .Doc("Game time in seconds. Headless runs advance exactly 1/60 s a frame.")
       .StaticReadOnly("deltaTime", &Time::DeltaTime)
-      .Doc("Seconds of game time this frame took (scaled by timeScale; 0 while paused). Inside a "
-           "physics step, the fixed step.")
+      .Doc(
+          "Seconds of game time this frame took (scaled by timeScale; 0 while paused). Inside a "
+          "physics step, the fixed step.")
       .StaticReadOnly("unscaledDeltaTime", &Time::UnscaledDeltaTime)
       .Doc("Seconds this frame took, ignoring timeScale.")
       .StaticProperty("fixedDeltaTime", &Time::FixedDeltaTime, &Time::SetFixedDeltaTime)

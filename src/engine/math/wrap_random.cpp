@@ -32,9 +32,10 @@ VUZ_LUA_BINDING(Random) {
       .Doc("Reseeds the generator: every later draw, anywhere, follows from `seed`.")
       .Static("Range", Range)
       .Params({"min", "max"})
-      .Doc("With two whole numbers, a whole number from min to max-1 (min when the range is "
-           "empty); otherwise a number from min to max, both included. Bounds that are not finite "
-           "raise an error.")
+      .Doc(
+          "With two whole numbers, a whole number from min to max-1 (min when the range is "
+          "empty); otherwise a number from min to max, both included. Bounds that are not finite "
+          "raise an error.")
       .StaticReadOnly("value", [] { return engine::Random::Value(); })
       .Doc("A number from 0 to 1, both included.");
 }

@@ -16,8 +16,9 @@ VUZ_LUA_BINDING(ColliderShapes) {
             c.isTrigger = v;
             c.Refresh();
           })
-      .Doc("A trigger reports contacts but does not push; the change counts from the next physics "
-           "step.")
+      .Doc(
+          "A trigger reports contacts but does not push; the change counts from the next physics "
+          "step.")
       .Property(
           "offset", [](Collider2D& c) { return c.offset; },
           [](Collider2D& c, engine::Vec2 v) {

@@ -18,8 +18,9 @@ VUZ_LUA_BINDING(Physics2DWorld) {
                 PhysicsWorld2D::Current().IgnoreLayerCollision(a, b, ignore.value_or(true));
               })
       .Params({"layer1", "layer2", "ignore"})
-      .Doc("Makes objects of layers layer1 and layer2 pass through each other (ignore=false: "
-           "collide again). ignore defaults to true.")
+      .Doc(
+          "Makes objects of layers layer1 and layer2 pass through each other (ignore=false: "
+          "collide again). ignore defaults to true.")
       .Static("GetIgnoreLayerCollision",
               [](int a, int b) { return PhysicsWorld2D::Current().GetIgnoreLayerCollision(a, b); })
       .Params({"layer1", "layer2"})

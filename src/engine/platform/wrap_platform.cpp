@@ -67,8 +67,9 @@ VUZ_LUA_BINDING(Application) {
 VUZ_LUA_BINDING(StoredSettings) {
   using engine::StoredSettings;
   lua::StaticClass("StoredSettings")
-      .Doc("Small stored values by key (integers and text) in one SQLite file in the persistent "
-           "data folder, surviving restarts. Every write commits on its own.")
+      .Doc(
+          "Small stored values by key (integers and text) in one SQLite file in the persistent "
+          "data folder, surviving restarts. Every write commits on its own.")
       .Static("GetInt", [](const std::string& k) { return StoredSettings::GetInt(k); })
       .Params({"key"})
       .Doc("The integer stored under `key`; 0 when there is none.")

@@ -13,27 +13,31 @@ using engine::TrailRenderer;
 
 VUZ_LUA_BINDING(Effects) {
   lua::Class<ParticleSystem>("ParticleSystem")
-      .Doc("Simple particle effects: particles leave the object's position in random directions in "
-           "the 2D plane, move at startSpeed and fade after startLifetime seconds.")
+      .Doc(
+          "Simple particle effects: particles leave the object's position in random directions in "
+          "the 2D plane, move at startSpeed and fade after startLifetime seconds.")
       .Base<engine::Component>()
       .Method("Play", &ParticleSystem::Play)
-      .Doc("Starts the effect: emits burstCount particles now, then rateOverTime per second for "
-           "duration seconds (again each cycle when loop). Does nothing while playing.")
+      .Doc(
+          "Starts the effect: emits burstCount particles now, then rateOverTime per second for "
+          "duration seconds (again each cycle when loop). Does nothing while playing.")
       .Method("Stop",
               [](ParticleSystem& p, std::optional<bool> clear) { p.Stop(clear.value_or(false)); })
       .Params({"clear"})
-      .Doc("Stops emitting; clear=true also removes the particles alive (default false: they live "
-           "out).")
+      .Doc(
+          "Stops emitting; clear=true also removes the particles alive (default false: they live "
+          "out).")
       .Method("Emit", [](ParticleSystem& p, int count) { p.Emit(count); })
       .Params({"count"})
-      .Doc("Emits `count` particles now at the object's position, playing or not; at most "
-           "maxParticles live at once (the rest are dropped), and 0 or less emits none.")
-      .Method("Emit", [](ParticleSystem& p, int count, engine::Vec3 position) {
-        p.Emit(count, position);
-      })
+      .Doc(
+          "Emits `count` particles now at the object's position, playing or not; at most "
+          "maxParticles live at once (the rest are dropped), and 0 or less emits none.")
+      .Method("Emit",
+              [](ParticleSystem& p, int count, engine::Vec3 position) { p.Emit(count, position); })
       .Params({"count", "position"})
-      .Doc("Emits a burst of `count` particles at world `position` (the system stays where it "
-           "is): one system can burst wherever a block breaks.")
+      .Doc(
+          "Emits a burst of `count` particles at world `position` (the system stays where it "
+          "is): one system can burst wherever a block breaks.")
       .Method("Clear", &ParticleSystem::Clear)
       .Doc("Removes every particle alive.")
       .Method("IsAlive", &ParticleSystem::IsAlive)
@@ -49,8 +53,9 @@ VUZ_LUA_BINDING(Effects) {
       .Field("loop", &ParticleSystem::loop)
       .Doc("Whether a cycle starts again when one ends.")
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Doc("Whether the effect plays when enabled (true by default, so a system added with "
-           "AddComponent to an active object starts at once; Stop(true) it to only Emit).")
+      .Doc(
+          "Whether the effect plays when enabled (true by default, so a system added with "
+          "AddComponent to an active object starts at once; Stop(true) it to only Emit).")
       .Field("startLifetime", &ParticleSystem::startLifetime)
       .Doc("Seconds a particle lives.")
       .Field("startSpeed", &ParticleSystem::startSpeed)
@@ -79,6 +84,7 @@ VUZ_LUA_BINDING(Effects) {
       .Field("color", &TrailRenderer::color)
       .Doc("Colour of the trail.")
       .Method("Clear", &TrailRenderer::Clear)
-      .Doc("Removes every point, so the trail starts again from where the object is (use after "
-           "teleporting).");
+      .Doc(
+          "Removes every point, so the trail starts again from where the object is (use after "
+          "teleporting).");
 }

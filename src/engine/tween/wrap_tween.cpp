@@ -53,17 +53,19 @@ int TweenScale(lua_State* L) {
 
 VUZ_LUA_BINDING(Tween) {
   lua::Class<TweenHandle>("Tweener")
-      .Doc("A running tween. Its setters change it in place and return it, so calls chain: "
-           "`t:TweenMove(to, 0.3):SetEase(Ease.OutBack):OnComplete(f)`. A tween ends with its "
-           "target.")
+      .Doc(
+          "A running tween. Its setters change it in place and return it, so calls chain: "
+          "`t:TweenMove(to, 0.3):SetEase(Ease.OutBack):OnComplete(f)`. A tween ends with its "
+          "target.")
       .Method("SetEase",
               [](TweenHandle& h, int ease, std::optional<float> overshoot) {
                 h.SetEase(CheckEase(ease), overshoot.value_or(engine::kDefaultOvershoot));
                 return std::make_shared<TweenHandle>(h);
               })
       .Params({"ease", "overshoot"})
-      .Doc("Sets the easing curve (an Ease value); overshoot shapes the Back eases (default "
-           "1.70158). An unknown ease raises an error.")
+      .Doc(
+          "Sets the easing curve (an Ease value); overshoot shapes the Back eases (default "
+          "1.70158). An unknown ease raises an error.")
       .TypeOf("ease", "Ease|integer")
       .Method("SetDelay",
               [](TweenHandle& h, float d) { return std::make_shared<TweenHandle>(h.SetDelay(d)); })
@@ -91,8 +93,9 @@ VUZ_LUA_BINDING(Tween) {
                 return Wrap(Tweens::LocalMove(t, to, d, snap.value_or(false)));
               })
       .Params({"to", "duration", "snapping"})
-      .Doc("Moves localPosition to `to` over `duration` seconds of game time; returns the Tweener. "
-           "snapping rounds to whole units.")
+      .Doc(
+          "Moves localPosition to `to` over `duration` seconds of game time; returns the Tweener. "
+          "snapping rounds to whole units.")
       .Method("TweenLocalMoveX",
               [](Transform& t, float to, float d, std::optional<bool> snap) {
                 return Wrap(Tweens::LocalMoveX(t, to, d, snap.value_or(false)));
@@ -130,8 +133,9 @@ VUZ_LUA_BINDING(Tween) {
           "KillTweens",
           [](Transform& t, std::optional<bool> c) { return Tweens::Kill(t, c.value_or(false)); })
       .Params({"complete"})
-      .Doc("Ends every tween of this transform; complete=true jumps each to its end first. Returns "
-           "how many.");
+      .Doc(
+          "Ends every tween of this transform; complete=true jumps each to its end first. Returns "
+          "how many.");
 
   // Images and texts get their base from their own registration.
   lua::Class<Image>("Image")
@@ -167,8 +171,9 @@ VUZ_LUA_BINDING(Tween) {
                 return target ? Tweens::Kill(*target, c.value_or(false)) : 0;
               })
       .Params({"target", "complete"})
-      .Doc("Ends every tween of `target` (nil: none); complete=true jumps each to its end first. "
-           "Returns how many.")
+      .Doc(
+          "Ends every tween of `target` (nil: none); complete=true jumps each to its end first. "
+          "Returns how many.")
       .Static("KillAll",
               [](std::optional<bool> c) {
                 return engine::TweenManager::Current().KillAll(c.value_or(false));

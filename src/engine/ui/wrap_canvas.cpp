@@ -11,8 +11,9 @@
 VUZ_LUA_BINDING(Canvas) {
   using engine::Canvas;
   lua::Class<Canvas>("Canvas")
-      .Doc("The root of a UI tree; a root canvas's rectangle follows the screen (in canvas units, "
-           "scaled from the reference resolution). UI objects built from code go below one.")
+      .Doc(
+          "The root of a UI tree; a root canvas's rectangle follows the screen (in canvas units, "
+          "scaled from the reference resolution). UI objects built from code go below one.")
       .Base<engine::Component>()
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Doc("Drawing order among canvases (higher on top).")
@@ -38,8 +39,9 @@ VUZ_LUA_BINDING(Canvas) {
 
   using engine::ScrollRect;
   lua::Class<ScrollRect>("ScrollRect")
-      .Doc("Drags its content rectangle with the pointer, with inertia and elastic or clamped "
-           "edges.")
+      .Doc(
+          "Drags its content rectangle with the pointer, with inertia and elastic or clamped "
+          "edges.")
       .Base<engine::Component>()
       .Property(
           "content", [](ScrollRect& s) { return s.content.Get(); },
@@ -58,8 +60,9 @@ VUZ_LUA_BINDING(Canvas) {
               throw lua::ConversionError("expected ScrollRectMovementType 0, 1 or 2");
             s.movementType = ScrollRect::MovementType(t);
           })
-      .Doc("A ScrollRectMovementType value (0 Unrestricted, 1 Elastic, 2 Clamped); another value "
-           "raises an error.")
+      .Doc(
+          "A ScrollRectMovementType value (0 Unrestricted, 1 Elastic, 2 Clamped); another value "
+          "raises an error.")
       .Returns("ScrollRectMovementType|integer")
       .Field("elasticity", &ScrollRect::elasticity)
       .Doc("Seconds an elastic edge takes to spring back.")

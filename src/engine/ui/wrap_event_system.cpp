@@ -18,8 +18,9 @@ using engine::SceneObject;
 VUZ_LUA_BINDING(EventSystem) {
   using engine::EventSystem;
   lua::Class<EventSystem>("EventSystem")
-      .Doc("Turns pointer input into UI events (press, release, click, enter, leave, drag, drop, "
-           "select) on the object under the pointer.")
+      .Doc(
+          "Turns pointer input into UI events (press, release, click, enter, leave, drag, drop, "
+          "select) on the object under the pointer.")
       .Base<engine::Component>()
       .StaticReadOnly("current", &EventSystem::Current)
       .Doc("The event system of the scene; nil when none.")

@@ -11,8 +11,9 @@
 VUZ_LUA_BINDING(Graphic) {
   using engine::Graphic;
   lua::Class<Graphic>("Graphic")
-      .Doc("Base of the drawn UI elements (Image, Text); drawn in its object's UiTransform "
-           "rectangle. It must be below a Canvas to be drawn or hit.")
+      .Doc(
+          "Base of the drawn UI elements (Image, Text); drawn in its object's UiTransform "
+          "rectangle. It must be below a Canvas to be drawn or hit.")
       .Base<engine::Component>()
       .Field("color", &Graphic::color)
       .Doc("Tint multiplied into the element (and its sprite).")
@@ -29,8 +30,9 @@ VUZ_LUA_BINDING(Graphic) {
       .Base<engine::Object>()
       .Static("Load", &Sprite::Load)
       .Params({"path"})
-      .Doc("The sprite of the built-in resource image at `path` (under content/resources, "
-           "extension optional); nil, with a log line, when absent.")
+      .Doc(
+          "The sprite of the built-in resource image at `path` (under content/resources, "
+          "extension optional); nil, with a log line, when absent.")
       .Static("Create", [](engine::Texture2D& t) { return Sprite::ForTexture(t); })
       .Params({"texture"})
       .Doc("A sprite drawing the whole of `texture`.")
@@ -54,8 +56,9 @@ VUZ_LUA_BINDING(Graphic) {
             i.type = Image::Type(t);
             i.SetAllDirty();
           })
-      .Doc("An ImageType value (0 Simple, 1 Sliced, 2 Tiled, 3 Filled); another value raises an "
-           "error.")
+      .Doc(
+          "An ImageType value (0 Simple, 1 Sliced, 2 Tiled, 3 Filled); another value raises an "
+          "error.")
       .Returns("ImageType|integer");
   lua::StaticClass("ImageType")
       .Doc("Values of Image.type.")

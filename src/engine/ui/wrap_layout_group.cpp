@@ -5,8 +5,9 @@
 VUZ_LUA_BINDING(LayoutGroup) {
   using engine::HorizontalLayoutGroup;
   lua::Class<HorizontalLayoutGroup>("HorizontalLayoutGroup")
-      .Doc("Lays the active children out in a row, left to right, each keeping its own width; runs "
-           "every late frame.")
+      .Doc(
+          "Lays the active children out in a row, left to right, each keeping its own width; runs "
+          "every late frame.")
       .Base<engine::Component>()
       .Field("spacing", &HorizontalLayoutGroup::spacing)
       .Doc("Canvas units between children.")

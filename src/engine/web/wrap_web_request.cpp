@@ -33,14 +33,16 @@ RequestRef Get(const std::string& url, lua::LuaFunction onDone, std::optional<do
 
 VUZ_LUA_BINDING(WebRequest) {
   lua::Class<WebRequest>("WebRequest")
-      .Doc("An HTTP(S) GET run on the background thread; shipped content (jar:file://) is read "
-           "from the package.")
+      .Doc(
+          "An HTTP(S) GET run on the background thread; shipped content (jar:file://) is read "
+          "from the package.")
       .NoEq()
       .Static("Get", &Get)
       .Params({"url", "onDone", "timeoutSeconds"})
-      .Doc("Starts a GET of `url` and returns the request; `onDone(request)` is called on the main "
-           "thread once it has finished, well or not (an error in it is logged). timeoutSeconds 0 "
-           "or nil: the default limit.")
+      .Doc(
+          "Starts a GET of `url` and returns the request; `onDone(request)` is called on the main "
+          "thread once it has finished, well or not (an error in it is logged). timeoutSeconds 0 "
+          "or nil: the default limit.")
       .TypeOf("onDone", "fun(request: WebRequest)|nil")
       .ReadOnly("url", &WebRequest::Url)
       .Doc("The address asked for.")
