@@ -8,7 +8,7 @@
 ---@field isPlaying boolean # Whether the effect is emitting. (read-only)
 ---@field isStopped boolean # Not playing and no particle alive. (read-only)
 ---@field loop boolean # Whether a cycle starts again when one ends.
----@field maxParticles integer # Most particles alive at once; emission beyond it is dropped.
+---@field maxParticles integer # Most particles alive at once (the engine allows 10000 at most); emission beyond it is dropped.
 ---@field particleCount integer # The number of particles alive. (read-only)
 ---@field playOnAwake boolean # Whether the effect plays when enabled (true by default, so a system added with AddComponent to an active object starts at once; Stop(true) it to only Emit).
 ---@field rateOverTime number # Particles emitted per second while playing.

@@ -69,7 +69,8 @@ VUZ_LUA_BINDING(Effects) {
       .Field("rateOverTime", &ParticleSystem::rateOverTime)
       .Doc("Particles emitted per second while playing.")
       .Field("maxParticles", &ParticleSystem::maxParticles)
-      .Doc("Most particles alive at once; emission beyond it is dropped.");
+      .Doc("Most particles alive at once (the engine allows 10000 at most); emission beyond it is "
+           "dropped.");
   lua::Class<TrailRenderer>("TrailRenderer")
       .Doc("A fading line behind a moving object.")
       .Base<engine::Component>()

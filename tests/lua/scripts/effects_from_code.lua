@@ -18,6 +18,10 @@ function steps.Build()
   assert(sparks.particleCount == 50, "no more than maxParticles live")
   sparks:Emit(-3)
   assert(sparks.particleCount == 50)
+  sparks.maxParticles = 2000000000
+  sparks:Emit(2000000000)
+  assert(sparks.particleCount == 10000, "a script's maxParticles cannot lift the engine's bound")
+  sparks:Clear()
   assert(fx.transform.position.x == 0, "a burst elsewhere leaves the system where it is")
 
   local bundle = AssetBundle.LoadFromFile(folder .. "/sound.zbund")
