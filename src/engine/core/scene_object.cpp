@@ -88,7 +88,7 @@ UiTransform& SceneObject::UseUiTransform() {
   for (auto& c : components_)
     if (c.get() == transform_) {
       transform_ = t.get();
-      c = std::move(t);  // the old transform goes here
+      c = std::move(t);  // frees the old one: handles to it read as destroyed
       break;
     }
   if (activeInHierarchy_) Engine::Current().GetLifecycle().Activate(&made);
