@@ -18,6 +18,7 @@
 #include "engine/log/log.h"
 #include "lua/lua_state.h"
 #include "module_reload.h"
+#include "lua/script_loader.h"
 #include "scripting/lua_manager.h"
 #include "scripting/script_bundle_name.h"
 
@@ -147,14 +148,17 @@ void LiveReload::Scan() {
 }
 
 bool LiveReload::Reload(const fs::path& file, const std::string& text) {
+  // Named as everywhere else: the path inside content/lua with its ending.
+  std::string shown =
+      lua::ScriptLoader::ScriptPath(fs::relative(file, root_ / "lua").generic_string());
   lua::LuaState* state = LiveState();
   if (!state) {
-    engine::Log::Warning("live reload: no script runtime yet for " + file.string());
+    engine::Log::Warning("live reload: no script runtime yet for " + shown);
     return false;
   }
   lua_State* L = state->L();
   int top = lua_gettop(L);
-  std::string chunkName = "@" + file.string();
+  std::string chunkName = "@" + shown;
   if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
     engine::Log::Error(std::string("live reload: ") + lua_tostring(L, -1) +
                        "; the old code goes on");
@@ -164,14 +168,14 @@ bool LiveReload::Reload(const fs::path& file, const std::string& text) {
   std::string module = fs::relative(file, root_ / "lua").replace_extension().generic_string();
   std::string error = RerunModule(L, module);
   if (!error.empty()) {
-    engine::Log::Error("live reload: " + file.string() + ": " + error +
+    engine::Log::Error("live reload: " + shown + ": " + error +
                        "; the old tables are kept");
     lua_settop(L, top);
     return false;
   }
   lua_settop(L, top);
   ++reloaded_;
-  engine::Log::Info("live reload: " + module + " reloaded");
+  engine::Log::Info("live reload: " + shown + " reloaded");
   return true;
 }
 

@@ -7,17 +7,21 @@
 #include "lua/lua_value.h"
 
 VUZ_LUA_BINDING(Base) {
-  lua::Class<vuz::Base>("Base").Base<engine::Component>();
+  lua::Class<vuz::Base>("Base").Doc("Common base of managers and views.").Base<engine::Component>();
 }
 
 VUZ_LUA_BINDING(Manager) {
-  lua::Class<vuz::Manager>("Manager").Base<vuz::Base>();
+  lua::Class<vuz::Manager>("Manager")
+      .Doc("Base of the host's managers (reached through LuaHelper).")
+      .Base<vuz::Base>();
 }
 
 VUZ_LUA_BINDING(View) {
   // Messages are not exposed, so a script can only knock: a view hears nothing from it.
   lua::Class<vuz::View>("View")
+      .Doc("Base of views that hear the host's messages.")
       .Base<vuz::Base>()
       .Method("OnMessage", [](vuz::View&, const lua::LuaValue&) {})
-      .Params({"message"});
+      .Params({"message"})
+      .Doc("Does nothing: host messages are not exposed to scripts.");
 }

@@ -68,8 +68,16 @@ int AddEvent(lua_State* L) {
 
 VUZ_LUA_BINDING(ThreadManager) {
   lua::Class<ThreadManager>("ThreadManager")
+      .Doc(
+          "The background file worker: runs queued events (downloads of the update) in order on "
+          "one thread.")
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .RawMethod("AddEvent", AddEvent, {"table", "function"}, "nil")
-      .Params({"event", "onNotice"});
+      .Params({"event", "onNotice"})
+      .Doc(
+          "Queues `event` = {Key = \"UpdateDownload\", evParams = {url, file, md5}}; "
+          "`onNotice(name, param)` is called on the main thread for every notice of the event "
+          "(its download's end included). Only the newest callback hears.")
+      .TypeOf("onNotice", "fun(name: string, param: string)");
 }

@@ -79,15 +79,26 @@ VUZ_LUA_BINDING(Util) {
   using engine::SceneObject;
   using engine::Transform;
   lua::Class<Util>("Util")
+      .Doc(
+          "Small host utilities: paths, file text and MD5, loose number conversions, random "
+          "numbers, time, scene-tree lookups, clean-up, network state and logging.")
       .Module("Harnwick")
       .NoEq()
       .Constructor([] { return std::make_shared<Util>(); })
+      .Doc("A new instance (the members are on the class).")
       .Static("Int", [](const LooseValue& o) { return Util::Int(ToAny(o.value)); })
       .Params({"o"})
+      .Doc(
+          "A number or integral text as an integer (numbers round half to even); nil gives 0. "
+          "Anything else, or a value out of range, raises an error.")
       .Static("Long", [](const LooseValue& o) { return Util::Long(ToAny(o.value)); })
       .Params({"o"})
+      .Doc("The same as a 64-bit number, given as decimal text.")
       .Static("Float", [](const LooseValue& o) { return Util::Float(ToAny(o.value)); })
       .Params({"o"})
+      .Doc(
+          "A number or decimal text as the nearest multiple of 0.01 (halves to even); nil gives "
+          "0.")
       // Two whole numbers draw an integer in [min, max); otherwise a float in [min, max].
       .Static("Random",
               [](double min, double max) -> double {
@@ -97,39 +108,70 @@ VUZ_LUA_BINDING(Util) {
                 return Util::Random(static_cast<float>(min), static_cast<float>(max));
               })
       .Params({"min", "max"})
+      .Doc(
+          "With two whole numbers, a whole number from min to max-1 (min when the range is "
+          "empty); otherwise a number from min to max. Bounds that are not finite raise an error.")
       .Static("Uid", &Util::Uid)
       .Params({"uid"})
+      .Doc("The part of `uid` after its last \"_\", or the whole text.")
       .Static("GetTime", &Util::GetTime)
+      .Doc(
+          "Milliseconds since 1970-01-01 00:00 UTC, as decimal text (a 64-bit number): use "
+          "tonumber() to compute with it.")
       .Static("Child", [](SceneObject* go, const std::string& s) { return Util::Child(go, s); })
       .Params({"go", "subnode"})
+      .Doc("The object at path `subnode` below `go`; nil when none or when go is nil.")
       .Static("Child", [](Transform* go, const std::string& s) { return Util::Child(go, s); })
       .Params({"go", "subnode"})
+      .Doc("The same from a transform.")
       .Static("Peer", [](SceneObject* go, const std::string& s) { return Util::Peer(go, s); })
       .Params({"go", "subnode"})
+      .Doc("The sibling object at path `subnode` (found from go's parent); nil when none.")
       .Static("Peer", [](Transform* go, const std::string& s) { return Util::Peer(go, s); })
       .Params({"go", "subnode"})
+      .Doc("The same from a transform.")
       .Static("md5", [](const std::string& s) { return Util::md5(s); })
       .Params({"source"})
+      .Doc("The MD5 of the text as 32 lower-case hexadecimal digits.")
       .Static("md5file", &Util::md5file)
       .Params({"file"})
+      .Doc(
+          "The MD5 of the file at `file`; raises \"md5file() fail, error: ...\" when it cannot be "
+          "read.")
       .Static("ClearChild", &Util::ClearChild)
       .Params({"go"})
+      .Doc("Destroys every child of `go` at the end of the frame.")
       .Static("ClearMemory", &Util::ClearMemory)
+      .Doc("Releases unused assets and runs a full script garbage collection.")
       .Static("GetRelativePath", &Util::GetRelativePath)
+      .Doc("The prefix put before a bundle's relative path (a file: URL of the data folder).")
       .Static("GetFileText", &Util::GetFileText)
       .Params({"path"})
+      .Doc("The whole file at `path` as UTF-8 text; raises an error when it cannot be read.")
       .Static("AppContentPath", &Util::AppContentPath)
+      .Doc("The folder of the shipped content, ending in \"/\".")
       .Static("Log", [](const std::string& s) { Util::Log(s); })
       .Params({"str"})
+      .Doc("Writes an information line.")
       .Static("LogWarning", [](const std::string& s) { Util::LogWarning(s); })
       .Params({"str"})
+      .Doc("Writes a warning line.")
       .Static("LogError", [](const std::string& s) { Util::LogError(s); })
       .Params({"str"})
+      .Doc("Writes an error line.")
       .Static("CheckRuntimeFile", &Util::CheckRuntimeFile)
+      .Doc("Always 0: the development editor's checks do not apply to this host.")
       .RawStatic("CallMethod", CallMethod, {"string", "string", "..."}, "any[]?")
       .Params({"module", "func"})
+      .Doc(
+          "Calls the script function `module`.`func` with the further arguments and returns its "
+          "results as an array; nil while no LuaManager runs.")
       .Static("CheckEnvironment", &Util::CheckEnvironment)
+      .Doc("Always true.")
       .StaticReadOnly("DataPath", &Util::DataPath)
+      .Doc("The data folder, ending in \"/\".")
       .StaticReadOnly("NetAvailable", &Util::NetAvailable)
-      .StaticReadOnly("IsWifi", &Util::IsWifi);
+      .Doc("Whether any network is reachable.")
+      .StaticReadOnly("IsWifi", &Util::IsWifi)
+      .Doc("Whether the network is a local one (not the carrier's).");
 }

@@ -110,6 +110,10 @@ void Enemy::OnCollisionEnter2D(const engine::Collision2D& c) {
     attack = b->GetAttack();
   else
     WarnOnce(warnedAttack_, "Enemy: a \"Bullet\" without a Bullet component hit it");
+  TakeDamage(attack);
+}
+
+void Enemy::TakeDamage(int64_t attack) {
   bloodVal = SaturatingSub(bloodVal, attack);
   if (bloodVal >= 1) {
     SetBlood(bloodVal);

@@ -38,6 +38,10 @@ class Enemy : public engine::Component {
   void SetBlood(int64_t blood);
   int64_t GetBlood() const { return bloodVal; }
   bool IsWarn() const;
+  // A hit of `attack` points, as a bullet's: the flash, or at zero the death effects and the
+  // death callback (once). Kill is a hit of every point left.
+  void TakeDamage(int64_t attack);
+  void Kill() { TakeDamage(bloodVal > 0 ? bloodVal : 1); }
   void BombStar();
   void BombGoldCoin(bool IsBank);
   void BombParticle();

@@ -209,7 +209,7 @@ class BoundCallable : public Callable {
     std::vector<std::string> out;
     ((Arg<std::tuple_element_t<I, Params>>::kLua
           ? void()
-          : out.push_back(TypeNameOf<std::tuple_element_t<I, Params>>())),
+          : out.push_back(ParamTypeNameOf<std::tuple_element_t<I, Params>>())),
      ...);
     return out;
   }

@@ -81,6 +81,41 @@ class ClassBuilder {
     if (last_) last_->paramNames = std::move(names);
     return *this;
   }
+  // One or two lines of behaviour for the member registered last (the class itself before any
+  // member): what it does, units, side effects, what nil does, a callback's arguments.
+  ClassBuilder& Doc(std::string text) {
+    if (last_)
+      last_->doc = std::move(text);
+    else if (lastMember_)
+      lastMember_->doc = std::move(text);
+    else if (!lastConstant_.empty())
+      info_.constantDocs[lastConstant_] = std::move(text);
+    else
+      info_.doc = std::move(text);
+    return *this;
+  }
+  // The editor type of a named parameter of the last form, where the C++ type says too little:
+  //   .Params({"onDone"}).TypeOf("onDone", "fun(ok: boolean)")
+  ClassBuilder& TypeOf(const std::string& name, std::string type) {
+    if (last_) last_->paramTypes[name] = std::move(type);
+    return *this;
+  }
+  // The editor type of the last form's result, or of the property registered last.
+  ClassBuilder& Returns(std::string type) {
+    if (last_)
+      last_->resultType = std::move(type);
+    else if (lastMember_)
+      lastMember_->type = std::move(type);
+    return *this;
+  }
+  // The form returns the component class its string parameter `name` names.
+  ClassBuilder& ClassByName(const std::string& name, bool array = false) {
+    if (!last_) return *this;
+    last_->generic = "T : Component";
+    last_->paramTypes[name] = "`T`";
+    last_->resultType = array ? "T[]" : "T";
+    return *this;
+  }
   // "New", also reached by calling the class table.
   template <class F>
   ClassBuilder& Constructor(F f) {
@@ -89,16 +124,14 @@ class ClassBuilder {
 
   template <class G>
   ClassBuilder& ReadOnly(const std::string& name, G get) {
-    Member& m = info_.AddMember(name, Member::Kind::Property);
-    last_ = nullptr;
+    Member& m = Mark(info_.AddMember(name, Member::Kind::Property));
     m.get = MakeGetter(std::move(get));
     m.set.reset();
     return *this;
   }
   template <class G, class S>
   ClassBuilder& Property(const std::string& name, G get, S set) {
-    Member& m = info_.AddMember(name, Member::Kind::Property);
-    last_ = nullptr;
+    Member& m = Mark(info_.AddMember(name, Member::Kind::Property));
     m.get = MakeGetter(std::move(get));
     m.set = MakeSetter(std::move(set));
     return *this;
@@ -111,15 +144,13 @@ class ClassBuilder {
 
   template <class G>
   ClassBuilder& StaticReadOnly(const std::string& name, G get) {
-    Member& m = info_.AddMember(name, Member::Kind::StaticProperty);
-    last_ = nullptr;
+    Member& m = Mark(info_.AddMember(name, Member::Kind::StaticProperty));
     m.get = std::make_unique<BoundCallable<G, false>>(std::move(get));
     return *this;
   }
   template <class G, class S>
   ClassBuilder& StaticProperty(const std::string& name, G get, S set) {
-    Member& m = info_.AddMember(name, Member::Kind::StaticProperty);
-    last_ = nullptr;
+    Member& m = Mark(info_.AddMember(name, Member::Kind::StaticProperty));
     m.get = std::make_unique<BoundCallable<G, false>>(std::move(get));
     m.set = std::make_unique<BoundCallable<S, false, void, 3>>(std::move(set));
     return *this;
@@ -127,13 +158,24 @@ class ClassBuilder {
   // A plain number on the class table.
   ClassBuilder& Constant(const std::string& name, double value) {
     info_.constants.emplace_back(name, value);
+    last_ = nullptr;
+    lastMember_ = nullptr;
+    lastConstant_ = name;
     return *this;
   }
 
  private:
   void Add(const std::string& name, Member::Kind kind, std::unique_ptr<Callable> c) {
     last_ = c.get();
+    lastMember_ = nullptr;
+    lastConstant_.clear();
     info_.AddMember(name, kind).overloads.push_back(std::move(c));
+  }
+  Member& Mark(Member& m) {
+    last_ = nullptr;
+    lastMember_ = &m;
+    lastConstant_.clear();
+    return m;
   }
   template <class G>
   static std::unique_ptr<Callable> MakeGetter(G get) {
@@ -151,6 +193,8 @@ class ClassBuilder {
 
   ClassInfo& info_;
   Callable* last_ = nullptr;
+  Member* lastMember_ = nullptr;
+  std::string lastConstant_;
 };
 
 // Starts (or continues) the registration of T under its script name.

@@ -35,6 +35,12 @@ class Callable {
 
   // Parameter names for the stubs, when the registration gives them.
   std::vector<std::string> paramNames;
+  // What it does, for the reference and the stubs.
+  std::string doc;
+  // Editor types that say more than the C++ types ("fun(go: GameObject)"), by parameter name,
+  // and the result's; `generic` declares a type variable ("T : Component").
+  std::map<std::string, std::string> paramTypes;
+  std::string resultType, generic;
 };
 
 struct ClassInfo;
@@ -46,6 +52,8 @@ struct Member {
   const ClassInfo* owner = nullptr;
   std::vector<std::unique_ptr<Callable>> overloads;  // methods and statics
   std::unique_ptr<Callable> get, set;                // properties
+  std::string doc;                                   // properties
+  std::string type;  // a property's editor type where the C++ type says too little
 };
 
 struct ClassInfo {
@@ -66,6 +74,8 @@ struct ClassInfo {
   std::map<std::string, std::unique_ptr<Member>> members;  // instance side
   std::map<std::string, std::unique_ptr<Member>> statics;  // class table side
   std::vector<std::pair<std::string, double>> constants;
+  std::map<std::string, std::string> constantDocs;
+  std::string doc;
 
   bool IsA(const ClassInfo* other) const {
     for (const ClassInfo* c = this; c; c = c->base)

@@ -56,10 +56,11 @@ int LoaderSearcher(lua_State* L) {
     name.replace(name.size() - 4, 1, ".");
   auto bytes = state->Loader().ReadFile(name);
   if (!bytes) {
-    lua_pushfstring(L, "\n\tno script '%s' through the script loader", name.c_str());
+    lua_pushfstring(L, "\n\tno script '%s' through the script loader",
+                    ScriptLoader::ScriptPath(name).c_str());
     return 1;
   }
-  std::string chunk = "@" + name;
+  std::string chunk = ScriptLoader::ChunkName(name);
   if (luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
                       chunk.c_str()) != 0)
     return lua_error(L);
@@ -259,8 +260,9 @@ void LuaState::Start() {
 
 LuaResults LuaState::DoFile(const std::string& name) {
   auto bytes = Loader().ReadFile(name);
-  if (!bytes) throw LuaError("cannot open " + name);
-  return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), "@" + name);
+  if (!bytes) throw LuaError("cannot open " + ScriptLoader::ScriptPath(name));
+  return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                  ScriptLoader::ChunkName(name));
 }
 
 namespace {

@@ -99,9 +99,21 @@ template <>
 struct LuaTypeName<LuaFunction> {
   static std::string Get() { return "function"; }
 };
+// A host callback a script passes: its parameters as the host calls it.
 template <class R, class... A>
 struct LuaTypeName<std::function<R(A...)>> {
-  static std::string Get() { return "function"; }
+  static std::string Get() {
+    std::string params;
+    int i = 0;
+    auto add = [&](std::string type) {
+      ++i;
+      params += (i > 1 ? ", a" : "a") + std::to_string(i) + ": " + type;
+    };
+    (add(TypeNameOf<A>()), ...);
+    (void)add;
+    std::string r = TypeNameOf<R>();
+    return "fun(" + params + ")" + (r == "nil" ? "" : ": " + r);
+  }
 };
 template <>
 struct LuaTypeName<LuaValue> {
@@ -129,5 +141,28 @@ template <>
 struct LuaTypeName<engine::Rect> {
   static std::string Get() { return "Rect"; }
 };
+
+// What a parameter takes: a 64-bit game number is given as a whole number or decimal text.
+template <class T>
+constexpr bool kGameNumber =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) == 8 && std::is_signed_v<T>;
+template <class T>
+struct OptionalOf {
+  static constexpr bool kGameNumber = false;
+};
+template <class T>
+struct OptionalOf<std::optional<T>> {
+  static constexpr bool kGameNumber = lua::kGameNumber<T>;
+};
+template <class T>
+std::string ParamTypeNameOf() {
+  using P = ParamType<T>;
+  if constexpr (kGameNumber<P>)
+    return "integer|string";
+  else if constexpr (OptionalOf<P>::kGameNumber)
+    return "integer|string?";
+  else
+    return TypeNameOf<T>();
+}
 
 }  // namespace lua

@@ -66,6 +66,12 @@ void ScriptLoader::AddBundle(const std::string& shortName,
   if (bundle) bundles_[shortName] = std::move(bundle);
 }
 
+std::string ScriptLoader::ScriptPath(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  while (name.rfind("./", 0) == 0) name.erase(0, 2);
+  return WithLuaEnding(std::move(name));
+}
+
 std::string ScriptLoader::BundleNameFor(const std::string& name) {
   size_t split = FolderSplit(name);
   if (split == std::string::npos) return "lua";

@@ -43,6 +43,11 @@ class ScriptLoader {
   // "Logic/Game" -> "Game.lua.bytes".
   static std::string AssetNameFor(const std::string& name);
   static bool IsFullPath(const std::string& path);
+  // The one form a script is named in, in tracebacks, reload messages and warnings: its path
+  // inside the script root with its ending ("Logic/Game" and "./Logic/Game.lua" ->
+  // "Logic/Game.lua"); ChunkName is the same as a chunk name ("@Logic/Game.lua").
+  static std::string ScriptPath(std::string name);
+  static std::string ChunkName(const std::string& name) { return "@" + ScriptPath(name); }
 
  protected:
   std::optional<std::vector<uint8_t>> ReadFromBundles(const std::string& name) const;

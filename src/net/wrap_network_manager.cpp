@@ -23,22 +23,38 @@ int CallMethod(lua_State* L) {
 
 VUZ_LUA_BINDING(NetworkManager) {
   lua::Class<NetworkManager>("NetworkManager")
+      .Doc(
+          "The socket manager: one connection to AppConst.SocketAddress:SocketPort; each received "
+          "message reaches the script function Network.OnSocket(eventId, buffer) on the main "
+          "thread, once a frame.")
       .Module("Harnwick")
       .Base<vuz::Manager>()
       .Method("OnInit", &NetworkManager::OnInit)
+      .Doc("Calls the script function Network.Start.")
       .Method("Unload", &NetworkManager::Unload)
+      .Doc("Calls the script function Network.Unload.")
       .RawMethod("CallMethod", CallMethod, {"string", "..."}, "any[]?")
       .Params({"func"})
+      .Doc(
+          "Calls the script function Network.`func` with the further arguments and returns its "
+          "results as an array.")
       .Static("AddEvent",
               [](int id, const std::shared_ptr<ByteBuffer>& data) {
                 NetworkManager::AddEvent(id, data);
               })
       .Params({"id", "data"})
+      .Doc("Queues event `id` with `data` for the next delivery to Network.OnSocket; any thread.")
       .Method("SendConnect", &NetworkManager::SendConnect)
+      .Doc(
+          "Connects to AppConst.SocketAddress and SocketPort, closing the previous connection "
+          "first (its undelivered events are dropped).")
       .Method("SendMessage",
               [](NetworkManager& m, const std::shared_ptr<ByteBuffer>& buffer) {
                 if (!buffer) throw lua::ConversionError("expected a ByteBuffer, got nil");
                 return m.SendMessage(buffer);
               })
-      .Params({"buffer"});
+      .Params({"buffer"})
+      .Doc(
+          "Sends the buffer's bytes as one message, then closes the buffer (also when it is not "
+          "sent). A payload holds 2 to 65,535 bytes; nil raises an error.");
 }

@@ -5,7 +5,12 @@
 VUZ_LUA_BINDING(LuaMonoComponent) {
   using vuz::LuaMonoComponent;
   lua::Class<LuaMonoComponent>("LuaMonoComponent")
+      .Doc("Relays its own lifecycle to one script function.")
       .Base<engine::Component>()
       .Method("SetLuaCallback", &LuaMonoComponent::SetLuaCallback)
-      .Params({"luaCall"});
+      .Params({"luaCall"})
+      .Doc(
+          "Sets `luaCall(event)`, called with \"Awake\", \"Start\", \"Update\", \"FixedUpdate\" "
+          "(the last two not while an advert plays) and \"OnDestroy\"; replaces the previous one.")
+      .TypeOf("luaCall", "fun(event: string)");
 }

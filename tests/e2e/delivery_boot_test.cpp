@@ -207,7 +207,7 @@ TEST_F(DeliveryBootTest, FaultsOfTheGameScriptAtTheStartAreTheScripts) {
     const char* onInitOk;
     const char* logged;
   };
-  for (const Case& c : {Case{"error", "error('boom')", "Logic/Game:7: boom"},
+  for (const Case& c : {Case{"error", "error('boom')", "Logic/Game.lua:7: boom"},
                         Case{"destroys GameManager",
                              "Object.DestroyImmediate(GameObject.Find('GameManager'))\n"
                              "  Harnwick.Util.Log('after the destroy')",

@@ -72,9 +72,8 @@ TEST(LiveReloadTest, AnEditedScriptRunsInTheLiveGameAndABrokenOneLeavesTheOldCod
   EXPECT_EQ(LastCount(game.Lines(), "v3"), -1);
   bool named = false;
   for (const auto& l : game.Lines())
-    if (l.rfind("E live reload: ", 0) == 0 && l.find("Game.lua:7:") != std::string::npos)
-      named = true;
-  EXPECT_TRUE(named) << "the error names the file and line";
+    if (l.rfind("E live reload: Logic/Game.lua:7:", 0) == 0) named = true;
+  EXPECT_TRUE(named) << "the error names the file (inside content/lua) and line";
 
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(10s), 0);

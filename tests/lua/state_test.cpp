@@ -116,25 +116,28 @@ TEST_F(LuaTest, RequireAndDoFileReadThroughTheCurrentLoader) {
   loader.MakeCurrent();
   loader.files["Logic/Game"] = "Game = {loaded = (Game and Game.loaded or 0) + 1} return 'ran'";
   loader.files["common/util"] = "return {twice = function(x) return 2 * x end}";
-  loader.files["Broken"] = "error('broken script')";
+  loader.files["Logic/Broken"] = "error('broken script')";
   auto r = state.DoFile("Logic/Game");
   EXPECT_EQ(r->at(0).String(), "ran");
   EXPECT_EQ(Run("return require('common.util').twice(4)")->at(0).Number(), 8);
   EXPECT_EQ(loader.asked.back(), "common/util");
-  EXPECT_NE(ErrorOf("require 'no.such'").find("no script 'no/such'"), std::string::npos);
+  // A script is named by its path inside the script root with its ending, however it is
+  // asked for.
+  EXPECT_NE(ErrorOf("require 'no.such'").find("no script 'no/such.lua'"), std::string::npos);
   try {
     state.DoFile("Absent");
     FAIL();
   } catch (const lua::LuaError& e) {
-    EXPECT_EQ(e.Message(), "cannot open Absent");
+    EXPECT_EQ(e.Message(), "cannot open Absent.lua");
   }
   try {
-    state.DoFile("Broken");
+    state.DoFile("Logic/Broken");
     FAIL();
   } catch (const lua::LuaError& e) {
-    EXPECT_NE(e.Message().find("Broken:1: broken script"), std::string::npos);
-    EXPECT_FALSE(e.Traceback().empty());
+    EXPECT_EQ(e.Message().rfind("Logic/Broken.lua:1: broken script", 0), 0u) << e.Message();
+    EXPECT_NE(e.Traceback().find("Logic/Broken.lua:1:"), std::string::npos) << e.Traceback();
   }
+  EXPECT_EQ(ErrorOf("require 'Logic.Broken'").rfind("Logic/Broken.lua:1: broken script", 0), 0u);
 }
 
 TEST_F(LuaTest, FileModeReadsFromSearchPaths) {

@@ -51,13 +51,15 @@ void Note(int voice, VoiceState state) {
 
 }  // namespace
 
-int AudioMixer::Play(const AudioClip& clip, bool loop, float volume, Vec3 position, bool oneShot) {
+int AudioMixer::Play(const AudioClip& clip, bool loop, float volume, Vec3 position, bool oneShot,
+                     float pitch) {
   LiveVoice v;
-  if (AudioOutput* out = Output()) v.channel = out->Start(clip, loop, volume);
+  if (AudioOutput* out = Output()) v.channel = out->Start(clip, loop, volume, pitch);
   Mixer& m = M();
   const int id = m.nextId++;
   m.live.emplace(id, v);
-  m.record.push_back(AudioPlayRecord{clip.Name(), position, loop, oneShot, VoiceState::Playing});
+  m.record.push_back(
+      AudioPlayRecord{clip.Name(), position, loop, oneShot, VoiceState::Playing, volume, pitch});
   if (m.record.size() > kRecordLimit) {
     m.record.pop_front();
     ++m.firstRecorded;

@@ -21,6 +21,8 @@ struct AudioPlayRecord {
   bool loop = false;
   bool oneShot = false;
   VoiceState state = VoiceState::Playing;
+  float volume = 1;
+  float pitch = 1;
 };
 
 class AudioMixer {
@@ -28,7 +30,8 @@ class AudioMixer {
   static constexpr size_t kRecordLimit = 256;
 
   // A voice id, never used again in the process.
-  static int Play(const AudioClip& clip, bool loop, float volume, Vec3 position, bool oneShot);
+  static int Play(const AudioClip& clip, bool loop, float volume, Vec3 position, bool oneShot,
+                  float pitch = 1);
   static void Pause(int voice);
   static void Resume(int voice);
   static void Stop(int voice);

@@ -8,7 +8,8 @@ namespace engine {
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
-  virtual int Start(const AudioClip& clip, bool loop, float volume) = 0;
+  // pitch scales the speed and the frequency (1 as recorded, 2 an octave up and twice as fast).
+  virtual int Start(const AudioClip& clip, bool loop, float volume, float pitch) = 0;
   virtual void Pause(int channel) = 0;
   virtual void Resume(int channel) = 0;
   virtual void Stop(int channel) = 0;

@@ -1,6 +1,8 @@
 #include "engine/audio/audio_source.h"
 
 #include <unordered_map>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/destruction.h"
@@ -20,7 +22,8 @@ void AudioSource::Play() {
   Stop();
   AudioClip* clip = clip_.Get();
   if (!clip) return;
-  voice_ = AudioMixer::Play(*clip, loop, mute ? 0.0f : volume, GetTransform().Position(), oneShot_);
+  voice_ = AudioMixer::Play(*clip, loop, mute ? 0.0f : volume, GetTransform().Position(), oneShot_,
+                            Pitch());
   state_ = State::Playing;
   played_ = 0;
 }
@@ -52,12 +55,14 @@ std::unordered_map<const AudioClip*, int>& OneShots() {
 }
 }  // namespace
 
-bool AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position) {
+bool AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position, float volume, float pitch) {
   if (!clip || OneShots()[clip] >= kMaxOneShotsPerClip) return false;
   SceneObject* holder = SceneObject::Create("One shot audio");
   holder->GetTransform().SetPosition(position);
   auto* source = holder->AddComponent<AudioSource>();
   source->oneShot_ = true;
+  source->volume = volume;
+  source->pitch = pitch;
   source->clip_ = clip;
   source->Play();
   // With no clip there is nothing to wait for.
@@ -70,9 +75,19 @@ bool AudioSource::PlayClipAtPoint(AudioClip* clip, Vec3 position) {
   return true;
 }
 
+void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
+  if (mute) return;
+  PlayClipAtPoint(clip, GetTransform().Position(), volume * volumeScale, pitch);
+}
+
+float AudioSource::Pitch() const {
+  // A NaN pitch plays as recorded rather than reaching the resampler.
+  return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.5f, 2.0f);
+}
+
 void AudioSource::Update() {
   if (state_ != State::Playing) return;
-  played_ += Time::DeltaTime();
+  played_ += Time::DeltaTime() * Pitch();
   AudioClip* clip = clip_.Get();
   bool ended = !clip || (!loop && clip->Length() >= 0 && played_ >= clip->Length()) ||
                (!loop && clip->Length() < 0);

@@ -13,6 +13,9 @@ namespace engine {
 class AudioSource : public Component {
  public:
   float volume = 1;
+  // Speed and frequency together: 1 as recorded, 0.5 an octave down (twice as long), 2 an
+  // octave up; values are clamped to 0.5..2 when a play starts.
+  float pitch = 1;
   bool loop = false;
   bool playOnAwake = false;
   bool mute = false;
@@ -30,14 +33,19 @@ class AudioSource : public Component {
   bool IsPaused() const { return state_ == State::Paused; }
 
   static constexpr int kMaxOneShotsPerClip = 4;
-  // False when nothing was started (no clip, or the clip's copies are at the cap).
-  static bool PlayClipAtPoint(AudioClip* clip, Vec3 position);
+  // Plays `clip` once at `position` on a temporary object that removes itself at the clip's
+  // end. False when nothing was started (no clip, or the clip's copies are at the cap).
+  static bool PlayClipAtPoint(AudioClip* clip, Vec3 position, float volume = 1, float pitch = 1);
+  // Plays `clip` once beside what this source plays, at its position, with its pitch and
+  // volume times volumeScale.
+  void PlayOneShot(AudioClip* clip, float volumeScale = 1);
 
   void Update() override;
   void OnDestroy() override;
 
  private:
   enum class State { Stopped, Playing, Paused };
+  float Pitch() const;
   WeakRef<AudioClip> clip_;
   State state_ = State::Stopped;
   int voice_ = -1;

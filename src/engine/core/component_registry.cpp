@@ -1,5 +1,7 @@
 #include "engine/core/component_registry.h"
 
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/core/ui_transform.h"
@@ -39,6 +41,14 @@ const ComponentClass* ComponentRegistry::Find(std::string_view name) const {
 const ComponentClass* ComponentRegistry::FindByType(std::type_index type) const {
   auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentClass*> ComponentRegistry::All() const {
+  std::vector<const ComponentClass*> out;
+  for (const auto& [name, cls] : byName_) out.push_back(cls.get());
+  std::sort(out.begin(), out.end(),
+            [](const ComponentClass* a, const ComponentClass* b) { return a->Name() < b->Name(); });
+  return out;
 }
 
 const ComponentClass* ComponentClass::Base() const {

@@ -21,6 +21,9 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, RefResolver&)> read;
   std::function<void(const Component&, Component&, const RefRemap&)> copy;
+  // For the content format reference: the form a file gives, and a component's value as JSON.
+  std::function<std::string(ClassNameOf)> describe;
+  std::function<nlohmann::json(const Component&)> write;
 };
 
 class ComponentClass {
@@ -32,6 +35,8 @@ class ComponentClass {
   bool IsA(std::string_view name) const;
   // Fields of this class and of its registered bases, bases first.
   std::vector<const FieldInfo*> AllFields() const;
+  // Fields of this class only, in registration order.
+  const std::vector<FieldInfo>& OwnFields() const { return fields_; }
   const FieldInfo* FindField(std::string_view name) const;
 
  private:
@@ -58,6 +63,10 @@ class ClassBuilder {
                             [member](const Component& from, Component& to, const RefRemap& m) {
                               FieldCodec<T>::Copy(static_cast<const C&>(from).*member,
                                                   static_cast<C&>(to).*member, m);
+                            },
+                            [](ClassNameOf name) { return FieldCodec<T>::Describe(name); },
+                            [member](const Component& c) {
+                              return FieldCodec<T>::Write(static_cast<const C&>(c).*member);
                             }});
     return *this;
   }
@@ -86,6 +95,8 @@ class ComponentRegistry {
 
   const ComponentClass* Find(std::string_view name) const;
   const ComponentClass* FindByType(std::type_index type) const;
+  // Every class by name, sorted.
+  std::vector<const ComponentClass*> All() const;
 
  private:
   ComponentClass& Add(std::string name, std::type_index type, std::type_index base);

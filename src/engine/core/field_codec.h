@@ -4,10 +4,13 @@
 // component, its class: {"ref": "Canvas/Loading", "component": "LoadingComponent"}.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -38,8 +41,20 @@ inline uint64_t RemapKey(ObjectId id) {
   return (uint64_t(id.slot) << 32) | id.generation;
 }
 
+// Besides Read and Copy, each codec names its form for the content format reference
+// (Describe, given the script name of a class by its type) and writes a value as a file would
+// give it (Write, for the defaults there).
+using ClassNameOf = std::string (*)(std::type_index);
+
 template <class T, class = void>
 struct FieldCodec;
+
+// Numbers as a file would write them: floats to six significant digits, not 0.0500000007.
+inline nlohmann::json WriteFloat(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return nlohmann::json(std::strtod(buf, nullptr));
+}
 
 // A JSON number as T, refusing values T cannot hold (converting them would be undefined).
 template <class T>
@@ -87,6 +102,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<
     }
   }
   static void Copy(const T& from, T& to, const RefRemap&) { to = from; }
+  static std::string Describe(ClassNameOf) {
+    if constexpr (std::is_same_v<T, bool>)
+      return "boolean";
+    else if constexpr (std::is_integral_v<T>)
+      return "integer";
+    else if constexpr (std::is_arithmetic_v<T>)
+      return "number";
+    else
+      return "text";
+  }
+  static nlohmann::json Write(const T& v) {
+    if constexpr (std::is_floating_point_v<T>)
+      return WriteFloat(v);
+    else
+      return nlohmann::json(v);
+  }
 };
 
 template <class T>
@@ -95,6 +126,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     v = static_cast<T>(ReadNumber<std::underlying_type_t<T>>(j));
   }
   static void Copy(const T& from, T& to, const RefRemap&) { to = from; }
+  static std::string Describe(ClassNameOf) { return "integer (enumeration)"; }
+  static nlohmann::json Write(const T& v) {
+    return nlohmann::json(static_cast<std::underlying_type_t<T>>(v));
+  }
 };
 
 inline std::vector<float> ReadFloats(const nlohmann::json& j, size_t min, size_t max) {
@@ -116,6 +151,8 @@ struct FieldCodec<Vec2> {
     v = {f[0], f[1]};
   }
   static void Copy(const Vec2& from, Vec2& to, const RefRemap&) { to = from; }
+  static std::string Describe(ClassNameOf) { return "[x, y]"; }
+  static nlohmann::json Write(const Vec2& v) { return {WriteFloat(v.x), WriteFloat(v.y)}; }
 };
 
 template <>
@@ -125,6 +162,10 @@ struct FieldCodec<Vec3> {
     v = {f[0], f[1], f.size() > 2 ? f[2] : 0.f};
   }
   static void Copy(const Vec3& from, Vec3& to, const RefRemap&) { to = from; }
+  static std::string Describe(ClassNameOf) { return "[x, y] or [x, y, z] (z 0)"; }
+  static nlohmann::json Write(const Vec3& v) {
+    return {WriteFloat(v.x), WriteFloat(v.y), WriteFloat(v.z)};
+  }
 };
 
 template <>
@@ -134,6 +175,10 @@ struct FieldCodec<Color> {
     v = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.f};
   }
   static void Copy(const Color& from, Color& to, const RefRemap&) { to = from; }
+  static std::string Describe(ClassNameOf) { return "[r, g, b] or [r, g, b, a] (0 to 1; a 1)"; }
+  static nlohmann::json Write(const Color& v) {
+    return {WriteFloat(v.r), WriteFloat(v.g), WriteFloat(v.b), WriteFloat(v.a)};
+  }
 };
 
 template <class T>
@@ -166,6 +211,13 @@ struct FieldCodec<WeakRef<T>> {
     auto it = m.find(RemapKey(from.Id()));
     to = it == m.end() ? from : WeakRef<T>(dynamic_cast<T*>(it->second));
   }
+  static std::string Describe(ClassNameOf name) {
+    if constexpr (std::is_same_v<T, SceneObject>)
+      return "reference to an object, or null";
+    else
+      return "reference to a component of class " + name(typeid(T)) + ", or null";
+  }
+  static nlohmann::json Write(const WeakRef<T>&) { return nullptr; }
 };
 
 template <class T>
@@ -182,6 +234,14 @@ struct FieldCodec<std::vector<T>> {
   static void Copy(const std::vector<T>& from, std::vector<T>& to, const RefRemap& m) {
     to.resize(from.size());
     for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], m);
+  }
+  static std::string Describe(ClassNameOf name) {
+    return "array of " + FieldCodec<T>::Describe(name);
+  }
+  static nlohmann::json Write(const std::vector<T>& v) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const T& e : v) out.push_back(FieldCodec<T>::Write(e));
+    return out;
   }
 };
 

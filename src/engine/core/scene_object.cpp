@@ -76,6 +76,25 @@ UiTransform* SceneObject::GetUiTransform() const {
   return dynamic_cast<UiTransform*>(transform_);
 }
 
+UiTransform& SceneObject::UseUiTransform() {
+  if (UiTransform* ui = GetUiTransform()) return *ui;
+  auto t = std::make_unique<UiTransform>();
+  t->owner_ = this;
+  t->class_ = ComponentRegistry::Instance().FindByType(typeid(UiTransform));
+  t->SetLocalPosition(transform_->LocalPosition());
+  t->SetLocalRotation(transform_->LocalRotation());
+  t->SetLocalScale(transform_->LocalScale());
+  UiTransform& made = *t;
+  for (auto& c : components_)
+    if (c.get() == transform_) {
+      transform_ = t.get();
+      c = std::move(t);  // frees the old one: handles to it read as destroyed
+      break;
+    }
+  if (activeInHierarchy_) Engine::Current().GetLifecycle().Activate(&made);
+  return made;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
@@ -85,6 +104,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
 }
 
 Component* SceneObject::AddComponent(const ComponentClass& cls) {
+  if (cls.Name() == "UiTransform" && !GetUiTransform()) return &UseUiTransform();
   if (cls.IsA("Transform")) {
     Log::Error("an object has exactly one transform; cannot add " + cls.Name() + " to " + name_);
     return nullptr;

@@ -45,6 +45,9 @@ class SceneObject : public Object {
 
   Transform& GetTransform() const { return *transform_; }
   UiTransform* GetUiTransform() const;
+  // Makes this a UI element: a plain transform is replaced by a UiTransform with the same
+  // local placement (handles to the old transform then read as destroyed).
+  UiTransform& UseUiTransform();
   SceneObject* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
 

@@ -66,26 +66,46 @@ VUZ_LUA_BINDING(ComponentSearch) {
                 return InChildren(o, cls, in);
               })
       .Params({"className", "includeInactive"})
+      .Doc(
+          "The first component of class `className` (or a class derived from it) on this object "
+          "or below it, pre-order; nil when none. Inactive objects and their subtrees are skipped "
+          "unless includeInactive. An unknown class name raises an error.")
+      .ClassByName("className")
       .Method("GetComponentsInChildren",
               [](SceneObject& o, const std::string& cls, std::optional<bool> in) {
                 return AllInChildren(o, cls, in);
               })
       .Params({"className", "includeInactive"})
+      .Doc(
+          "Every component of class `className` on this object and below it, pre-order, as an "
+          "array (empty when none); inactive subtrees are skipped unless includeInactive. An "
+          "unknown class name raises an error.")
+      .ClassByName("className", true)
       .Method("GetComponentInParent",
               [](SceneObject& o, const std::string& cls) { return InParent(o, cls); })
-      .Params({"className"});
+      .Params({"className"})
+      .Doc(
+          "The first component of class `className` on this object or its nearest ancestor that "
+          "has one; nil when none. An unknown class name raises an error.")
+      .ClassByName("className");
   lua::Class<Component>("Component")
       .Method("GetComponentInChildren",
               [](Component& c, const std::string& cls, std::optional<bool> in) {
                 return InChildren(c.GetGameObject(), cls, in);
               })
       .Params({"className", "includeInactive"})
+      .Doc("As GameObject:GetComponentInChildren, from this component's object.")
+      .ClassByName("className")
       .Method("GetComponentsInChildren",
               [](Component& c, const std::string& cls, std::optional<bool> in) {
                 return AllInChildren(c.GetGameObject(), cls, in);
               })
       .Params({"className", "includeInactive"})
+      .Doc("As GameObject:GetComponentsInChildren, from this component's object.")
+      .ClassByName("className", true)
       .Method("GetComponentInParent",
               [](Component& c, const std::string& cls) { return InParent(c.GetGameObject(), cls); })
-      .Params({"className"});
+      .Params({"className"})
+      .Doc("As GameObject:GetComponentInParent, from this component's object.")
+      .ClassByName("className");
 }

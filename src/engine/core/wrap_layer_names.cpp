@@ -4,9 +4,12 @@
 
 VUZ_LUA_BINDING(LayerNames) {
   lua::StaticClass("LayerMask")
+      .Doc("The scene's named layers. \"Default\" is layer 0.")
       .Static("NameToLayer",
               [](const std::string& name) { return engine::LayerNames::NameToLayer(name); })
       .Params({"layerName"})
+      .Doc("The number of the layer named `layerName`; -1 for an unknown name.")
       .Static("LayerToName", [](int layer) { return engine::LayerNames::LayerToName(layer); })
-      .Params({"layer"});
+      .Params({"layer"})
+      .Doc("The name of layer `layer`; \"\" for an unnamed layer.");
 }

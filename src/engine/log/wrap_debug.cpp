@@ -29,10 +29,16 @@ int Write(lua_State* L) {
 
 VUZ_LUA_BINDING(Debug) {
   lua::StaticClass("Debug")
+      .Doc(
+          "The log. Any value is written as tostring shows it; the log goes to stderr and, in a "
+          "packed game, to the log file in the data folder.")
       .RawStatic("Log", Write<engine::LogLevel::Info>, {"any"}, "nil")
       .Params({"message"})
+      .Doc("Writes an information line.")
       .RawStatic("LogWarning", Write<engine::LogLevel::Warning>, {"any"}, "nil")
       .Params({"message"})
+      .Doc("Writes a warning line.")
       .RawStatic("LogError", Write<engine::LogLevel::Error>, {"any"}, "nil")
-      .Params({"message"});
+      .Params({"message"})
+      .Doc("Writes an error line (with no traceback; use debug.traceback for one).");
 }

@@ -26,9 +26,16 @@ double Range(double min, double max) {
 
 VUZ_LUA_BINDING(Random) {
   lua::StaticClass("Random")
+      .Doc("The engine's one random generator; every draw in the game follows from its seed.")
       .Static("InitState", [](int32_t seed) { engine::Random::InitState(seed); })
       .Params({"seed"})
+      .Doc("Reseeds the generator: every later draw, anywhere, follows from `seed`.")
       .Static("Range", Range)
       .Params({"min", "max"})
-      .StaticReadOnly("value", [] { return engine::Random::Value(); });
+      .Doc(
+          "With two whole numbers, a whole number from min to max-1 (min when the range is "
+          "empty); otherwise a number from min to max, both included. Bounds that are not finite "
+          "raise an error.")
+      .StaticReadOnly("value", [] { return engine::Random::Value(); })
+      .Doc("A number from 0 to 1, both included.");
 }

@@ -16,24 +16,30 @@ VUZ_LUA_BINDING(ColliderShapes) {
             c.isTrigger = v;
             c.Refresh();
           })
+      .Doc(
+          "A trigger reports contacts but does not push; the change counts from the next physics "
+          "step.")
       .Property(
           "offset", [](Collider2D& c) { return c.offset; },
           [](Collider2D& c, engine::Vec2 v) {
             c.offset = v;
             c.Refresh();
-          });
+          })
+      .Doc("The shape's centre relative to the object, in world units; counts from the next step.");
   lua::Class<BoxCollider2D>("BoxCollider2D")
       .Property(
           "size", [](BoxCollider2D& c) { return c.size; },
           [](BoxCollider2D& c, engine::Vec2 v) {
             c.size = v;
             c.Refresh();
-          });
+          })
+      .Doc("Width and height of the box in world units; counts from the next step.");
   lua::Class<CircleCollider2D>("CircleCollider2D")
       .Property(
           "radius", [](CircleCollider2D& c) { return c.radius; },
           [](CircleCollider2D& c, float v) {
             c.radius = v;
             c.Refresh();
-          });
+          })
+      .Doc("Radius of the circle in world units; counts from the next step.");
 }

@@ -32,9 +32,12 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Emit(int n) {
+  Emit(n, GetTransform().Position());
+}
+
+void ParticleSystem::Emit(int n, Vec3 at) {
   if (n <= 0) return;
-  Vec3 at = GetTransform().Position();
-  n = std::min(n, maxParticles - int(particles_.size()));
+  n = std::min(n, std::min(maxParticles, kParticleLimit) - int(particles_.size()));
   for (int i = 0; i < n; ++i) {
     float a = Random::Range(0.0f, 6.2831853f);
     Particle p;

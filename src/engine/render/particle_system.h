@@ -46,9 +46,13 @@ class ParticleSystem : public Component {
   void OnEnable() override;
   void Update() override;
 
- private:
+  // n particles at the object's position, or at world point `at`; at most maxParticles (and
+  // never more than kParticleLimit) live at once.
   void Emit(int n);
+  void Emit(int n, Vec3 at);
+  static constexpr int kParticleLimit = 10000;
 
+ private:
   std::vector<Particle> particles_;
   bool playing_ = false;
   float cycleTime_ = 0;

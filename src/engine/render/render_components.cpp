@@ -15,7 +15,8 @@ VUZ_REGISTER_COMPONENT(AudioSource, Component) {
   c.Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("mute", &AudioSource::mute);
+      .Field("mute", &AudioSource::mute)
+      .Field("pitch", &AudioSource::pitch);
 }
 
 }  // namespace engine

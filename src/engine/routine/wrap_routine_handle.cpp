@@ -4,5 +4,7 @@
 
 VUZ_LUA_BINDING(RoutineHandle) {
   lua::Class<engine::RoutineHandle>("RoutineHandle")
-      .ReadOnly("isValid", [](engine::RoutineHandle& h) { return bool(h); });
+      .Doc("A started host routine.")
+      .ReadOnly("isValid", [](engine::RoutineHandle& h) { return bool(h); })
+      .Doc("Whether the routine still runs.");
 }

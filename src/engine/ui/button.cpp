@@ -21,6 +21,12 @@ struct FieldCodec<PersistentCall> {
     to.value = from.value;
     FieldCodec<WeakRef<SceneObject>>::Copy(from.target, to.target, m);
   }
+  static std::string Describe(ClassNameOf) {
+    return "{\"target\": reference to an object, \"call\": \"SetActive\", \"value\": boolean}";
+  }
+  static nlohmann::json Write(const PersistentCall& v) {
+    return {{"target", nullptr}, {"call", v.call}, {"value", v.value}};
+  }
 };
 
 void Button::Click() {

@@ -33,18 +33,33 @@ RequestRef Get(const std::string& url, lua::LuaFunction onDone, std::optional<do
 
 VUZ_LUA_BINDING(WebRequest) {
   lua::Class<WebRequest>("WebRequest")
+      .Doc(
+          "An HTTP(S) GET run on the background thread; shipped content (jar:file://) is read "
+          "from the package.")
       .NoEq()
       .Static("Get", &Get)
       .Params({"url", "onDone", "timeoutSeconds"})
+      .Doc(
+          "Starts a GET of `url` and returns the request; `onDone(request)` is called on the main "
+          "thread once it has finished, well or not (an error in it is logged). timeoutSeconds 0 "
+          "or nil: the default limit.")
+      .TypeOf("onDone", "fun(request: WebRequest)|nil")
       .ReadOnly("url", &WebRequest::Url)
+      .Doc("The address asked for.")
       .ReadOnly("isDone", &WebRequest::IsDone)
+      .Doc("True once finished, well or not.")
       .ReadOnly("responseCode", [](WebRequest& r) { return double(r.Status()); })
+      .Doc("The HTTP status (0 before an answer or when none came).")
       .ReadOnly("text", &WebRequest::Text)
+      .Doc("The body as text.")
       .ReadOnly("bytes", &WebRequest::Bytes)
+      .Doc("The body as a byte string.")
       .ReadOnly("error",
                 [](WebRequest& r) -> std::optional<std::string> {
                   if (!r.HasError()) return std::nullopt;
                   return r.Error();
                 })
-      .Method("Abort", &WebRequest::Abort);
+      .Doc("nil on success; else what went wrong (a network error or an HTTP error status).")
+      .Method("Abort", &WebRequest::Abort)
+      .Doc("Stops the request; onDone is still called, with an error.");
 }

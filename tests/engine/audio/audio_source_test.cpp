@@ -1,7 +1,10 @@
 // Audio sources on the SDL mixer's dummy driver, observed through the play record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
@@ -81,6 +84,27 @@ TEST_F(AudioSourceTest, OneClipSoundsAtMostTheCapAtOnceAndFreesItsPlacesAsCopies
   engine.RunFrames(20);
 }
 
+// The device plays a resampled copy; the source's clock runs at the pitch too.
+TEST_F(AudioSourceTest, APitchedClipSoundsOnTheDeviceAndEndsAtItsPitchedLength) {
+  auto clip = Clip("chime", 0.5);
+  auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
+  source->SetClip(clip.get());
+  // Given and played: out-of-range and NaN pitches are kept in bounds.
+  for (auto [given, played] : std::vector<std::pair<float, float>>{
+           {2, 2}, {0.5f, 0.5f}, {2, 2}, {7, 2}, {0.1f, 0.5f}, {std::nanf(""), 1}}) {
+    source->pitch = given;
+    source->Play();
+    EXPECT_FLOAT_EQ(AudioMixer::Record().back().pitch, played) << given;
+  }
+  source->pitch = 2;
+  source->Play();
+  engine.RunFrames(12);  // 0.2 s: a 0.5 s clip at twice the speed still sounds
+  EXPECT_TRUE(source->IsPlaying());
+  engine.RunFrames(6);  // 0.3 s: past its 0.25 s
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_FALSE(log->Contains("cannot decode"));
+}
+
 TEST_F(AudioSourceTest, NoClipPlaysNothing) {
   auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
   source->Play();
@@ -95,7 +119,7 @@ TEST_F(AudioSourceTest, NoClipPlaysNothing) {
 class ChannelLedger : public engine::AudioOutput {
  public:
   explicit ChannelLedger(std::map<int, std::string>* channels) : channels_(channels) {}
-  int Start(const engine::AudioClip&, bool, float) override {
+  int Start(const engine::AudioClip&, bool, float, float) override {
     (*channels_)[next_] = "playing";
     return next_++;
   }

@@ -279,6 +279,13 @@ TEST_F(LifecycleTest, ComponentsAreFoundByClassAndByRegisteredName) {
   EXPECT_EQ(go->AddComponent("NoSuchClass"), nullptr);
   EXPECT_TRUE(log->Contains("no component class named NoSuchClass", LogLevel::Error));
   EXPECT_EQ(go->AddComponent("Transform"), nullptr);
+  // A plain transform becomes a UiTransform once, in place, keeping the local placement.
+  go->GetTransform().SetLocalPosition({3, 4, 5});
+  Component* ui = go->AddComponent("UiTransform");
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui, go->GetUiTransform());
+  EXPECT_EQ(&go->GetTransform(), ui);
+  EXPECT_FLOAT_EQ(go->GetTransform().LocalPosition().y, 4);
   EXPECT_EQ(go->AddComponent("UiTransform"), nullptr);
   EXPECT_EQ(go->Components().size(), 3u);
 }
