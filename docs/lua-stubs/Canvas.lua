@@ -4,6 +4,7 @@
 --- The root of a UI tree; a root canvas's rectangle follows the screen (in canvas units, scaled from the reference resolution). UI objects built from code go below one.
 ---@class Canvas : Component
 ---@field overrideSorting boolean # A nested canvas with this set sorts on its own instead of with its parent.
+---@field scaleFactor number # Screen pixels per canvas unit: 1 unless a CanvasScaler on this root canvas lays it out at a reference resolution. (read-only)
 ---@field sortingOrder integer # Drawing order among canvases (higher on top).
 ---@field worldCamera Camera # The camera the canvas draws with; nil draws it as a screen overlay.
 Canvas = {}

@@ -3,6 +3,7 @@
 
 --- A block: descends one unit per physics step, shows its hit points in short form, loses a bullet's attack on each hit (with a flash) and, at zero, plays its death effects and calls the death callback once.
 ---@class Enemy : Component
+---@field descentPerStep number # How far the block descends each physics step, in canvas units (1 by default; the sample raises it with the level).
 ---@field enemyType integer # The block type.
 ---@field overflowY number # The local y of the overflow line (-420).
 Enemy = {}

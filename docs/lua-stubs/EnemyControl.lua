@@ -8,6 +8,7 @@
 ---@field BoomEffect3 GameObject # Burst effect template of type 3.
 ---@field BoomEffect4 GameObject # Burst effect template of type 4.
 ---@field CordonComp GameObject # The warning line's object.
+---@field generateInterval number # Seconds between two rows of blocks (floored at 0.2 s; the sample shortens it with the level).
 EnemyControl = {}
 
 --- Plays burst effect `type` (1 to 4; others use 1) at `localPos` in the field.

@@ -7,6 +7,7 @@
 #include "engine/assets/bundle_index.h"
 #include "engine/assets/zip_archive.h"
 #include "live_reload.h"
+#include "scripted_game.h"
 #include "support/temp_dir.h"
 
 namespace deliverytest {
@@ -25,11 +26,7 @@ class ModuleReloadTest : public ::testing::Test {
   // The sample game (with `extra` scripts) packed and booted, with a live reload on its
   // sources.
   void Boot(const std::map<std::string, std::string>& extra = {}) {
-    fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
-    for (const auto& [path, text] : extra) WriteFile(content / path, text);
-    auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                        {content.string(), dir / "package"});
-    ASSERT_EQ(pack.exitCode, 0);
+    ASSERT_FALSE(e2etest::PackScriptedGame(dir.path(), "", {}, extra).empty());
     game = std::make_unique<DeliveryGame>(dir / "persistent", engine::RuntimePlatform::Android,
                                           dir / "package");
     ASSERT_TRUE(game->Boot()) << game->LogText();
@@ -67,7 +64,7 @@ TEST_F(ModuleReloadTest, ThePlayFieldReloadedDuringALevelKeepsTheLevelsRules) {
   edited.replace(edited.rfind("return PlayField"), 0,
                  "function PlayField.FieldNow() return PlayField.field end\n");
   Edit("lua/Logic/PlayField.lua", edited);
-  ASSERT_EQ(game->log->Count("live reload: Logic/PlayField reloaded"), 1) << game->LogText();
+  ASSERT_EQ(game->log->Count("live reload: Logic/PlayField.lua reloaded"), 1) << game->LogText();
   ASSERT_TRUE(game->RunScript(R"(
     local PF = require("Logic/PlayField")
     assert(PF == Before.pf, "the module table keeps its identity")

@@ -31,15 +31,9 @@ std::string GameScript(const std::string& onInitOk, const std::string& atLoad = 
 
 // The sample content with its Game.lua (or a line of Main.lua) replaced, packed.
 std::string PackBroken(const fs::path& dir, const std::string& game, const std::string& mainTail) {
-  fs::path content = dir / "content";
-  fs::copy(VUZ_BINARY_DIR "/content-staged", content, fs::copy_options::recursive);
-  if (!game.empty()) testsupport::WriteFile(content / "lua/Logic/Game.lua", game);
-  testsupport::WriteFile(content / "lua/Main.lua",
-                         testsupport::ReadFile(content / "lua/Main.lua") + mainTail);
-  auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                      {content.string(), (dir / "package").string()});
-  EXPECT_EQ(pack.exitCode, 0);
-  return (dir / "package").string();
+  e2etest::ContentFiles files;
+  if (!game.empty()) files["lua/Logic/Game.lua"] = game;
+  return e2etest::PackScriptedGame(dir, mainTail, {}, files);
 }
 
 TEST(StartErrorTest, AHeadlessRunWhoseScriptsFailAtStartStopsWithExitCode1) {
@@ -50,8 +44,8 @@ TEST(StartErrorTest, AHeadlessRunWhoseScriptsFailAtStartStopsWithExitCode1) {
   for (const Case& c :
        {Case{"Main.lua", "", "\nerror('main boom')\n", "Main.lua:24: main boom"},
         Case{"Game.lua at load", GameScript("", "error('load boom')\n"), "",
-             "Logic/Game:2: load boom"},
-        Case{"Game.OnInitOK", GameScript("error('init boom')"), "", "Logic/Game:3: init boom"}}) {
+             "Logic/Game.lua:2: load boom"},
+        Case{"Game.OnInitOK", GameScript("error('init boom')"), "", "Logic/Game.lua:3: init boom"}}) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
     std::string package = PackBroken(dir.path(), c.game, c.mainTail);

@@ -20,6 +20,8 @@ VUZ_LUA_BINDING(Canvas) {
       .Field("overrideSorting", &Canvas::overrideSorting)
       .Doc("A nested canvas with this set sorts on its own instead of with its parent.")
       .ReadOnly("scaleFactor", &Canvas::ScaleFactor)
+      .Doc("Screen pixels per canvas unit: 1 unless a CanvasScaler on this root canvas lays it "
+           "out at a reference resolution.")
       .Property(
           "worldCamera", [](Canvas& c) { return c.worldCamera.Get(); },
           [](Canvas& c, engine::Camera* cam) { c.worldCamera = cam; })
