@@ -35,13 +35,6 @@ end
 return Game
 )";
 
-int CountMatching(const std::vector<std::string>& lines, const std::string& pattern) {
-  std::regex re(pattern);
-  int n = 0;
-  for (const auto& l : lines) n += std::regex_search(l, re);
-  return n;
-}
-
 using testsupport::Joined;
 
 class PlayFieldProcessTest : public ::testing::Test {
@@ -61,22 +54,24 @@ TEST_F(PlayFieldProcessTest, BlocksDieWithTheirEffectsAndTheToughOneReachesTheLi
   auto run = RunProgram(testsupport::GameExecutable(), Args(package, "8"));
   std::string all = Joined(run.lines);
   EXPECT_EQ(run.exitCode, 0) << all;
-  EXPECT_EQ(CountMatching(run.lines, "^E "), 0) << all;
-  EXPECT_EQ(CountMatching(run.lines, "Level: started"), 1) << all;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^E "), 0) << all;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "Level: started"), 1) << all;
   // Exactly used up: "0" left of the initial 2; the coins or stars are already flying.
-  EXPECT_GE(CountMatching(run.lines, "block died, 0 of 2, type 1, effects [1-9]"), 1) << all;
-  EXPECT_GE(CountMatching(run.lines, "block died, 0 of 2, type 5, effects [1-9]"), 1) << all;
-  EXPECT_GE(CountMatching(run.lines, "a block reached the line"), 1) << all;
-  EXPECT_EQ(CountMatching(run.lines, "of 1000000000"), 0) << all;
+  EXPECT_GE(e2etest::CountMatching(run.lines, "block died, 0 of 2, type 1, effects [1-9]"), 1)
+      << all;
+  EXPECT_GE(e2etest::CountMatching(run.lines, "block died, 0 of 2, type 5, effects [1-9]"), 1)
+      << all;
+  EXPECT_GE(e2etest::CountMatching(run.lines, "a block reached the line"), 1) << all;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "of 1000000000"), 0) << all;
 }
 
 TEST_F(PlayFieldProcessTest, TheBuiltPackagePlaysTwentySecondsWithoutAnError) {
   auto run = RunProgram(testsupport::GameExecutable(), Args(testsupport::BuiltPackage(), "20"));
   std::string all = Joined(run.lines);
   EXPECT_EQ(run.exitCode, 0) << all;
-  EXPECT_EQ(CountMatching(run.lines, "^E "), 0) << all;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^E "), 0) << all;
   // The sample game left alone on its menu plays a demo level.
-  EXPECT_EQ(CountMatching(run.lines, "^I Level: demo start$"), 1) << all;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I Level: demo start$"), 1) << all;
 }
 
 }  // namespace

@@ -19,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::Joined;
 
-int Count(const std::vector<std::string>& lines, const std::string& pattern) {
-  std::regex re(pattern);
-  int n = 0;
-  for (const auto& l : lines) n += std::regex_search(l, re);
-  return n;
-}
-
 // The shop opens, the back key closes it, it opens again (the same panel) and stays open for
 // ten seconds, then closes; left alone, the menu then plays demos, one after the other, until
 // a tap on the third one starts a real level.
@@ -75,16 +68,16 @@ TEST(SampleGameFaultsTest, TheAttractModeLoopsStoresNothingAndWaitsWhileAPanelIs
       e2etest::RunHeadlessGame(package, dir / "persistent", "160", std::chrono::seconds(120));
   ASSERT_EQ(run.exitCode, 0);
   std::string log = Joined(run.lines);
-  EXPECT_EQ(Count(run.lines, "^E "), 0) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^E "), 0) << log;
   // One shop panel, opened twice; the back key closed it each time, not the quit question.
-  EXPECT_EQ(Count(run.lines, "^I shop panels 1$"), 1) << log;
-  EXPECT_EQ(Count(run.lines, "^I Menu: ShopPanel.* closed$"), 2) << log;
-  EXPECT_EQ(Count(run.lines, "QUIT"), 0) << log;
-  EXPECT_EQ(Count(run.lines, "^I demo while the shop was open: false$"), 1) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I shop panels 1$"), 1) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I Menu: ShopPanel.* closed$"), 2) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "QUIT"), 0) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I demo while the shop was open: false$"), 1) << log;
   // Demos loop: each says so, ends on the menu, and the next follows.
-  EXPECT_GE(Count(run.lines, "^I demo label: DEMO – tap to play$"), 2) << log;
-  EXPECT_GE(Count(run.lines, "^I Game: demo over, menu$"), 2) << log;
-  EXPECT_EQ(Count(run.lines, "^I demo label: none$"), 0) << log;
+  EXPECT_GE(e2etest::CountMatching(run.lines, "^I demo label: DEMO – tap to play$"), 2) << log;
+  EXPECT_GE(e2etest::CountMatching(run.lines, "^I Game: demo over, menu$"), 2) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I demo label: none$"), 0) << log;
   // A tap on a demo plays a real level.
   EXPECT_TRUE(std::regex_search(
       log, std::regex("I Game: demo tapped, play\nI Level: left\n(.|\n)*I Level: start\n")))
@@ -92,9 +85,10 @@ TEST(SampleGameFaultsTest, TheAttractModeLoopsStoresNothingAndWaitsWhileAPanelIs
   // Until then nothing is stored or reported.
   std::vector<std::string> demos(run.lines.begin(), std::find(run.lines.begin(), run.lines.end(),
                                                               "I Game: demo tapped, play"));
-  EXPECT_EQ(Count(demos, "game over|Services: score|level report"), 0) << log;
-  EXPECT_EQ(Count(demos, "^I stored best 0 coins 0 demos"), Count(demos, "^I stored best"));
-  EXPECT_GE(Count(demos, "^I stored best"), 10);
+  EXPECT_EQ(e2etest::CountMatching(demos, "game over|Services: score|level report"), 0) << log;
+  EXPECT_EQ(e2etest::CountMatching(demos, "^I stored best 0 coins 0 demos"),
+            e2etest::CountMatching(demos, "^I stored best"));
+  EXPECT_GE(e2etest::CountMatching(demos, "^I stored best"), 10);
 }
 
 // Sound effects off, so the only sound is the music; 500 coins in the wallet from earlier
@@ -176,12 +170,13 @@ TEST(SampleGameFaultsTest, TheGameOverWaitsForTheVideoAndTheMusicComesBackAfterI
   unsetenv("SDL_DISKAUDIOFILE");
   ASSERT_EQ(run.exitCode, 0);
   std::string log = Joined(run.lines);
-  EXPECT_EQ(Count(run.lines, "^E "), 0) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^E "), 0) << log;
   for (const char* line : {"I music after off and on: true", "I ufo after game over: false",
                            "I ufo gift after game over: 0", "I stored coins match: true",
                            "I restart interactable while pending: false",
                            "I moved under the advert: 0", "I music after the advert: true"})
-    EXPECT_EQ(Count(run.lines, std::string("^") + line + "$"), 1) << line << "\n" << log;
+    EXPECT_EQ(e2etest::CountMatching(run.lines, std::string("^") + line + "$"), 1) << line << "\n"
+                                                                                   << log;
   // The game over shows what this run earned; the wallet holds it on top of the earlier 500.
   std::smatch shown;
   ASSERT_TRUE(std::regex_search(
@@ -189,8 +184,8 @@ TEST(SampleGameFaultsTest, TheGameOverWaitsForTheVideoAndTheMusicComesBackAfterI
       << log;
   EXPECT_EQ(std::stoi(shown[2]), 500 + std::stoi(shown[1]));
   // The reward went to the level it was asked for: no restart, one continue.
-  EXPECT_EQ(Count(run.lines, "^I Level: restart$"), 0) << log;
-  EXPECT_EQ(Count(run.lines, "^I Level: continued"), 1) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I Level: restart$"), 0) << log;
+  EXPECT_EQ(e2etest::CountMatching(run.lines, "^I Level: continued"), 1) << log;
 
   // The disk driver's last part (16-bit samples, written while the run's last second went by)
   // holds the music, not silence.

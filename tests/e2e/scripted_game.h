@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +48,14 @@ inline std::string PackScriptedGame(
                                       {content.string(), package.string()});
   EXPECT_EQ(pack.exitCode, 0);
   return pack.exitCode == 0 ? package.string() : std::string();
+}
+
+// How many of a run's lines `pattern` (a regular expression) finds something in.
+inline int CountMatching(const std::vector<std::string>& lines, const std::string& pattern) {
+  std::regex re(pattern);
+  int n = 0;
+  for (const auto& l : lines) n += std::regex_search(l, re);
+  return n;
 }
 
 // A headless run of a packed game for `seconds` of game time in its own persistent folder.
