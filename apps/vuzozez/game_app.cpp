@@ -12,15 +12,21 @@
 
 #include "app/app_const.h"
 #include "app/app_settings.h"
+#include "engine/assets/package_content_digest.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/math/random.h"
 #include "engine/platform/application.h"
 #include "engine/platform/package.h"
 #include "engine/platform/screen.h"
+#include "engine/replay/replay_player.h"
+#include "engine/replay/replay_reader.h"
+#include "engine/replay/replay_recorder.h"
+#include "engine/replay/state_hash.h"
 #include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
@@ -89,10 +95,25 @@ FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
 
 }  // namespace
 
+RunOptions GameApp::WithReplay(RunOptions options, ReplayLoad& load) {
+  if (options.replay.empty()) return options;
+  std::string error;
+  auto recording = engine::ReplayReader::Read(options.replay, &error);
+  if (!recording) {
+    load.error = error;
+    return options;
+  }
+  options.screenWidth = recording->header.screenWidth;
+  options.screenHeight = recording->header.screenHeight;
+  load.recording = std::make_unique<engine::ReplayRecording>(std::move(*recording));
+  return options;
+}
+
 GameApp::GameApp(RunOptions options)
-    : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(
-          engine::EngineOptions{options_.headless || options_.fixedTime})),
+    : options_(WithReplay(std::move(options), replayLoad_)),
+      // A replay's frames take the recorded time steps, as headless frames take theirs.
+      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{
+          options_.headless || options_.fixedTime || !options_.replay.empty()})),
       output_(OutputOptionsOf(options_)),
       adCard_(options_.screenWidth, options_.screenHeight) {
   // The ad stand-in's card is drawn over the game and has the pointer while it shows.
@@ -107,6 +128,7 @@ GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
   try {
+    StartRepeatableRun();
     Boot();
     output_.Open();
     return true;
@@ -118,6 +140,43 @@ bool GameApp::Start() {
     engine::Log::Error(e.what());
   }
   return false;
+}
+
+// The seed goes in before anything draws; a replay checks that it was made for this package.
+void GameApp::StartRepeatableRun() {
+  if (!replayLoad_.error.empty()) throw StartFailure(options_.replay, "replay", replayLoad_.error);
+  std::string digest;
+  if (!options_.record.empty() || replayLoad_.recording) {
+    std::string error;
+    auto d = engine::PackageContentDigest(options_.package, &error);
+    if (!d) throw StartFailure(options_.package, "package", error);
+    digest = *d;
+  }
+  int64_t seed = options_.seed ? *options_.seed : engine::Random::ClockSeed();
+  if (replayLoad_.recording) {
+    const engine::ReplayHeader& h = replayLoad_.recording->header;
+    if (h.packageDigest != digest)
+      throw StartFailure(options_.replay, "replay",
+                         "replay made for another package (package digest " + h.packageDigest +
+                             ", this package " + digest + ")");
+    seed = h.seed;
+    player_ = std::make_unique<engine::ReplayPlayer>(*engine_, std::move(*replayLoad_.recording));
+    replayLoad_.recording.reset();
+  }
+  engine::Random::SeedRun(seed);
+  engine::Log::Info("seed " + std::to_string(seed));
+  if (!options_.record.empty()) {
+    recorder_ = std::make_unique<engine::ReplayRecorder>(
+        *engine_, options_.stateHashEvery > 0 ? options_.stateHashEvery : 60);
+    std::string error;
+    if (!recorder_->Open(options_.record, {seed, digest, options_.screenWidth, options_.screenHeight},
+                         &error))
+      throw StartFailure(options_.record, "recording", error);
+    engine::Log::Info("recording into " + options_.record);
+  }
+  if (player_)
+    engine::Log::Info("replaying " + options_.replay + ": " +
+                      std::to_string(player_->Recording().frames.size()) + " frames");
 }
 
 void GameApp::Boot() {
@@ -177,22 +236,34 @@ void GameApp::Boot() {
 }
 
 void GameApp::Frame() {
-  if (options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
+  // A replay pauses and resumes where the recording did.
+  if (!player_ && options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
     pausedByOptions_ = true;
     engine_->SetPaused(true);
   }
-  if (options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
+  if (!player_ && options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
       clock_ >= *options_.resumeAt - 1e-9) {
     resumedByOptions_ = true;
     engine_->SetPaused(false);
   }
+  if (recorder_) recorder_->BeforeFrame();
+  if (player_) player_->BeforeFrame();
   HandleWindowInput();
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   ++frames_;
+  AfterFrameChecks();
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
   output_.AfterFrame(clock_);
+}
+
+void GameApp::AfterFrameChecks() {
+  if (recorder_) recorder_->AfterFrame();
+  if (player_) player_->AfterFrame();
+  if (options_.stateHashEvery > 0 && frames_ % options_.stateHashEvery == 0)
+    engine::Log::Info("state hash at frame " + std::to_string(frames_) + ": " +
+                      engine::StateHash::Hex(engine::StateHash::Of(*engine_)));
 }
 
 void GameApp::HandleWindowInput() {
@@ -218,8 +289,9 @@ void GameApp::HandleWindowInput() {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
     } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
-      // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
-      engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
+      // Every key reaches the scripts (not while replaying); F5 and F12 also do their
+      // developer jobs here.
+      if (!player_) engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) {
         if (liveReload_)
@@ -227,14 +299,15 @@ void GameApp::HandleWindowInput() {
         else
           engine::Log::Info("F5: no --watch folder, nothing to reload");
       }
-    } else if (e.kind == Kind::FocusLost) {
+    } else if (e.kind == Kind::FocusLost && !player_) {
       engine::Input::ReleaseAllKeys();
     }
   }
-  engine::Input::FeedMouse(mouse_, mouseDown_);
+  if (!player_) engine::Input::FeedMouse(mouse_, mouseDown_);
 }
 
 bool GameApp::Done() const {
+  if (player_ && player_->Done()) return true;
   if (options_.seconds && clock_ >= *options_.seconds - 1e-9) return true;
   if (options_.frames && frames_ >= *options_.frames) return true;
   return engine_->QuitRequested();
@@ -251,13 +324,16 @@ int GameApp::Run(const std::function<bool()>& stop) {
       Frame();
       // A bounded headless run (tests, benchmarks) goes as fast as it can; an open-ended one
       // is the game being played, so it keeps real time instead of spinning a core.
-      if (!options_.headless || (!options_.seconds && !options_.frames)) Pace();
+      // A replay headless goes as fast as headless frames go.
+      if (!options_.headless || (!options_.seconds && !options_.frames && !player_)) Pace();
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  return output_.Finish() ? 0 : 1;
+  bool recorded = !recorder_ || recorder_->Finish();
+  if (player_) engine::Log::Info("replay done after " + std::to_string(frames_) + " frames");
+  return output_.Finish() && recorded ? 0 : 1;
 }
 
 void GameApp::Pace() {

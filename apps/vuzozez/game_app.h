@@ -14,6 +14,9 @@
 namespace engine {
 class Engine;
 class Package;
+class ReplayPlayer;
+class ReplayRecorder;
+struct ReplayRecording;
 }  // namespace engine
 
 namespace vuz {
@@ -43,16 +46,27 @@ class GameApp {
   const engine::Package& GetPackage() const { return *package_; }
 
  private:
+  // A replay file read before anything else: its screen replaces the options' screen.
+  struct ReplayLoad {
+    std::unique_ptr<engine::ReplayRecording> recording;
+    std::string error;
+  };
+  static RunOptions WithReplay(RunOptions options, ReplayLoad& load);
+  void StartRepeatableRun();
+  void AfterFrameChecks();
   void Boot();
   bool Done() const;
   void Pace();
   void HandleWindowInput();
 
+  ReplayLoad replayLoad_;  // first: the options are adjusted from it
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;
+  std::unique_ptr<engine::ReplayRecorder> recorder_;
+  std::unique_ptr<engine::ReplayPlayer> player_;
   vuz::AdCardView adCard_;
   // The mouse as the window reported it; a release in the same frame as its press waits a
   // frame, so a quick click is still a press and then a release.

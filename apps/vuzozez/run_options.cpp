@@ -51,6 +51,7 @@ std::string ParseScreen(const std::string& text, int& width, int& height) {
 // Flags taken as text and converted here, so every refusal reads the same way.
 struct RawValues {
   std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale;
+  std::string seed, stateHashEvery;
   std::vector<std::string> screenshotEvery;
 };
 
@@ -90,6 +91,16 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
     throw UsageError("--update-from", "expected an http:// or https:// URL, got " + o.updateFrom);
   if (given("--screenshot") && o.screenshot.empty())
     throw UsageError("--screenshot", "expected a file name, got an empty text");
+  if (given("--seed")) o.seed = ParseInteger("--seed", raw.seed);
+  if (given("--state-hash-every")) {
+    o.stateHashEvery = ParseCount("--state-hash-every", raw.stateHashEvery, "frames");
+    if (o.stateHashEvery == 0)
+      throw UsageError("--state-hash-every", "expected 1 or more frames, got 0");
+  }
+  if (given("--record") && o.record.empty())
+    throw UsageError("--record", "expected a file name, got an empty text");
+  if (given("--replay") && o.replay.empty())
+    throw UsageError("--replay", "expected a file name, got an empty text");
   if (given("--screenshot-every")) {
     o.screenshotEvery = ParseSeconds("--screenshot-every", raw.screenshotEvery.at(0));
     if (*o.screenshotEvery <= 0)
@@ -149,6 +160,16 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
   app.add_option("--update-from", o.updateFrom,
                  "update server base URL (sets WebUrl and turns UpdateMode on), for example "
                  "http://127.0.0.1:8765/StreamingAssets/");
+  app.add_option("--seed", raw.seed,
+                 "seed of every random draw (default: from the clock; the log names it)");
+  auto* record = app.add_option("--record", o.record,
+                                "record the run's time steps and input into this replay file");
+  app.add_option("--replay", o.replay,
+                 "play a replay file's frames instead of live input; the run ends after its "
+                 "last frame")
+      ->excludes(record);
+  app.add_option("--state-hash-every", raw.stateHashEvery,
+                 "log a hash of the scene every N frames (replays compare it)");
   app.add_option("--screenshot-every", raw.screenshotEvery,
                  "write DIR/shot-0001.png, ... every S seconds of game time")
       ->expected(2)

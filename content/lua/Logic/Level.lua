@@ -127,7 +127,6 @@ end
 function Level.Start()
   local s = {}
   Level.s = s
-  Random.InitState(7)
   s.score, s.coins, s.stars, s.level, s.killed = 0, StoredSettings.GetInt("VuzOzez_Coins", 0), 0, 1, 0
   s.over, s.continued = false, false
   PlayField.startY = 680

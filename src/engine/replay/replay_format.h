@@ -1,0 +1,33 @@
+#pragma once
+// The replay file: UTF-8 text, one record a line, each line ending in " *" and the CRC-32 of
+// the line's text before it (8 lower-case hex digits), continued from the previous line's
+// value (0 for the first line). So any changed byte, and any lost or moved line, is found at
+// its line; the file is written line by line as the run goes, so a crash keeps every frame
+// before it. The lines, in order:
+//
+//   vuzozez-replay 1                 format and version
+//   seed -42                         the run's seed
+//   package 3fa9...                  the package's content digest (SHA-256, hexadecimal)
+//   screen 1080 1920                 the game screen in pixels
+//   f ITEM ...                       one line per frame, in frame order
+//   end 1234                         the number of frames; its absence means a cut file
+//
+// Items of a frame line, in this order, each optional:
+//   t STEP       the frame's time step in seconds (shortest decimal that reads back exactly);
+//                it holds for the following frames until another t (the first frame has one)
+//   pause        the application paused before this frame; `resume`: it resumed
+//   p F X Y PH K a pointer sample: finger F, position X Y in game-screen pixels from the
+//                bottom-left corner (shortest exact decimals), phase PH (b began: down after
+//                up, h held, e ended: up after down, o up and hovering), kind K (t touch,
+//                m mouse)
+//   k CODE D     a key handed in: its key code, D = d (down) or u (up)
+//   h HASH       the scene's state hash after the frame (16 hex digits)
+namespace engine::replay_format {
+
+constexpr const char* kMagic = "vuzozez-replay";
+constexpr int kVersion = 1;
+// A frame line far longer than any real frame's input is damage, not input.
+constexpr size_t kMaxLineBytes = 64 * 1024;
+constexpr size_t kMaxItemsPerFrame = 1024;
+
+}  // namespace engine::replay_format

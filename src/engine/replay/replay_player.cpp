@@ -1,0 +1,34 @@
+#include "engine/replay/replay_player.h"
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/replay/state_hash.h"
+
+namespace engine {
+
+ReplayPlayer::ReplayPlayer(Engine& engine, ReplayRecording recording)
+    : engine_(engine), recording_(std::move(recording)) {}
+
+void ReplayPlayer::BeforeFrame() {
+  if (Done()) return;
+  ReplayFrame& f = recording_.frames[next_];
+  engine_.GetTime().frameDelta = f.timeStep;
+  if (f.paused) engine_.SetPaused(*f.paused);
+  Input::PlayFrame(std::move(f.input));
+}
+
+void ReplayPlayer::AfterFrame() {
+  if (Done()) return;
+  const ReplayFrame& f = recording_.frames[next_++];
+  if (!f.stateHash || partedAt_) return;
+  uint64_t now = StateHash::Of(engine_);
+  if (now != *f.stateHash) {
+    partedAt_ = long(next_);
+    Log::Warning("replay parts from the recording at frame " + std::to_string(next_) +
+                 ": state hash " + StateHash::Hex(now) + ", recorded " +
+                 StateHash::Hex(*f.stateHash));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/replay/replay_recorder.h"
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/replay/state_hash.h"
+
+namespace engine {
+
+ReplayRecorder::ReplayRecorder(Engine& engine, long hashEvery)
+    : engine_(engine), hashEvery_(hashEvery) {}
+
+ReplayRecorder::~ReplayRecorder() {
+  Input::SetFrameTap({});
+}
+
+bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header,
+                          std::string* error) {
+  if (!writer_.Open(path, header, error)) return false;
+  paused_ = engine_.Paused();
+  Input::SetFrameTap([this](const FrameInput& input) { frame_.input = input; });
+  return true;
+}
+
+void ReplayRecorder::BeforeFrame() {
+  frame_ = ReplayFrame{};
+  if (engine_.Paused() != paused_) {
+    paused_ = engine_.Paused();
+    frame_.paused = paused_;
+  }
+}
+
+bool ReplayRecorder::AfterFrame() {
+  if (failed_) return false;
+  frame_.timeStep = engine_.GetTime().unscaledDeltaTime;
+  if (hashEvery_ > 0 && (writer_.Frames() + 1) % hashEvery_ == 0)
+    frame_.stateHash = StateHash::Of(engine_);
+  if (!writer_.WriteFrame(frame_)) {
+    failed_ = true;
+    Log::Error("recording stopped: " + writer_.Error());
+    return false;
+  }
+  return true;
+}
+
+bool ReplayRecorder::Finish() {
+  Input::SetFrameTap({});
+  if (failed_) return false;
+  if (!writer_.Finish()) {
+    Log::Error("recording not finished: " + writer_.Error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
