@@ -266,6 +266,16 @@ void GameApp::AfterFrameChecks() {
                       engine::StateHash::Hex(engine::StateHash::Of(*engine_)));
 }
 
+void GameApp::FinishRepeatableRun() {
+  if (runFinished_) return;
+  runFinished_ = true;
+  if (recorder_) recordingOk_ = recorder_->Finish();
+  if (player_) engine::Log::Info("replay done after " + std::to_string(frames_) + " frames");
+  if (recorder_ || player_ || options_.stateHashEvery > 0)
+    engine::Log::Info("state hash at the end, frame " + std::to_string(frames_) + ": " +
+                      engine::StateHash::Hex(engine::StateHash::Of(*engine_)));
+}
+
 void GameApp::HandleWindowInput() {
   if (!output_.HasWindow()) return;
   if (releasePending_) {
@@ -318,6 +328,7 @@ int GameApp::Run(const std::function<bool()>& stop) {
     while (!Done()) {
       if (stop && stop()) {
         engine::Log::Info("stop requested: pausing and quitting");
+        FinishRepeatableRun();  // the end state is the last frame's, before the pause
         engine_->SetPaused(true);
         break;
       }
@@ -331,9 +342,8 @@ int GameApp::Run(const std::function<bool()>& stop) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  bool recorded = !recorder_ || recorder_->Finish();
-  if (player_) engine::Log::Info("replay done after " + std::to_string(frames_) + " frames");
-  return output_.Finish() && recorded ? 0 : 1;
+  FinishRepeatableRun();
+  return output_.Finish() && recordingOk_ ? 0 : 1;
 }
 
 void GameApp::Pace() {

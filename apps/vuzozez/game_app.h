@@ -54,6 +54,7 @@ class GameApp {
   static RunOptions WithReplay(RunOptions options, ReplayLoad& load);
   void StartRepeatableRun();
   void AfterFrameChecks();
+  void FinishRepeatableRun();
   void Boot();
   bool Done() const;
   void Pace();
@@ -78,6 +79,8 @@ class GameApp {
   bool pausedByOptions_ = false;
   bool resumedByOptions_ = false;
   double nextFrameWall_ = 0;
+  bool runFinished_ = false;
+  bool recordingOk_ = true;
 };
 
 }  // namespace vuz

@@ -10,7 +10,8 @@
 //   package 3fa9...                  the package's content digest (SHA-256, hexadecimal)
 //   screen 1080 1920                 the game screen in pixels
 //   f ITEM ...                       one line per frame, in frame order
-//   end 1234                         the number of frames; its absence means a cut file
+//   end 1234 HASH                    the number of frames and the state hash after the last
+//                                    (16 hex digits); its absence means a cut file
 //
 // Items of a frame line, in this order, each optional:
 //   t STEP       the frame's time step in seconds (shortest decimal that reads back exactly);

@@ -21,13 +21,15 @@ void ReplayPlayer::BeforeFrame() {
 void ReplayPlayer::AfterFrame() {
   if (Done()) return;
   const ReplayFrame& f = recording_.frames[next_++];
-  if (!f.stateHash || partedAt_) return;
+  std::optional<uint64_t> recorded = f.stateHash;
+  if (Done()) recorded = recording_.finalStateHash;
+  if (!recorded || partedAt_) return;
   uint64_t now = StateHash::Of(engine_);
-  if (now != *f.stateHash) {
+  if (now != *recorded) {
     partedAt_ = long(next_);
     Log::Warning("replay parts from the recording at frame " + std::to_string(next_) +
                  ": state hash " + StateHash::Hex(now) + ", recorded " +
-                 StateHash::Hex(*f.stateHash));
+                 StateHash::Hex(*recorded));
   }
 }
 

@@ -199,6 +199,7 @@ std::optional<ReplayRecording> ReplayReader::Parse(const std::string& bytes,
             if (frames != rec.frames.size())
               throw ReplayDamage{"end line counts " + std::to_string(frames) + " frames, the file holds " +
                                  std::to_string(rec.frames.size())};
+            rec.finalStateHash = w.Hex("state hash", 16);
             ended = true;
             break;
           }

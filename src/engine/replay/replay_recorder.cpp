@@ -46,7 +46,7 @@ bool ReplayRecorder::AfterFrame() {
 bool ReplayRecorder::Finish() {
   Input::SetFrameTap({});
   if (failed_) return false;
-  if (!writer_.Finish()) {
+  if (!writer_.Finish(StateHash::Of(engine_))) {
     Log::Error("recording not finished: " + writer_.Error());
     return false;
   }

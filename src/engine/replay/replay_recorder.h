@@ -22,6 +22,7 @@ class ReplayRecorder {
   void BeforeFrame();
   // False once the file cannot be written any more (logged once).
   bool AfterFrame();
+  // Writes the end line with the scene's state hash now; call it right after the last frame.
   bool Finish();
 
  private:

@@ -27,6 +27,7 @@ struct ReplayFrame {
 struct ReplayRecording {
   ReplayHeader header;
   std::vector<ReplayFrame> frames;
+  uint64_t finalStateHash = 0;
 };
 
 }  // namespace engine

@@ -83,9 +83,11 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
   return true;
 }
 
-bool ReplayWriter::Finish() {
+bool ReplayWriter::Finish(uint64_t finalStateHash) {
   if (!file_) return error_.empty();
-  bool ok = WriteLine("end " + std::to_string(frames_));
+  std::string end = "end " + std::to_string(frames_) + " ";
+  AppendHex(end, finalStateHash, 16);
+  bool ok = WriteLine(end);
   if (std::fclose(file_) != 0 && ok) {
     error_ = path_ + ": cannot be written: " + std::strerror(errno);
     ok = false;

@@ -20,7 +20,7 @@ class ReplayWriter {
   bool Open(const std::string& path, const ReplayHeader& header, std::string* error);
   // False once writing failed (the disk filled up); the reason is in Error().
   bool WriteFrame(const ReplayFrame& frame);
-  bool Finish();
+  bool Finish(uint64_t finalStateHash);
   const std::string& Error() const { return error_; }
   long Frames() const { return frames_; }
 
