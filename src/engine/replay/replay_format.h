@@ -22,13 +22,16 @@
 //                up, h held, e ended: up after down, o up and hovering), kind K (t touch,
 //                m mouse)
 //   k CODE D     a key handed in: its key code, D = d (down) or u (up)
+//   w N S B E    the answer to the run's N-th HTTP(S) request, settled in this frame: HTTP
+//                status S, body B and error text E in Base64 ("-" when empty)
 //   h HASH       the scene's state hash after the frame (16 hex digits)
 namespace engine::replay_format {
 
 constexpr const char* kMagic = "vuzozez-replay";
 constexpr int kVersion = 1;
-// A frame line far longer than any real frame's input is damage, not input.
-constexpr size_t kMaxLineBytes = 64 * 1024;
+// Longer lines and more items are damage, not input.
+// A web answer's body may be large (a downloaded list): 64 MiB in Base64 fits.
+constexpr size_t kMaxLineBytes = 100u << 20;
 constexpr size_t kMaxItemsPerFrame = 1024;
 
 }  // namespace engine::replay_format

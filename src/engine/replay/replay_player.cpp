@@ -4,11 +4,14 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/replay/state_hash.h"
+#include "engine/web/web_answers.h"
 
 namespace engine {
 
 ReplayPlayer::ReplayPlayer(Engine& engine, ReplayRecording recording)
-    : engine_(engine), recording_(std::move(recording)) {}
+    : engine_(engine), recording_(std::move(recording)) {
+  engine_.Service<WebAnswers>().SetReplaying(true);
+}
 
 void ReplayPlayer::BeforeFrame() {
   if (Done()) return;
@@ -16,6 +19,11 @@ void ReplayPlayer::BeforeFrame() {
   engine_.GetTime().frameDelta = f.timeStep;
   if (f.paused) engine_.SetPaused(*f.paused);
   Input::PlayFrame(std::move(f.input));
+  // Settled in this frame's main-thread-queue phase, where the recorded answers came.
+  for (WebAnswer& a : f.answers)
+    engine_.Queue().Post([answer = std::move(a)]() mutable {
+      WebAnswers::Current().Deliver(std::move(answer));
+    });
 }
 
 void ReplayPlayer::AfterFrame() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/crypto/base64.h"
 #include "engine/replay/replay_checksum.h"
 #include "engine/replay/replay_format.h"
 
@@ -53,6 +54,13 @@ class LineWords {
     if (w.size() != digits || r.ec != std::errc() || r.ptr != w.data() + w.size())
       throw ReplayDamage{std::string("bad ") + what + " \"" + std::string(w) + "\""};
     return value;
+  }
+  std::string Base64Text(const char* what) {
+    std::string_view w = Word(what);
+    if (w == "-") return "";
+    auto text = Base64::Decode(w);
+    if (!text) throw ReplayDamage{std::string("bad ") + what};
+    return *text;
   }
   void Expect(const char* word) {
     if (Word(word) != word) throw ReplayDamage{std::string("expected \"") + word + "\""};
@@ -108,6 +116,17 @@ void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first,
     std::string_view d = w.Word("key direction");
     if (d != "d" && d != "u") throw ReplayDamage{"bad key direction"};
     frame.input.keys.push_back({KeyCode(code), d == "d"});
+  }
+  while (w.Peek() == "w") {
+    item();
+    w.Word("w");
+    WebAnswer a;
+    a.request = w.Number<uint64_t>("request number");
+    a.status = w.Number<long>("status");
+    std::string body = w.Base64Text("answer body");
+    a.bytes.assign(body.begin(), body.end());
+    a.error = w.Base64Text("answer error");
+    frame.answers.push_back(std::move(a));
   }
   if (w.Peek() == "h") {
     w.Word("h");

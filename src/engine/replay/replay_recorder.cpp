@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/replay/state_hash.h"
+#include "engine/web/web_answers.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, long hashEvery)
 
 ReplayRecorder::~ReplayRecorder() {
   Input::SetFrameTap({});
+  engine_.Service<WebAnswers>().SetTap({});
 }
 
 bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header,
@@ -19,6 +21,7 @@ bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header,
   if (!writer_.Open(path, header, error)) return false;
   paused_ = engine_.Paused();
   Input::SetFrameTap([this](const FrameInput& input) { frame_.input = input; });
+  engine_.Service<WebAnswers>().SetTap([this](const WebAnswer& a) { frame_.answers.push_back(a); });
   return true;
 }
 
@@ -45,6 +48,7 @@ bool ReplayRecorder::AfterFrame() {
 
 bool ReplayRecorder::Finish() {
   Input::SetFrameTap({});
+  engine_.Service<WebAnswers>().SetTap({});
   if (failed_) return false;
   if (!writer_.Finish(StateHash::Of(engine_))) {
     Log::Error("recording not finished: " + writer_.Error());

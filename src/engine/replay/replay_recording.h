@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/web/web_answers.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct ReplayFrame {
   double timeStep = 1.0 / 60;
   std::optional<bool> paused;  // set on the frame where the application paused or resumed
   FrameInput input;
+  std::vector<WebAnswer> answers;  // settled in this frame
   std::optional<uint64_t> stateHash;  // of the scene after this frame
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/crypto/base64.h"
 #include "engine/replay/replay_checksum.h"
 #include "engine/replay/replay_format.h"
 
@@ -15,6 +16,13 @@ void AppendNumber(std::string& out, T value) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, r.ptr);
+}
+
+void AppendBase64(std::string& out, std::string_view bytes) {
+  if (bytes.empty())
+    out += '-';
+  else
+    out += Base64::Encode(bytes);
 }
 
 void AppendHex(std::string& out, uint64_t value, int digits) {
@@ -73,6 +81,16 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     line += " k ";
     AppendNumber(line, int(k.key));
     line += k.down ? " d" : " u";
+  }
+  for (const WebAnswer& a : frame.answers) {
+    line += " w ";
+    AppendNumber(line, a.request);
+    line += ' ';
+    AppendNumber(line, a.status);
+    line += ' ';
+    AppendBase64(line, std::string_view(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size()));
+    line += ' ';
+    AppendBase64(line, a.error);
   }
   if (frame.stateHash) {
     line += " h ";
