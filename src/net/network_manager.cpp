@@ -9,6 +9,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/weak_ref.h"
 #include "engine/log/log.h"
+#include "engine/replay/recorded_messages.h"
 #include "net/message_framer.h"
 #include "net/socket_client.h"
 #include "net/socket_message.h"
@@ -83,14 +84,59 @@ bool NetworkManager::Deliverable(const NetEvent& e) {
   return e.source == 0 || e.source >= liveFrom_;
 }
 
+namespace {
+
+engine::RecordedMessages& Recorded() {
+  return engine::RecordedMessages::Current();
+}
+
+// A replay hands over the recorded socket messages among the scripts' own, where they came.
+void MergePlayed(std::deque<NetEvent>& batch, uint64_t source) {
+  std::vector<engine::RecordedMessage> played = Recorded().Take();
+  if (played.empty()) return;
+  std::deque<NetEvent> merged;
+  uint32_t own = 0;
+  for (engine::RecordedMessage& m : played) {
+    while (own < m.after && !batch.empty()) {
+      merged.push_back(std::move(batch.front()));
+      batch.pop_front();
+      ++own;
+    }
+    std::shared_ptr<ByteBuffer> data;
+    if (m.bytes) {
+      data = ByteBuffer::Reader(std::move(*m.bytes));
+      for (uint32_t i = 0; i < m.readFrom; ++i) data->ReadByte();
+    }
+    merged.push_back({m.id, std::move(data), source});
+  }
+  for (NetEvent& e : batch) merged.push_back(std::move(e));
+  batch = std::move(merged);
+}
+
+engine::RecordedMessage Recording(const NetEvent& e, uint32_t after) {
+  engine::RecordedMessage m{e.id, after, std::nullopt, 0};
+  if (e.data && !e.data->IsClosed()) {
+    m.bytes = e.data->ToBytes();
+    m.readFrom = uint32_t(m.bytes->size() - e.data->Remaining());
+  }
+  return m;
+}
+
+}  // namespace
+
 void NetworkManager::SendConnect() {
   if (!socket) return;
+  if (Recorded().Replaying()) return;  // the peer's messages come from the recording
   uint64_t serial = socket->SendConnect(AppConst::SocketAddress, AppConst::SocketPort);
   DropBefore(serial);
 }
 
 void NetworkManager::SendMessage(const std::shared_ptr<ByteBuffer>& buffer) {
   if (!buffer) return;
+  if (Recorded().Replaying()) {  // the peer is not there: its answers are in the recording
+    buffer->Close();
+    return;
+  }
   std::vector<uint8_t> bytes = buffer->ToBytes();
   std::vector<uint8_t> frame;
   if (!MessageFramer::Frame(bytes.data(), bytes.size(), &frame)) {
@@ -108,6 +154,9 @@ void NetworkManager::DrainEvents() {
     std::lock_guard lock(m_lockObject);
     batch.swap(mEvents);
   }
+  engine::RecordedMessages& recorded = Recorded();
+  if (recorded.Replaying()) MergePlayed(batch, UINT64_MAX);
+  uint32_t own = 0;  // the scripts' own events handed over so far
   engine::WeakRef<NetworkManager> self = this;
   AppFacade& f = facade();
   while (!batch.empty()) {
@@ -115,6 +164,10 @@ void NetworkManager::DrainEvents() {
     batch.pop_front();
     // A script may have connected again, or destroyed us, in an earlier event of this batch.
     if (!Deliverable(e)) continue;
+    if (e.source == 0)
+      ++own;
+    else if (recorded.Tapping())
+      recorded.Handed(Recording(e, own));
     f.SendMessageCommand(NotiConst::DISPATCH_MESSAGE, SocketMessage::Body(e.id, std::move(e.data)));
     if (!self) break;
   }

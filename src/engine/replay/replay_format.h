@@ -24,6 +24,9 @@
 //   k CODE D     a key handed in: its key code, D = d (down) or u (up)
 //   w N S B E    the answer to the run's N-th HTTP(S) request, settled in this frame: HTTP
 //                status S, body B and error text E in Base64 ("-" when empty)
+//   s I A R B    a socket message handed to the game: message id I, after A messages the
+//                game's scripts queued themselves in that hand-over, its buffer's bytes B
+//                in Base64 ("." when empty, "-" for no buffer) read from byte R on
 //   h HASH       the scene's state hash after the frame (16 hex digits)
 namespace engine::replay_format {
 

@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/replay/recorded_messages.h"
 #include "engine/replay/state_hash.h"
 #include "engine/web/web_answers.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 ReplayPlayer::ReplayPlayer(Engine& engine, ReplayRecording recording)
     : engine_(engine), recording_(std::move(recording)) {
   engine_.Service<WebAnswers>().SetReplaying(true);
+  engine_.Service<RecordedMessages>().SetReplaying(true);
 }
 
 void ReplayPlayer::BeforeFrame() {
@@ -19,6 +21,7 @@ void ReplayPlayer::BeforeFrame() {
   engine_.GetTime().frameDelta = f.timeStep;
   if (f.paused) engine_.SetPaused(*f.paused);
   Input::PlayFrame(std::move(f.input));
+  engine_.Service<RecordedMessages>().Play(std::move(f.messages));
   // Settled in this frame's main-thread-queue phase, where the recorded answers came.
   for (WebAnswer& a : f.answers)
     engine_.Queue().Post([answer = std::move(a)]() mutable {

@@ -128,6 +128,25 @@ void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first,
     a.error = w.Base64Text("answer error");
     frame.answers.push_back(std::move(a));
   }
+  while (w.Peek() == "s") {
+    item();
+    w.Word("s");
+    RecordedMessage m;
+    m.id = w.Number<int>("message id");
+    m.after = w.Number<uint32_t>("message place");
+    m.readFrom = w.Number<uint32_t>("message read position");
+    if (w.Peek() == ".") {
+      w.Word(".");
+      m.bytes.emplace();
+    } else if (w.Peek() != "-") {
+      std::string bytes = w.Base64Text("message bytes");
+      m.bytes.emplace(bytes.begin(), bytes.end());
+    } else {
+      w.Word("-");
+    }
+    if (m.readFrom > (m.bytes ? m.bytes->size() : 0)) throw ReplayDamage{"bad message read position"};
+    frame.messages.push_back(std::move(m));
+  }
   if (w.Peek() == "h") {
     w.Word("h");
     frame.stateHash = w.Hex("state hash", 16);

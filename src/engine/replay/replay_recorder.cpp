@@ -3,6 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/replay/recorded_messages.h"
 #include "engine/replay/state_hash.h"
 #include "engine/web/web_answers.h"
 
@@ -14,6 +15,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, long hashEvery)
 ReplayRecorder::~ReplayRecorder() {
   Input::SetFrameTap({});
   engine_.Service<WebAnswers>().SetTap({});
+  engine_.Service<RecordedMessages>().SetTap({});
 }
 
 bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header,
@@ -22,6 +24,8 @@ bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header,
   paused_ = engine_.Paused();
   Input::SetFrameTap([this](const FrameInput& input) { frame_.input = input; });
   engine_.Service<WebAnswers>().SetTap([this](const WebAnswer& a) { frame_.answers.push_back(a); });
+  engine_.Service<RecordedMessages>().SetTap(
+      [this](const RecordedMessage& m) { frame_.messages.push_back(m); });
   return true;
 }
 
@@ -49,6 +53,7 @@ bool ReplayRecorder::AfterFrame() {
 bool ReplayRecorder::Finish() {
   Input::SetFrameTap({});
   engine_.Service<WebAnswers>().SetTap({});
+  engine_.Service<RecordedMessages>().SetTap({});
   if (failed_) return false;
   if (!writer_.Finish(StateHash::Of(engine_))) {
     Log::Error("recording not finished: " + writer_.Error());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/replay/recorded_messages.h"
 #include "engine/web/web_answers.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct ReplayFrame {
   std::optional<bool> paused;  // set on the frame where the application paused or resumed
   FrameInput input;
   std::vector<WebAnswer> answers;  // settled in this frame
+  std::vector<RecordedMessage> messages;  // socket messages handed to the game in this frame
   std::optional<uint64_t> stateHash;  // of the scene after this frame
 };
 

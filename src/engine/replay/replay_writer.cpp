@@ -92,6 +92,22 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     line += ' ';
     AppendBase64(line, a.error);
   }
+  for (const RecordedMessage& m : frame.messages) {
+    line += " s ";
+    AppendNumber(line, m.id);
+    line += ' ';
+    AppendNumber(line, m.after);
+    line += ' ';
+    AppendNumber(line, m.readFrom);
+    line += ' ';
+    if (!m.bytes)
+      line += '-';
+    else if (m.bytes->empty())
+      line += '.';
+    else
+      line += Base64::Encode(std::string_view(reinterpret_cast<const char*>(m.bytes->data()),
+                                              m.bytes->size()));
+  }
   if (frame.stateHash) {
     line += " h ";
     AppendHex(line, *frame.stateHash, 16);

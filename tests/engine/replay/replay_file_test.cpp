@@ -27,7 +27,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Three frames with every kind of item: a press, a drag and a release of a finger with a key
-// tap and a web answer, an uneven time step, a pause and a resume.
+// tap, web answers and socket messages, an uneven time step, a pause and a resume.
 std::vector<ReplayFrame> SampleFrames() {
   std::vector<ReplayFrame> frames(4);
   frames[0].timeStep = 1.0 / 60;
@@ -36,6 +36,9 @@ std::vector<ReplayFrame> SampleFrames() {
   frames[1].timeStep = 0.0171234567891;
   frames[1].input.pointers = {PointerSample{{560.f, 1000.f}, true, true, 0}};
   frames[1].answers = {{1, 200, {'o', 'k', 0, 255}, ""}, {2, 0, {}, "connection refused"}};
+  frames[1].messages = {{101, 0, std::vector<uint8_t>{}, 0},
+                        {1001, 2, std::vector<uint8_t>{0xe9, 3, 0, 'a', 'b', 'c'}, 2},
+                        {102, 2, std::nullopt, 0}};
   frames[1].stateHash = 0x0123456789abcdefull;
   frames[2].timeStep = 0.0171234567891;
   frames[2].paused = true;
@@ -97,6 +100,13 @@ TEST_F(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
       EXPECT_EQ(got.answers[a].status, w.answers[a].status);
       EXPECT_EQ(got.answers[a].bytes, w.answers[a].bytes);
       EXPECT_EQ(got.answers[a].error, w.answers[a].error);
+    }
+    ASSERT_EQ(got.messages.size(), w.messages.size());
+    for (size_t m = 0; m < w.messages.size(); ++m) {
+      EXPECT_EQ(got.messages[m].id, w.messages[m].id);
+      EXPECT_EQ(got.messages[m].after, w.messages[m].after);
+      EXPECT_EQ(got.messages[m].bytes, w.messages[m].bytes);
+      EXPECT_EQ(got.messages[m].readFrom, w.messages[m].readFrom);
     }
   }
 }
