@@ -19,7 +19,8 @@ ParsedRunOptions Parse(std::vector<std::string> args) {
 TEST(RunOptions, GoodValuesAreTaken) {
   ParsedRunOptions p = Parse({"--seconds", "2.5", "--frames", "9223372036854775807", "--platform",
                               "Desktop", "--log-level", "WARNING", "--pause-at", "0", "--resume-at",
-                              "1e1", "--screen", "720x1280"});
+                              "1e1", "--screen", "720x1280", "--seed", "-9223372036854775808",
+                              "--state-hash-every", "30", "--record", "s.rpl"});
   ASSERT_FALSE(p.exitCode) << p.error;
   EXPECT_EQ(p.options.seconds, 2.5);
   EXPECT_EQ(p.options.frames, 9223372036854775807L);
@@ -30,6 +31,10 @@ TEST(RunOptions, GoodValuesAreTaken) {
   EXPECT_EQ(p.options.screenWidth, 720);
   EXPECT_EQ(p.options.screenHeight, 1280);
   EXPECT_EQ(p.options.package, "/built/package");
+  EXPECT_EQ(p.options.seed, INT64_MIN);
+  EXPECT_EQ(p.options.stateHashEvery, 30);
+  EXPECT_EQ(p.options.record, "s.rpl");
+  EXPECT_FALSE(Parse({}).options.seed);  // from the clock, at start
 }
 
 TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
@@ -57,6 +62,13 @@ TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
       {{"--screen", "0x100"}, "--screen: both sizes must be positive, got 0x100"},
       {{"--screen", "99999999999x1"}, "--screen: at most 65535 pixels a side, got 99999999999x1"},
       {{"--persistent-dir", ""}, "--persistent-dir: expected a folder, got an empty text"},
+      {{"--seed", "1.5"}, "--seed: expected a whole number that fits 64 bits, got 1.5"},
+      {{"--seed", "9223372036854775808"},
+       "--seed: expected a whole number that fits 64 bits, got 9223372036854775808"},
+      {{"--state-hash-every", "0"}, "--state-hash-every: expected 1 or more frames, got 0"},
+      {{"--state-hash-every", "x"}, "--state-hash-every: expected a whole number of frames, got x"},
+      {{"--record", ""}, "--record: expected a file name, got an empty text"},
+      {{"--replay", ""}, "--replay: expected a file name, got an empty text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -70,6 +82,7 @@ TEST(RunOptions, ParserErrorsAreOneLineAndHelpExitsZero) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--no-such-flag"},
                                         {"--frames"},
                                         {"--resume-at", "1"},
+                                        {"--record", "a", "--replay", "b"},
                                         {"extra"}}) {
     SCOPED_TRACE(args[0]);
     ParsedRunOptions p = Parse(args);
