@@ -40,6 +40,9 @@ int64_t Time::FrameCount() {
 }
 
 double Time::RealtimeSinceStartup() {
+  // Frames of a fixed length (headless, --fixed-time, replays) are the run's real time: the
+  // wall clock would make two runs of the same frames differ.
+  if (Engine::HasCurrent() && Engine::Current().Options().headless) return T().unscaledTime;
   using clock = std::chrono::steady_clock;
   static const auto start = clock::now();
   return std::chrono::duration<double>(clock::now() - start).count();
