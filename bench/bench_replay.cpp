@@ -29,8 +29,9 @@ struct Folders {
 };
 
 std::vector<std::string> GameArgs(const Folders& f, std::vector<std::string> more) {
-  std::vector<std::string> args = {"--headless", "--package", testsupport::BuiltPackage(),
-                                   "--persistent-dir", f.work.string(), "--log-level", "warning"};
+  std::vector<std::string> args = {"--headless",       "--package",     testsupport::BuiltPackage(),
+                                   "--persistent-dir", f.work.string(), "--log-level",
+                                   "warning"};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }

@@ -112,9 +112,9 @@ RunOptions GameApp::WithReplay(RunOptions options, ReplayLoad& load) {
 GameApp::GameApp(RunOptions options)
     : options_(WithReplay(std::move(options), replayLoad_)),
       // A replay's frames take the recorded time steps, as headless frames take theirs.
-      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{
-          options_.headless || options_.fixedTime || !options_.replay.empty(), 1.0 / 60,
-          !options_.record.empty()})),
+      engine_(std::make_unique<engine::Engine>(
+          engine::EngineOptions{options_.headless || options_.fixedTime || !options_.replay.empty(),
+                                1.0 / 60, !options_.record.empty()})),
       output_(OutputOptionsOf(options_)),
       adCard_(options_.screenWidth, options_.screenHeight) {
   // The ad stand-in's card is drawn over the game and has the pointer while it shows.
@@ -170,8 +170,8 @@ void GameApp::StartRepeatableRun() {
     recorder_ = std::make_unique<engine::ReplayRecorder>(
         *engine_, options_.stateHashEvery > 0 ? options_.stateHashEvery : 60);
     std::string error;
-    if (!recorder_->Open(options_.record, {seed, digest, options_.screenWidth, options_.screenHeight},
-                         &error))
+    if (!recorder_->Open(options_.record,
+                         {seed, digest, options_.screenWidth, options_.screenHeight}, &error))
       throw StartFailure(options_.record, "recording", error);
     engine::Log::Info("recording into " + options_.record);
   }

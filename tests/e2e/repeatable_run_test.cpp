@@ -40,7 +40,8 @@ class RepeatableRunTest : public ::testing::Test {
   std::vector<std::string> Run(std::vector<std::string> more, const std::string& shot = "") {
     std::string persistent = dir_ / ("data" + std::to_string(++runs_));
     std::vector<std::string> args = {"--headless", "--package", package_, "--persistent-dir",
-                                     persistent, "--seconds", "10", "--window-scale", "0.25"};
+                                     persistent,   "--seconds", "10",     "--window-scale",
+                                     "0.25"};
     if (!shot.empty()) args.insert(args.end(), {"--screenshot", dir_ / shot});
     args.insert(args.end(), more.begin(), more.end());
     auto run = testsupport::RunProgram(testsupport::GameExecutable(), args);

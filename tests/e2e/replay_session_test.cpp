@@ -50,22 +50,38 @@ class ReplaySessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(access("/usr/bin/xdotool", X_OK), 0) << "xdotool missing (scripts/setup-deps)";
-    package_ = e2etest::PackScriptedGame(dir_.path(), kSpaceOverflows, [](nlohmann::ordered_json& s) {
-      s["adSdk"] = {{"delayFrames", 30}, {"videoFrames", 10}};
-    });
+    package_ =
+        e2etest::PackScriptedGame(dir_.path(), kSpaceOverflows, [](nlohmann::ordered_json& s) {
+          s["adSdk"] = {{"delayFrames", 30}, {"videoFrames", 10}};
+        });
     ASSERT_FALSE(package_.empty());
   }
   std::unique_ptr<testsupport::ChildProcess> Window(std::vector<std::string> more) {
     x_.UseForWindows();
-    std::vector<std::string> args = {"--package", package_, "--persistent-dir", dir_ / "recorded",
-                                     "--window-scale", "0.5", "--no-vsync", "--seconds", "60",
-                                     "--record", file_};
+    std::vector<std::string> args = {"--package",
+                                     package_,
+                                     "--persistent-dir",
+                                     dir_ / "recorded",
+                                     "--window-scale",
+                                     "0.5",
+                                     "--no-vsync",
+                                     "--seconds",
+                                     "60",
+                                     "--record",
+                                     file_};
     args.insert(args.end(), more.begin(), more.end());
     return std::make_unique<testsupport::ChildProcess>(testsupport::GameExecutable(), args);
   }
   testsupport::RunResult Replay(std::vector<std::string> more) {
-    std::vector<std::string> args = {"--headless", "--package", package_, "--persistent-dir",
-                                     dir_ / "replayed", "--window-scale", "0.5", "--replay", file_};
+    std::vector<std::string> args = {"--headless",
+                                     "--package",
+                                     package_,
+                                     "--persistent-dir",
+                                     dir_ / "replayed",
+                                     "--window-scale",
+                                     "0.5",
+                                     "--replay",
+                                     file_};
     args.insert(args.end(), more.begin(), more.end());
     return testsupport::RunProgram(testsupport::GameExecutable(), args, 120s);
   }
@@ -146,8 +162,8 @@ TEST_F(ReplaySessionTest, AFixedTimeSessionReplaysToTheSameLastPicture) {
   EXPECT_EQ(Gameplay(replay.lines), Gameplay(game->Lines())) << Joined(replay.lines);
   // The window's picture goes through the window's renderer, so it is compared as the stored
   // screenshots are: the text's edges may differ a little.
-  auto cmp = testsupport::CompareWithStored(dir_ / "replay.png", dir_ / "window.png",
-                                            "replay-fixed-time");
+  auto cmp =
+      testsupport::CompareWithStored(dir_ / "replay.png", dir_ / "window.png", "replay-fixed-time");
   EXPECT_TRUE(cmp.matches) << cmp.message;
 }
 

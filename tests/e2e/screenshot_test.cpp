@@ -29,9 +29,9 @@ class ScreenshotTest : public ::testing::Test {
  protected:
   testsupport::RunResult Game(std::vector<std::string> more, bool headless = true) {
     // One seed, so the level's blocks stand where the stored pictures have them.
-    std::vector<std::string> args = {"--package",        BuiltPackage(),   "--persistent-dir",
-                                     dir / "persistent", "--window-scale", "0.5",
-                                     "--seed",           "7"};
+    std::vector<std::string> args = {
+        "--package",      BuiltPackage(), "--persistent-dir", dir / "persistent",
+        "--window-scale", "0.5",          "--seed",           "7"};
     if (headless) args.insert(args.begin(), "--headless");
     args.insert(args.end(), more.begin(), more.end());
     return RunProgram(GameExecutable(), args);

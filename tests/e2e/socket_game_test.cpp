@@ -91,9 +91,9 @@ TEST(SocketGameTest, ARecordedSocketSessionReplaysWithoutThePeer) {
     ASSERT_EQ(game.Wait(std::chrono::seconds(30)), 0);
     recorded = game.Lines();
   }
-  auto replay = testsupport::RunProgram(
-      testsupport::GameExecutable(), {"--headless", "--package", dir / "package",
-                                      "--persistent-dir", dir / "replayed", "--replay", file});
+  auto replay = testsupport::RunProgram(testsupport::GameExecutable(),
+                                        {"--headless", "--package", dir / "package",
+                                         "--persistent-dir", dir / "replayed", "--replay", file});
   ASSERT_EQ(replay.exitCode, 0) << testsupport::Joined(replay.lines);
   auto kept = [](const std::vector<std::string>& lines) {
     std::vector<std::string> out;

@@ -29,7 +29,8 @@ TEST_F(LuaTest, MathRandomFollowsTheRunsSeedInEveryForm) {
   engine::Random::SeedRun(100);
   EXPECT_NE(Run(draws)->at(0).String(), first);
   // math.randomseed repeats math.random's own sequence.
-  Run("math.randomseed(5) A = math.random(1000000) math.randomseed(5) assert(math.random(1000000) == A)");
+  Run("math.randomseed(5) A = math.random(1000000) math.randomseed(5) assert(math.random(1000000) "
+      "== A)");
   EXPECT_NE(ErrorOf("math.random(0)").find("interval is empty"), std::string::npos);
   EXPECT_NE(ErrorOf("math.random(3, 1)").find("interval is empty"), std::string::npos);
   EXPECT_NE(ErrorOf("math.random(1, 2, 3)").find("wrong number of arguments"), std::string::npos);

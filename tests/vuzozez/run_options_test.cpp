@@ -17,10 +17,12 @@ ParsedRunOptions Parse(std::vector<std::string> args) {
 }
 
 TEST(RunOptions, GoodValuesAreTaken) {
-  ParsedRunOptions p = Parse({"--seconds", "2.5", "--frames", "9223372036854775807", "--platform",
-                              "Desktop", "--log-level", "WARNING", "--pause-at", "0", "--resume-at",
-                              "1e1", "--screen", "720x1280", "--seed", "-9223372036854775808",
-                              "--state-hash-every", "30", "--record", "s.rpl"});
+  ParsedRunOptions p =
+      Parse({"--seconds",          "2.5",      "--frames",    "9223372036854775807",
+             "--platform",         "Desktop",  "--log-level", "WARNING",
+             "--pause-at",         "0",        "--resume-at", "1e1",
+             "--screen",           "720x1280", "--seed",      "-9223372036854775808",
+             "--state-hash-every", "30",       "--record",    "s.rpl"});
   ASSERT_FALSE(p.exitCode) << p.error;
   EXPECT_EQ(p.options.seconds, 2.5);
   EXPECT_EQ(p.options.frames, 9223372036854775807L);

@@ -61,7 +61,8 @@ std::optional<std::string> PackageContentDigest(const std::string& packagePath,
     std::vector<std::string> files;
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
          it.increment(ec))
-      if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec).generic_string());
+      if (it->is_regular_file(ec))
+        files.push_back(fs::relative(it->path(), root, ec).generic_string());
     if (ec) {
       if (error) *error = packagePath + ": cannot be listed: " + ec.message();
       return std::nullopt;

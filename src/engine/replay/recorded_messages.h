@@ -16,7 +16,7 @@ struct RecordedMessage {
   // frame, so a replay puts it back among them in the same place.
   uint32_t after = 0;
   std::optional<std::vector<uint8_t>> bytes;  // none: the message had no buffer
-  uint32_t readFrom = 0;  // where in `bytes` the game's reading starts
+  uint32_t readFrom = 0;                      // where in `bytes` the game's reading starts
 };
 
 class RecordedMessages {

@@ -24,9 +24,8 @@ void ReplayPlayer::BeforeFrame() {
   engine_.Service<RecordedMessages>().Play(std::move(f.messages));
   // Settled in this frame's main-thread-queue phase, where the recorded answers came.
   for (WebAnswer& a : f.answers)
-    engine_.Queue().Post([answer = std::move(a)]() mutable {
-      WebAnswers::Current().Deliver(std::move(answer));
-    });
+    engine_.Queue().Post(
+        [answer = std::move(a)]() mutable { WebAnswers::Current().Deliver(std::move(answer)); });
 }
 
 void ReplayPlayer::AfterFrame() {
@@ -39,8 +38,7 @@ void ReplayPlayer::AfterFrame() {
   if (now != *recorded) {
     partedAt_ = long(next_);
     Log::Warning("replay parts from the recording at frame " + std::to_string(next_) +
-                 ": state hash " + StateHash::Hex(now) + ", recorded " +
-                 StateHash::Hex(*recorded));
+                 ": state hash " + StateHash::Hex(now) + ", recorded " + StateHash::Hex(*recorded));
   }
 }
 

@@ -74,8 +74,7 @@ class LineWords {
   size_t next_ = 0;
 };
 
-void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first,
-                   std::map<int, bool>& fingersDown) {
+void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first, std::map<int, bool>& fingersDown) {
   w.Expect("f");
   size_t items = 0;
   auto item = [&] {
@@ -144,7 +143,8 @@ void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first,
     } else {
       w.Word("-");
     }
-    if (m.readFrom > (m.bytes ? m.bytes->size() : 0)) throw ReplayDamage{"bad message read position"};
+    if (m.readFrom > (m.bytes ? m.bytes->size() : 0))
+      throw ReplayDamage{"bad message read position"};
     frame.messages.push_back(std::move(m));
   }
   if (w.Peek() == "h") {
@@ -235,8 +235,8 @@ std::optional<ReplayRecording> ReplayReader::Parse(const std::string& bytes,
             w.Word("end");
             auto frames = w.Number<size_t>("frame count");
             if (frames != rec.frames.size())
-              throw ReplayDamage{"end line counts " + std::to_string(frames) + " frames, the file holds " +
-                                 std::to_string(rec.frames.size())};
+              throw ReplayDamage{"end line counts " + std::to_string(frames) +
+                                 " frames, the file holds " + std::to_string(rec.frames.size())};
             rec.finalStateHash = w.Hex("state hash", 16);
             ended = true;
             break;

@@ -18,8 +18,7 @@ ReplayRecorder::~ReplayRecorder() {
   engine_.Service<RecordedMessages>().SetTap({});
 }
 
-bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header,
-                          std::string* error) {
+bool ReplayRecorder::Open(const std::string& path, const ReplayHeader& header, std::string* error) {
   if (!writer_.Open(path, header, error)) return false;
   paused_ = engine_.Paused();
   Input::SetFrameTap([this](const FrameInput& input) { frame_.input = input; });

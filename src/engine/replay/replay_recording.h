@@ -23,9 +23,9 @@ struct ReplayFrame {
   double timeStep = 1.0 / 60;
   std::optional<bool> paused;  // set on the frame where the application paused or resumed
   FrameInput input;
-  std::vector<WebAnswer> answers;  // settled in this frame
+  std::vector<WebAnswer> answers;         // settled in this frame
   std::vector<RecordedMessage> messages;  // socket messages handed to the game in this frame
-  std::optional<uint64_t> stateHash;  // of the scene after this frame
+  std::optional<uint64_t> stateHash;      // of the scene after this frame
 };
 
 struct ReplayRecording {

@@ -88,7 +88,8 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     line += ' ';
     AppendNumber(line, a.status);
     line += ' ';
-    AppendBase64(line, std::string_view(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size()));
+    AppendBase64(line,
+                 std::string_view(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size()));
     line += ' ';
     AppendBase64(line, a.error);
   }
@@ -105,8 +106,8 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     else if (m.bytes->empty())
       line += '.';
     else
-      line += Base64::Encode(std::string_view(reinterpret_cast<const char*>(m.bytes->data()),
-                                              m.bytes->size()));
+      line += Base64::Encode(
+          std::string_view(reinterpret_cast<const char*>(m.bytes->data()), m.bytes->size()));
   }
   if (frame.stateHash) {
     line += " h ";

@@ -40,17 +40,49 @@ TEST_F(StateHashTest, AOneUnitChangeOfAnyCoveredValueChangesTheHashAndUndoingItR
   };
   auto& t = child->GetTransform();
   const Case cases[] = {
-      {"a child's x", [&] { t.SetPosition({11, 20, 0}); }, [&] { t.SetPosition({10, 20, 0}); }},
-      {"a root's y", [&] { root->GetTransform().SetPosition({0, 1, 0}); },
-       [&] { root->GetTransform().SetPosition({0, 0, 0}); }},
-      {"a rotation", [&] { t.SetEulerAngles({0, 0, 1}); }, [&] { t.SetEulerAngles({0, 0, 0}); }},
-      {"a scale", [&] { t.SetLocalScale({2, 1, 1}); }, [&] { t.SetLocalScale({1, 1, 1}); }},
-      {"a velocity", [&] { body->SetVelocity({3, 5}); }, [&] { body->SetVelocity({3, 4}); }},
+      {"a child's x",
+       [&] {
+         t.SetPosition({11, 20, 0});
+       },
+       [&] {
+         t.SetPosition({10, 20, 0});
+       }},
+      {"a root's y",
+       [&] {
+         root->GetTransform().SetPosition({0, 1, 0});
+       },
+       [&] {
+         root->GetTransform().SetPosition({0, 0, 0});
+       }},
+      {"a rotation",
+       [&] {
+         t.SetEulerAngles({0, 0, 1});
+       },
+       [&] {
+         t.SetEulerAngles({0, 0, 0});
+       }},
+      {"a scale",
+       [&] {
+         t.SetLocalScale({2, 1, 1});
+       },
+       [&] {
+         t.SetLocalScale({1, 1, 1});
+       }},
+      {"a velocity",
+       [&] {
+         body->SetVelocity({3, 5});
+       },
+       [&] {
+         body->SetVelocity({3, 4});
+       }},
       {"an angular velocity", [&] { body->SetAngularVelocity(1); },
        [&] { body->SetAngularVelocity(0); }},
-      {"a script value", [] { StateHash::Add("score", "11"); }, [] { StateHash::Add("score", "10"); }},
-      {"a new script value", [] { StateHash::Add("lives", "3"); }, [] { StateHash::Remove("lives"); }},
-      {"an object made inactive", [&] { child->SetActive(false); }, [&] { child->SetActive(true); }},
+      {"a script value", [] { StateHash::Add("score", "11"); },
+       [] { StateHash::Add("score", "10"); }},
+      {"a new script value", [] { StateHash::Add("lives", "3"); },
+       [] { StateHash::Remove("lives"); }},
+      {"an object made inactive", [&] { child->SetActive(false); },
+       [&] { child->SetActive(true); }},
   };
   const uint64_t before = StateHash::Of(engine);
   EXPECT_EQ(StateHash::Of(engine), before);
