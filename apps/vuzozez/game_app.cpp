@@ -112,9 +112,9 @@ RunOptions GameApp::WithReplay(RunOptions options, ReplayLoad& load) {
 GameApp::GameApp(RunOptions options)
     : options_(WithReplay(std::move(options), replayLoad_)),
       // A replay's frames take the recorded time steps, as headless frames take theirs.
-      engine_(std::make_unique<engine::Engine>(
-          engine::EngineOptions{options_.headless || options_.fixedTime || !options_.replay.empty(),
-                                1.0 / 60, !options_.record.empty()})),
+      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{
+          .headless = options_.headless || options_.fixedTime || !options_.replay.empty(),
+          .repeatable = !options_.record.empty()})),
       output_(OutputOptionsOf(options_)),
       adCard_(options_.screenWidth, options_.screenHeight) {
   // The ad stand-in's card is drawn over the game and has the pointer while it shows.

@@ -160,14 +160,15 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
   app.add_option("--update-from", o.updateFrom,
                  "update server base URL (sets WebUrl and turns UpdateMode on), for example "
                  "http://127.0.0.1:8765/StreamingAssets/");
-  app.add_option("--seed", raw.seed,
-                 "seed of every random draw (default: from the clock; the log names it)");
+  auto* seed = app.add_option(
+      "--seed", raw.seed, "seed of every random draw (default: from the clock; the log names it)");
   auto* record = app.add_option("--record", o.record,
                                 "record the run's time steps and input into this replay file");
   app.add_option("--replay", o.replay,
                  "play a replay file's frames instead of live input; the run ends after its "
                  "last frame")
-      ->excludes(record);
+      ->excludes(record)
+      ->excludes(seed);
   app.add_option("--state-hash-every", raw.stateHashEvery,
                  "log a hash of the scene every N frames (replays compare it)");
   app.add_option("--screenshot-every", raw.screenshotEvery,

@@ -85,6 +85,7 @@ TEST(RunOptions, ParserErrorsAreOneLineAndHelpExitsZero) {
                                         {"--frames"},
                                         {"--resume-at", "1"},
                                         {"--record", "a", "--replay", "b"},
+                                        {"--seed", "1", "--replay", "b"},
                                         {"extra"}}) {
     SCOPED_TRACE(args[0]);
     ParsedRunOptions p = Parse(args);

@@ -22,8 +22,9 @@ namespace engine {
 struct EngineOptions {
   bool headless = true;  // fixed 1/60 s frames, no window
   double frameDelta = 1.0 / 60;
-  // Local reads settle by the next frame in a window too, as headless (recordings).
-  bool exactLocalReads = false;
+  // A window's frames as a replay repeats them (recordings): local reads settle by the next
+  // frame and real time is the frames' own, as headless.
+  bool repeatable = false;
 };
 
 // Points of the frame where other engine parts join (see Loop for the order).

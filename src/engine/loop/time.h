@@ -28,7 +28,7 @@ class Time {
   static void SetTimeScale(double s);
   static double GameTime();
   static double UnscaledTime();
-  static double RealtimeSinceStartup();  // wall clock; with fixed-length frames, their time
+  static double RealtimeSinceStartup();  // wall clock, or the frames' time (see EngineOptions)
   static int64_t FrameCount();
 };
 

@@ -37,7 +37,7 @@ WebClient& WebClient::Of(Engine& engine) {
   if (it != g_clients.end()) return *it->second;
   auto owner = std::make_shared<ClientOwner>();
   owner->engine = &engine;
-  const bool exact = engine.Options().headless || engine.Options().exactLocalReads;
+  const bool exact = engine.Options().headless || engine.Options().repeatable;
   owner->client = std::make_unique<WebClient>(&engine.Queue(), exact);
   WebClient* client = owner->client.get();
   g_clients[&engine] = client;
