@@ -75,6 +75,8 @@ end
 
 function Level.Hud()
   local s = Level.s
+  -- Replays and --state-hash-every compare the game's own state too.
+  StateHash.Add("level", s.score .. " " .. s.coins .. " " .. s.stars .. " " .. s.level)
   if not PlayField.field or Object.IsNull(PlayField.field) then return end
   Field("TopContainer/TxtScore"):GetComponent("Text").text = Short(s.score)
   Field("TopContainer/TxtMoney"):GetComponent("Text").text = tostring(s.coins)
