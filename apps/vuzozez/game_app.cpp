@@ -12,21 +12,15 @@
 
 #include "app/app_const.h"
 #include "app/app_settings.h"
-#include "engine/assets/package_content_digest.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
-#include "engine/math/random.h"
 #include "engine/platform/application.h"
 #include "engine/platform/package.h"
 #include "engine/platform/screen.h"
-#include "engine/replay/replay_player.h"
-#include "engine/replay/replay_reader.h"
-#include "engine/replay/replay_recorder.h"
-#include "engine/replay/state_hash.h"
 #include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
@@ -95,25 +89,12 @@ FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
 
 }  // namespace
 
-RunOptions GameApp::WithReplay(RunOptions options, ReplayLoad& load) {
-  if (options.replay.empty()) return options;
-  std::string error;
-  auto recording = engine::ReplayReader::Read(options.replay, &error);
-  if (!recording) {
-    load.error = error;
-    return options;
-  }
-  options.screenWidth = recording->header.screenWidth;
-  options.screenHeight = recording->header.screenHeight;
-  load.recording = std::make_unique<engine::ReplayRecording>(std::move(*recording));
-  return options;
-}
-
 GameApp::GameApp(RunOptions options)
-    : options_(WithReplay(std::move(options), replayLoad_)),
+    : repeatable_(options),
+      options_(repeatable_.Adjusted(std::move(options))),
       // A replay's frames take the recorded time steps, as headless frames take theirs.
       engine_(std::make_unique<engine::Engine>(engine::EngineOptions{
-          .headless = options_.headless || options_.fixedTime || !options_.replay.empty(),
+          .headless = options_.headless || options_.fixedTime || repeatable_.Replaying(),
           .repeatable = !options_.record.empty()})),
       output_(OutputOptionsOf(options_)),
       adCard_(options_.screenWidth, options_.screenHeight) {
@@ -129,7 +110,8 @@ GameApp::~GameApp() = default;
 
 bool GameApp::Start() {
   try {
-    StartRepeatableRun();
+    if (auto problem = repeatable_.Start(*engine_))
+      throw StartFailure(problem->file, problem->place, problem->reason);
     Boot();
     output_.Open();
     return true;
@@ -141,43 +123,6 @@ bool GameApp::Start() {
     engine::Log::Error(e.what());
   }
   return false;
-}
-
-// The seed goes in before anything draws; a replay checks that it was made for this package.
-void GameApp::StartRepeatableRun() {
-  if (!replayLoad_.error.empty()) throw StartFailure(options_.replay, "replay", replayLoad_.error);
-  std::string digest;
-  if (!options_.record.empty() || replayLoad_.recording) {
-    std::string error;
-    auto d = engine::PackageContentDigest(options_.package, &error);
-    if (!d) throw StartFailure(options_.package, "package", error);
-    digest = *d;
-  }
-  int64_t seed = options_.seed ? *options_.seed : engine::Random::ClockSeed();
-  if (replayLoad_.recording) {
-    const engine::ReplayHeader& h = replayLoad_.recording->header;
-    if (h.packageDigest != digest)
-      throw StartFailure(options_.replay, "replay",
-                         "replay made for another package (package digest " + h.packageDigest +
-                             ", this package " + digest + ")");
-    seed = h.seed;
-    player_ = std::make_unique<engine::ReplayPlayer>(*engine_, std::move(*replayLoad_.recording));
-    replayLoad_.recording.reset();
-  }
-  engine::Random::SeedRun(seed);
-  engine::Log::Info("seed " + std::to_string(seed));
-  if (!options_.record.empty()) {
-    recorder_ = std::make_unique<engine::ReplayRecorder>(
-        *engine_, options_.stateHashEvery > 0 ? options_.stateHashEvery : 60);
-    std::string error;
-    if (!recorder_->Open(options_.record,
-                         {seed, digest, options_.screenWidth, options_.screenHeight}, &error))
-      throw StartFailure(options_.record, "recording", error);
-    engine::Log::Info("recording into " + options_.record);
-  }
-  if (player_)
-    engine::Log::Info("replaying " + options_.replay + ": " +
-                      std::to_string(player_->Recording().frames.size()) + " frames");
 }
 
 void GameApp::Boot() {
@@ -238,47 +183,30 @@ void GameApp::Boot() {
 
 void GameApp::Frame() {
   // A replay pauses and resumes where the recording did.
-  if (!player_ && options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
+  const bool replaying = repeatable_.Replaying();
+  if (!replaying && options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
     pausedByOptions_ = true;
     engine_->SetPaused(true);
   }
-  if (!player_ && options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
+  if (!replaying && options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
       clock_ >= *options_.resumeAt - 1e-9) {
     resumedByOptions_ = true;
     engine_->SetPaused(false);
   }
-  if (recorder_) recorder_->BeforeFrame();
-  if (player_) player_->BeforeFrame();
+  repeatable_.BeforeFrame();
   HandleWindowInput();
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   ++frames_;
-  AfterFrameChecks();
+  repeatable_.AfterFrame(frames_);
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
   output_.AfterFrame(clock_);
 }
 
-void GameApp::AfterFrameChecks() {
-  if (recorder_) recorder_->AfterFrame();
-  if (player_) player_->AfterFrame();
-  if (options_.stateHashEvery > 0 && frames_ % options_.stateHashEvery == 0)
-    engine::Log::Info("state hash at frame " + std::to_string(frames_) + ": " +
-                      engine::StateHash::Hex(engine::StateHash::Of(*engine_)));
-}
-
-void GameApp::FinishRepeatableRun() {
-  if (runFinished_) return;
-  runFinished_ = true;
-  if (recorder_) recordingOk_ = recorder_->Finish();
-  if (player_) engine::Log::Info("replay done after " + std::to_string(frames_) + " frames");
-  if (recorder_ || player_ || options_.stateHashEvery > 0)
-    engine::Log::Info("state hash at the end, frame " + std::to_string(frames_) + ": " +
-                      engine::StateHash::Hex(engine::StateHash::Of(*engine_)));
-}
-
 void GameApp::HandleWindowInput() {
   if (!output_.HasWindow()) return;
+  const bool live = !repeatable_.Replaying();  // a replay's input is the recorded one
   if (releasePending_) {
     releasePending_ = false;
     mouseDown_ = false;
@@ -300,9 +228,8 @@ void GameApp::HandleWindowInput() {
       engine::Log::Info("window closed: quitting");
       engine_->Quit();
     } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
-      // Every key reaches the scripts (not while replaying); F5 and F12 also do their
-      // developer jobs here.
-      if (!player_) engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
+      // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
+      if (live) engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) {
         if (liveReload_)
@@ -310,15 +237,15 @@ void GameApp::HandleWindowInput() {
         else
           engine::Log::Info("F5: no --watch folder, nothing to reload");
       }
-    } else if (e.kind == Kind::FocusLost && !player_) {
+    } else if (e.kind == Kind::FocusLost && live) {
       engine::Input::ReleaseAllKeys();
     }
   }
-  if (!player_) engine::Input::FeedMouse(mouse_, mouseDown_);
+  if (live) engine::Input::FeedMouse(mouse_, mouseDown_);
 }
 
 bool GameApp::Done() const {
-  if (player_ && player_->Done()) return true;
+  if (repeatable_.Done()) return true;
   if (options_.seconds && clock_ >= *options_.seconds - 1e-9) return true;
   if (options_.frames && frames_ >= *options_.frames) return true;
   return engine_->QuitRequested();
@@ -329,7 +256,7 @@ int GameApp::Run(const std::function<bool()>& stop) {
     while (!Done()) {
       if (stop && stop()) {
         engine::Log::Info("stop requested: pausing and quitting");
-        FinishRepeatableRun();  // the end state is the last frame's, before the pause
+        repeatable_.Finish(frames_);  // the end state is the last frame's, before the pause
         engine_->SetPaused(true);
         break;
       }
@@ -337,14 +264,15 @@ int GameApp::Run(const std::function<bool()>& stop) {
       // A bounded headless run (tests, benchmarks) goes as fast as it can; an open-ended one
       // is the game being played, so it keeps real time instead of spinning a core.
       // A replay headless goes as fast as headless frames go.
-      if (!options_.headless || (!options_.seconds && !options_.frames && !player_)) Pace();
+      const bool bounded = options_.seconds || options_.frames || repeatable_.Replaying();
+      if (!options_.headless || !bounded) Pace();
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
     return 1;
   }
-  FinishRepeatableRun();
-  return output_.Finish() && recordingOk_ ? 0 : 1;
+  bool recorded = repeatable_.Finish(frames_);
+  return output_.Finish() && recorded ? 0 : 1;
 }
 
 void GameApp::Pace() {

@@ -8,15 +8,13 @@
 
 #include "frame_output.h"
 #include "live_reload.h"
+#include "repeatable_run.h"
 #include "run_options.h"
 #include "sdk/ads/ad_card_view.h"
 
 namespace engine {
 class Engine;
 class Package;
-class ReplayPlayer;
-class ReplayRecorder;
-struct ReplayRecording;
 }  // namespace engine
 
 namespace vuz {
@@ -46,28 +44,17 @@ class GameApp {
   const engine::Package& GetPackage() const { return *package_; }
 
  private:
-  // A replay file read before anything else: its screen replaces the options' screen.
-  struct ReplayLoad {
-    std::unique_ptr<engine::ReplayRecording> recording;
-    std::string error;
-  };
-  static RunOptions WithReplay(RunOptions options, ReplayLoad& load);
-  void StartRepeatableRun();
-  void AfterFrameChecks();
-  void FinishRepeatableRun();
   void Boot();
   bool Done() const;
   void Pace();
   void HandleWindowInput();
 
-  ReplayLoad replayLoad_;  // first: the options are adjusted from it
+  RepeatableRun repeatable_;  // first: it reads a replay, whose screen the options take
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
   FrameOutput output_;
   std::unique_ptr<LiveReload> liveReload_;
-  std::unique_ptr<engine::ReplayRecorder> recorder_;
-  std::unique_ptr<engine::ReplayPlayer> player_;
   vuz::AdCardView adCard_;
   // The mouse as the window reported it; a release in the same frame as its press waits a
   // frame, so a quick click is still a press and then a release.
@@ -79,8 +66,6 @@ class GameApp {
   bool pausedByOptions_ = false;
   bool resumedByOptions_ = false;
   double nextFrameWall_ = 0;
-  bool runFinished_ = false;
-  bool recordingOk_ = true;
 };
 
 }  // namespace vuz
