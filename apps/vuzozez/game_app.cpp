@@ -106,7 +106,9 @@ GameApp::GameApp(RunOptions options)
       [this](const engine::PointerSample& s) { return adCard_.TakePointer(s, AdSdk::Card()); });
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+  repeatable_.Detach();
+}
 
 bool GameApp::Start() {
   try {

@@ -100,6 +100,12 @@ bool RepeatableRun::Finish(long frames) {
   return recordingOk_;
 }
 
+void RepeatableRun::Detach() {
+  recorder_.reset();
+  player_.reset();
+  engine_ = nullptr;
+}
+
 bool RepeatableRun::Done() const {
   return player_ && player_->Done();
 }

@@ -42,6 +42,8 @@ class RepeatableRun {
   // recording could not be written.
   bool Finish(long frames);
   bool Done() const;
+  // Lets go of the engine, before it goes.
+  void Detach();
 
  private:
   RunOptions options_;
