@@ -35,6 +35,7 @@ class StartFailure : public std::runtime_error {
  public:
   StartFailure(const std::string& file, const std::string& place, const std::string& reason)
       : std::runtime_error(file + ": " + place + ": " + reason) {}
+  explicit StartFailure(const std::string& line) : std::runtime_error(line) {}
 };
 
 const char* PlatformWord(engine::RuntimePlatform p) {
@@ -112,8 +113,7 @@ GameApp::~GameApp() {
 
 bool GameApp::Start() {
   try {
-    if (auto problem = repeatable_.Start(*engine_))
-      throw StartFailure(problem->file, problem->place, problem->reason);
+    if (auto problem = repeatable_.Start(*engine_)) throw StartFailure(*problem);
     Boot();
     output_.Open();
     return true;

@@ -39,24 +39,23 @@ RunOptions RepeatableRun::Adjusted(RunOptions options) const {
   return options;
 }
 
-std::optional<RepeatableRun::Problem> RepeatableRun::Start(engine::Engine& engine) {
+std::optional<std::string> RepeatableRun::Start(engine::Engine& engine) {
   engine_ = &engine;
   options_ = Adjusted(options_);
-  if (replaying_ && !recording_) return Problem{options_.replay, "replay", readError_};
+  if (replaying_ && !recording_) return readError_;
   std::string digest;
   if (!options_.record.empty() || replaying_) {
     std::string error;
     auto d = engine::PackageContentDigest(options_.package, &error);
-    if (!d) return Problem{options_.package, "package", error};
+    if (!d) return options_.package + ": package: " + error;
     digest = *d;
   }
   int64_t seed = options_.seed ? *options_.seed : engine::Random::ClockSeed();
   if (replaying_) {
     const engine::ReplayHeader& h = recording_->header;
     if (h.packageDigest != digest)
-      return Problem{options_.replay, "replay",
-                     "replay made for another package (package digest " + h.packageDigest +
-                         ", this package " + digest + ")"};
+      return options_.replay + ": replay made for another package (package digest " +
+             h.packageDigest + ", this package " + digest + ")";
     seed = h.seed;
     player_ = std::make_unique<engine::ReplayPlayer>(engine, std::move(*recording_));
     recording_.reset();
@@ -69,7 +68,7 @@ std::optional<RepeatableRun::Problem> RepeatableRun::Start(engine::Engine& engin
     std::string error;
     if (!recorder_->Open(options_.record,
                          {seed, digest, options_.screenWidth, options_.screenHeight}, &error))
-      return Problem{options_.record, "recording", error};
+      return error;
     engine::Log::Info("recording into " + options_.record);
   }
   if (player_)

@@ -30,12 +30,9 @@ class RepeatableRun {
   RunOptions Adjusted(RunOptions options) const;
   bool Replaying() const { return replaying_; }
 
-  // Before anything draws: seeds the run and opens the recording. A problem, as the file, the
-  // place and the reason.
-  struct Problem {
-    std::string file, place, reason;
-  };
-  std::optional<Problem> Start(engine::Engine& engine);
+  // Before anything draws: seeds the run and opens the recording. A problem is one line that
+  // names the file, the place and the reason.
+  std::optional<std::string> Start(engine::Engine& engine);
   void BeforeFrame();
   void AfterFrame(long frames);
   // Right after the last frame: the recording's end and the final state hash. False when the
