@@ -167,6 +167,30 @@ TEST_F(ReplaySessionTest, AFixedTimeSessionReplaysToTheSameLastPicture) {
   EXPECT_TRUE(cmp.matches) << cmp.message;
 }
 
+// A headless recording (with a pause and a resume) played in a window: live input is not
+// taken, the run ends after the last frame, in the recorded state.
+TEST_F(ReplaySessionTest, AHeadlessRecordingReplaysInAWindow) {
+  ASSERT_FALSE(x_.Display().empty()) << "Xvfb did not start (scripts/setup-deps installs it)";
+  auto made = testsupport::RunProgram(
+      testsupport::GameExecutable(),
+      {"--headless", "--package", package_, "--persistent-dir", dir_ / "recorded", "--frames",
+       "240", "--pause-at", "2", "--resume-at", "2.5", "--record", file_});
+  ASSERT_EQ(made.exitCode, 0) << Joined(made.lines);
+  x_.UseForWindows();
+  auto replay =
+      testsupport::RunProgram(testsupport::GameExecutable(),
+                              {"--package", package_, "--persistent-dir", dir_ / "replayed",
+                               "--window-scale", "0.5", "--no-vsync", "--replay", file_},
+                              60s);
+  ASSERT_EQ(replay.exitCode, 0) << Joined(replay.lines);
+  EXPECT_NE(Joined(replay.lines).find("I window 540x960"), std::string::npos);
+  EXPECT_NE(Joined(replay.lines).find("I replay done after 240 frames"), std::string::npos);
+  EXPECT_EQ(Gameplay(replay.lines), Gameplay(made.lines)) << Joined(replay.lines);
+  for (const char* line :
+       {"I OnApplicationPause isPaused = True", "I OnApplicationPause isPaused = False"})
+    EXPECT_NE(Joined(replay.lines).find(line), std::string::npos) << line;
+}
+
 // A recording from the unchanged sample package, replayed on this test's package; and the
 // same file cut or changed. Each run stops at the start: exit 2, one error line.
 TEST_F(ReplaySessionTest, AReplayForAnotherPackageOrADamagedOneStopsWithOneLine) {
