@@ -21,6 +21,7 @@
 //                bottom-left corner (shortest exact decimals), phase PH (b began: down after
 //                up, h held, e ended: up after down, o up and hovering), kind K (t touch,
 //                m mouse)
+//   =            the same pointer samples as the previous frame (in place of its p items)
 //   k CODE D     a key handed in: its key code, D = d (down) or u (up)
 //   w N S B E    the answer to the run's N-th HTTP(S) request, settled in this frame: HTTP
 //                status S, body B and error text E in Base64 ("-" when empty)

@@ -74,7 +74,8 @@ class LineWords {
   size_t next_ = 0;
 };
 
-void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first, std::map<int, bool>& fingersDown) {
+void ReadFrameLine(LineWords& w, ReplayFrame& frame, const ReplayFrame* previous,
+                   std::map<int, bool>& fingersDown) {
   w.Expect("f");
   size_t items = 0;
   auto item = [&] {
@@ -84,11 +85,18 @@ void ReadFrameLine(LineWords& w, ReplayFrame& frame, bool first, std::map<int, b
     w.Word("t");
     frame.timeStep = w.Number<double>("time step");
     if (!(frame.timeStep >= 0 && frame.timeStep <= 10)) throw ReplayDamage{"bad time step"};
-  } else if (first) {
+  } else if (!previous) {
     throw ReplayDamage{"the first frame has no time step"};
   }
   if (w.Peek() == "pause" || w.Peek() == "resume") frame.paused = w.Word("pause") == "pause";
-  while (w.Peek() == "p") {
+  const bool repeated = w.Peek() == "=";
+  if (repeated) {
+    w.Word("=");
+    if (!previous || previous->input.pointers.empty())
+      throw ReplayDamage{"\"=\" without pointer samples before it"};
+    frame.input.pointers = previous->input.pointers;
+  }
+  while (!repeated && w.Peek() == "p") {
     item();
     w.Word("p");
     PointerSample p;
@@ -243,7 +251,7 @@ std::optional<ReplayRecording> ReplayReader::Parse(const std::string& bytes,
           }
           ReplayFrame frame;
           if (!rec.frames.empty()) frame.timeStep = rec.frames.back().timeStep;
-          ReadFrameLine(w, frame, rec.frames.empty(), fingersDown);
+          ReadFrameLine(w, frame, rec.frames.empty() ? nullptr : &rec.frames.back(), fingersDown);
           rec.frames.push_back(std::move(frame));
           break;
       }

@@ -1,5 +1,6 @@
 #include "engine/replay/replay_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -63,7 +64,15 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     lastStep_ = frame.timeStep;
   }
   if (frame.paused) line += *frame.paused ? " pause" : " resume";
-  for (const PointerSample& p : frame.input.pointers) {
+  auto same = [](const PointerSample& a, const PointerSample& b) {
+    return a.position == b.position && a.down == b.down && a.isTouch == b.isTouch &&
+           a.fingerId == b.fingerId;
+  };
+  const auto& pointers = frame.input.pointers;
+  const bool repeated = !pointers.empty() && pointers.size() == lastPointers_.size() &&
+                        std::equal(pointers.begin(), pointers.end(), lastPointers_.begin(), same);
+  if (repeated) line += " =";
+  for (const PointerSample& p : repeated ? std::vector<PointerSample>{} : pointers) {
     bool& wasDown = fingersDown_[p.fingerId];
     const char* phase = p.down ? (wasDown ? "h" : "b") : (wasDown ? "e" : "o");
     wasDown = p.down;
@@ -77,6 +86,7 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
     line += phase;
     line += p.isTouch ? " t" : " m";
   }
+  lastPointers_ = pointers;
   for (const FrameInput::KeyChange& k : frame.input.keys) {
     line += " k ";
     AppendNumber(line, int(k.key));

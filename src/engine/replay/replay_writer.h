@@ -33,6 +33,7 @@ class ReplayWriter {
   long frames_ = 0;
   std::optional<double> lastStep_;
   std::map<int, bool> fingersDown_;
+  std::vector<PointerSample> lastPointers_;
 };
 
 }  // namespace engine

@@ -26,10 +26,10 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-// Three frames with every kind of item: a press, a drag and a release of a finger with a key
+// Frames with every kind of item: a press, a drag and a release of a finger with a key
 // tap, web answers and socket messages, an uneven time step, a pause and a resume.
 std::vector<ReplayFrame> SampleFrames() {
-  std::vector<ReplayFrame> frames(4);
+  std::vector<ReplayFrame> frames(6);
   frames[0].timeStep = 1.0 / 60;
   frames[0].input.pointers = {PointerSample{{540.25f, 1110.1f}, true, true, 0}};
   frames[0].input.keys = {{KeyCode::Escape, true}, {KeyCode::Escape, false}};
@@ -45,6 +45,12 @@ std::vector<ReplayFrame> SampleFrames() {
   frames[2].input.pointers = {PointerSample{{560.f, 1000.f}, false, false, 0}};
   frames[3].timeStep = 0.0171234567891;
   frames[3].paused = false;
+  // Two fingers, held still over two frames: the second frame repeats the first's samples.
+  for (int i : {4, 5}) {
+    frames[size_t(i)].timeStep = 0.0171234567891;
+    frames[size_t(i)].input.pointers = {PointerSample{{1, 2}, true, true, 0},
+                                        PointerSample{{3, 4}, true, true, 1}};
+  }
   return frames;
 }
 
@@ -66,7 +72,7 @@ class ReplayFileTest : public ::testing::Test {
 };
 
 TEST_F(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
-  Write(SampleFrames());
+  EXPECT_NE(Write(SampleFrames()).find("\nf = *"), std::string::npos);  // a repeated frame
   std::string error;
   auto rec = ReplayReader::Read(path, &error);
   ASSERT_TRUE(rec) << error;
@@ -88,6 +94,7 @@ TEST_F(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
       EXPECT_EQ(got.input.pointers[p].position, w.input.pointers[p].position);
       EXPECT_EQ(got.input.pointers[p].down, w.input.pointers[p].down);
       EXPECT_EQ(got.input.pointers[p].isTouch, w.input.pointers[p].isTouch);
+      EXPECT_EQ(got.input.pointers[p].fingerId, w.input.pointers[p].fingerId);
     }
     ASSERT_EQ(got.input.keys.size(), w.input.keys.size());
     for (size_t k = 0; k < w.input.keys.size(); ++k) {
@@ -115,10 +122,10 @@ TEST_F(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
 // file is refused as cut, naming the line where it stops.
 TEST_F(ReplayFileTest, FramesAreOnDiskBeforeTheEndAndACutFileSaysWhere) {
   std::string text = Write(SampleFrames(), false);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 4);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 + 6);
   std::string error;
   EXPECT_FALSE(ReplayReader::Parse(text, "s.rpl", &error));
-  EXPECT_EQ(error, "s.rpl: line 9: cut short: the file ends without its end line");
+  EXPECT_EQ(error, "s.rpl: line 11: cut short: the file ends without its end line");
 }
 
 TEST_F(ReplayFileTest, ADamagedFileIsRefusedWithTheLineOfTheDamage) {
@@ -158,8 +165,8 @@ TEST_F(ReplayFileTest, ADamagedFileIsRefusedWithTheLineOfTheDamage) {
        good.substr(0, lineStart(6)) + good.substr(lineStart(7), lineStart(8) - lineStart(7)) +
            good.substr(lineStart(6), lineStart(7) - lineStart(6)) + good.substr(lineStart(8)),
        "line 6: " + badCrc},
-      {"the end line lost", without(9), "line 9: cut short: the file ends without its end line"},
-      {"text after the end", good + "f *00000000\n", "line 10: text after the end line"},
+      {"the end line lost", without(11), "line 11: cut short: the file ends without its end line"},
+      {"text after the end", good + "f *00000000\n", "line 12: text after the end line"},
       {"not a replay", "hello\n", "line 1: no checksum"},
   };
   for (const Case& c : cases) {
@@ -200,6 +207,8 @@ TEST_F(ReplayFileTest, WellSealedLinesWithBadContentAreRefusedForWhatIsWrong) {
       {with({"f t 0.0166", "end 2 0000000000000000"}),
        "line 6: end line counts 2 frames, the file holds 1"},
       {with({"f t -1", "end 1 0000000000000000"}), "line 5: bad time step"},
+      {with({"f t 0.0166 =", "end 1 0000000000000000"}),
+       "line 5: \"=\" without pointer samples before it"},
   };
   for (const Case& c : cases) {
     std::string error;
