@@ -72,7 +72,8 @@ bool ReplayWriter::WriteFrame(const ReplayFrame& frame) {
   const bool repeated = !pointers.empty() && pointers.size() == lastPointers_.size() &&
                         std::equal(pointers.begin(), pointers.end(), lastPointers_.begin(), same);
   if (repeated) line += " =";
-  for (const PointerSample& p : repeated ? std::vector<PointerSample>{} : pointers) {
+  for (const PointerSample& p : pointers) {
+    if (repeated) break;
     bool& wasDown = fingersDown_[p.fingerId];
     const char* phase = p.down ? (wasDown ? "h" : "b") : (wasDown ? "e" : "o");
     wasDown = p.down;
