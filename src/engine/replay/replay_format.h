@@ -37,5 +37,7 @@ constexpr int kVersion = 1;
 // A web answer's body may be large (a downloaded list): 64 MiB in Base64 fits.
 constexpr size_t kMaxLineBytes = 100u << 20;
 constexpr size_t kMaxItemsPerFrame = 1024;
+// Five hours at 60 frames a second: a replay is read whole before it starts.
+constexpr size_t kMaxFrames = 5 * 3600 * 60;
 
 }  // namespace engine::replay_format

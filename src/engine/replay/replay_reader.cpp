@@ -249,6 +249,9 @@ std::optional<ReplayRecording> ReplayReader::Parse(const std::string& bytes,
             ended = true;
             break;
           }
+          if (rec.frames.size() >= replay_format::kMaxFrames)
+            throw ReplayDamage{"more than " + std::to_string(replay_format::kMaxFrames) +
+                               " frames"};
           ReplayFrame frame;
           if (!rec.frames.empty()) frame.timeStep = rec.frames.back().timeStep;
           ReadFrameLine(w, frame, rec.frames.empty() ? nullptr : &rec.frames.back(), fingersDown);

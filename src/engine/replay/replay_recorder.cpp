@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/replay/recorded_messages.h"
+#include "engine/replay/replay_format.h"
 #include "engine/replay/state_hash.h"
 #include "engine/web/web_answers.h"
 
@@ -37,7 +38,7 @@ void ReplayRecorder::BeforeFrame() {
 }
 
 bool ReplayRecorder::AfterFrame() {
-  if (failed_) return false;
+  if (failed_ || ended_) return !failed_;
   frame_.timeStep = engine_.GetTime().unscaledDeltaTime;
   if (hashEvery_ > 0 && (writer_.Frames() + 1) % hashEvery_ == 0)
     frame_.stateHash = StateHash::Of(engine_);
@@ -46,6 +47,12 @@ bool ReplayRecorder::AfterFrame() {
     Log::Error("recording stopped: " + writer_.Error());
     return false;
   }
+  // A replay holds so many frames at most: the recording ends here, and the run goes on.
+  if (size_t(writer_.Frames()) >= replay_format::kMaxFrames) {
+    Log::Warning("recording ended after " + std::to_string(writer_.Frames()) +
+                 " frames, the most a replay holds");
+    return Finish();
+  }
   return true;
 }
 
@@ -53,8 +60,10 @@ bool ReplayRecorder::Finish() {
   Input::SetFrameTap({});
   engine_.Service<WebAnswers>().SetTap({});
   engine_.Service<RecordedMessages>().SetTap({});
-  if (failed_) return false;
+  if (failed_ || ended_) return !failed_;
+  ended_ = true;
   if (!writer_.Finish(StateHash::Of(engine_))) {
+    failed_ = true;
     Log::Error("recording not finished: " + writer_.Error());
     return false;
   }

@@ -32,6 +32,7 @@ class ReplayRecorder {
   ReplayFrame frame_;
   bool paused_ = false;
   bool failed_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace engine
