@@ -8,7 +8,7 @@ CMAKE_GEN  := -G Ninja
 # What `make run` needs: the game, the packer and the package it makes from content/.
 RUN_TARGETS := vuzozez vuzozez-pack vuzozez-artgen vuzozez-devserver vuz_package
 
-.PHONY: api-docs help deps configure build build-asan build-fuzz build-run dist run test test-normal test-asan test-fuzz fuzz bench format clean
+.PHONY: api-docs screenshot help deps configure build build-asan build-fuzz build-run dist run test test-normal test-asan test-fuzz fuzz bench format clean
 
 help:
 	@echo "make run    # builds, packs content/ and runs the game (headless when there is no display)"
@@ -100,6 +100,10 @@ bench: build
 api-docs: configure
 	cmake --build $(BUILD) -j $(JOBS) --target vuzozez-apidoc
 	$(BUILD)/apps/apidoc/vuzozez-apidoc --out docs
+
+# The README's picture; a test checks that the committed one is what this makes.
+screenshot: build-run
+	scripts/screenshot $(BUILD) docs/screenshot.png
 
 format:
 	find src apps tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -44,6 +44,7 @@ class StartFailure : public std::runtime_error {
  public:
   StartFailure(const std::string& file, const std::string& place, const std::string& reason)
       : std::runtime_error(file + ": " + place + ": " + reason) {}
+  explicit StartFailure(const std::string& line) : std::runtime_error(line) {}
 };
 
 const char* PlatformWord(engine::RuntimePlatform p) {
@@ -116,9 +117,12 @@ FrameOutputOptions OutputOptionsOf(const RunOptions& o) {
 }  // namespace
 
 GameApp::GameApp(RunOptions options)
-    : options_(std::move(options)),
-      engine_(std::make_unique<engine::Engine>(
-          engine::EngineOptions{options_.headless || options_.fixedTime})),
+    : repeatable_(options),
+      options_(repeatable_.Adjusted(std::move(options))),
+      // A replay's frames take the recorded time steps, as headless frames take theirs.
+      engine_(std::make_unique<engine::Engine>(engine::EngineOptions{
+          .headless = options_.headless || options_.fixedTime || repeatable_.Replaying(),
+          .repeatable = !options_.record.empty()})),
       output_(OutputOptionsOf(options_)),
       adCard_(options_.screenWidth, options_.screenHeight) {
   // The ad stand-in's card is drawn over the game and has the pointer while it shows.
@@ -131,7 +135,9 @@ GameApp::GameApp(RunOptions options)
   StartProfile();
 }
 
-GameApp::~GameApp() = default;
+GameApp::~GameApp() {
+  repeatable_.Detach();
+}
 
 void GameApp::StartProfile() {
   if (options_.profileUrl.empty() && options_.traceFile.empty()) return;
@@ -152,6 +158,7 @@ void GameApp::StartProfile() {
 
 bool GameApp::Start() {
   try {
+    if (auto problem = repeatable_.Start(*engine_)) throw StartFailure(*problem);
     Boot();
     output_.Open();
     return true;
@@ -231,22 +238,26 @@ void GameApp::Boot() {
 }
 
 void GameApp::Frame() {
-  if (options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
+  // A replay pauses and resumes where the recording did.
+  const bool replaying = repeatable_.Replaying();
+  if (!replaying && options_.pauseAt && !pausedByOptions_ && clock_ >= *options_.pauseAt - 1e-9) {
     pausedByOptions_ = true;
     engine_->SetPaused(true);
   }
-  if (options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
+  if (!replaying && options_.resumeAt && pausedByOptions_ && !resumedByOptions_ &&
       clock_ >= *options_.resumeAt - 1e-9) {
     resumedByOptions_ = true;
     engine_->SetPaused(false);
   }
   // The window's events count as the frame's input.
   if (profile_) profile_->BeginFrame(frames_ + 1);
+  repeatable_.BeforeFrame();
   HandleWindowInput();
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   CheckStartFailure();
   ++frames_;
+  repeatable_.AfterFrame(frames_);
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
   if (profile_) {
@@ -297,6 +308,7 @@ void GameApp::ReloadAfterFailure() {
 
 void GameApp::HandleWindowInput() {
   if (!output_.HasWindow()) return;
+  const bool live = !repeatable_.Replaying();  // a replay's input is the recorded one
   if (releasePending_) {
     releasePending_ = false;
     mouseDown_ = false;
@@ -324,7 +336,7 @@ void GameApp::HandleWindowInput() {
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
     } else if (e.kind == Kind::KeyDown || e.kind == Kind::KeyUp) {
       // Every key reaches the scripts; F5 and F12 also do their developer jobs here.
-      engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
+      if (live) engine::Input::FeedKey(e.key, e.kind == Kind::KeyDown);
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F12) output_.RequestScreenshot();
       if (e.kind == Kind::KeyDown && e.key == engine::KeyCode::F5) {
         if (liveReload_)
@@ -332,14 +344,15 @@ void GameApp::HandleWindowInput() {
         else
           engine::Log::Info("F5: no --watch folder, nothing to reload");
       }
-    } else if (e.kind == Kind::FocusLost) {
+    } else if (e.kind == Kind::FocusLost && live) {
       engine::Input::ReleaseAllKeys();
     }
   }
-  engine::Input::FeedMouse(mouse_, mouseDown_);
+  if (live) engine::Input::FeedMouse(mouse_, mouseDown_);
 }
 
 bool GameApp::Done() const {
+  if (repeatable_.Done()) return true;
   if (options_.seconds && clock_ >= *options_.seconds - 1e-9) return true;
   if (options_.frames && frames_ >= *options_.frames) return true;
   return engine_->QuitRequested();
@@ -350,13 +363,16 @@ int GameApp::Run(const std::function<bool()>& stop) {
     while (!Done()) {
       if (stop && stop()) {
         engine::Log::Info("stop requested: pausing and quitting");
+        repeatable_.Finish(frames_);  // the end state is the last frame's, before the pause
         engine_->SetPaused(true);
         break;
       }
       Frame();
       // A bounded headless run (tests, benchmarks) goes as fast as it can; an open-ended one
       // is the game being played, so it keeps real time instead of spinning a core.
-      if (!options_.headless || (!options_.seconds && !options_.frames)) Pace();
+      // A replay headless goes as fast as headless frames go.
+      const bool bounded = options_.seconds || options_.frames || repeatable_.Replaying();
+      if (!options_.headless || !bounded) Pace();
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("the frame loop stopped: ") + e.what());
@@ -366,7 +382,8 @@ int GameApp::Run(const std::function<bool()>& stop) {
   // before they leave, and lose them.
   if (!engine::WebClient::WaitForTransfersOf(*engine_, kLastRequestsSeconds))
     engine::Log::Warning("quitting with web requests still on their way: they are dropped");
-  bool ok = output_.Finish();
+  bool recorded = repeatable_.Finish(frames_);
+  bool ok = output_.Finish() && recorded;
   if (trace_) {
     std::string error;
     if (!trace_->Finish(&error)) {

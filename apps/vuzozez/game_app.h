@@ -9,6 +9,7 @@
 #include "error_screen.h"
 #include "frame_output.h"
 #include "live_reload.h"
+#include "repeatable_run.h"
 #include "run_options.h"
 #include "sdk/ads/ad_card_view.h"
 
@@ -56,6 +57,7 @@ class GameApp {
   void CheckStartFailure();
   void ReloadAfterFailure();
 
+  RepeatableRun repeatable_;  // first: it reads a replay, whose screen the options take
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   // The frame profile and its users, when asked for; they outlive the engine.

@@ -66,6 +66,15 @@ long ParseCount(const std::string& flag, const std::string& text, const std::str
   return value;
 }
 
+int64_t ParseInteger(const std::string& flag, const std::string& text) {
+  int64_t value = 0;
+  const char* last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), last, value);
+  if (ec != std::errc() || ptr != last || text.empty())
+    throw UsageError(flag, "expected a whole number that fits 64 bits, got " + text);
+  return value;
+}
+
 std::string ParseWord(const std::string& flag, const std::string& text,
                       const std::vector<std::string>& words) {
   std::string lower = Lower(text);

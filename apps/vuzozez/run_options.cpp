@@ -52,6 +52,7 @@ std::string ParseScreen(const std::string& text, int& width, int& height) {
 struct RawValues {
   std::string platform, seconds, frames, logLevel, pauseAt, resumeAt, windowScale, services,
       traceSeconds;
+  std::string seed, stateHashEvery;
   std::vector<std::string> screenshotEvery;
 };
 
@@ -110,6 +111,16 @@ void Convert(const CLI::App& app, const RawValues& raw, RunOptions& o) {
     if (!std::filesystem::is_directory(folder, ec))
       throw UsageError("--screenshot", "the folder " + folder.string() + " does not exist");
   }
+  if (given("--seed")) o.seed = ParseInteger("--seed", raw.seed);
+  if (given("--state-hash-every")) {
+    o.stateHashEvery = ParseCount("--state-hash-every", raw.stateHashEvery, "frames");
+    if (o.stateHashEvery == 0)
+      throw UsageError("--state-hash-every", "expected 1 or more frames, got 0");
+  }
+  if (given("--record") && o.record.empty())
+    throw UsageError("--record", "expected a file name, got an empty text");
+  if (given("--replay") && o.replay.empty())
+    throw UsageError("--replay", "expected a file name, got an empty text");
   if (given("--screenshot-every")) {
     const std::string& every = raw.screenshotEvery.at(0);
     const std::string expected = "expected a positive number of seconds, got " + every;
@@ -202,6 +213,17 @@ ParsedRunOptions ParseRunOptions(int argc, char** argv, const std::string& defau
   app.add_option("--services", raw.services,
                  "HOST:PORT of the local services for this run: replaces the address of every "
                  "service URL of settings.json (update server, version, analytics, leaderboard)");
+  auto* seed = app.add_option(
+      "--seed", raw.seed, "seed of every random draw (default: from the clock; the log names it)");
+  auto* record = app.add_option("--record", o.record,
+                                "record the run's time steps and input into this replay file");
+  app.add_option("--replay", o.replay,
+                 "play a replay file's frames instead of live input; the run ends after its "
+                 "last frame")
+      ->excludes(record)
+      ->excludes(seed);
+  app.add_option("--state-hash-every", raw.stateHashEvery,
+                 "log a hash of the scene every N frames (replays compare it)");
   app.add_option("--screenshot-every", raw.screenshotEvery,
                  "write DIR/shot-0001.png, ... every S seconds of game time")
       ->expected(2)

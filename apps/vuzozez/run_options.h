@@ -1,5 +1,6 @@
 #pragma once
 // The game executable's command line, read into one plain record.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,13 @@ struct RunOptions {
   std::string traceFile;
   double traceSeconds = 10;
   std::string services;  // HOST:PORT replacing the service addresses of settings.json
+  // Repeatable runs: the seed of every random draw (from the clock when absent), a recording
+  // of the run or a recording to play instead of live input, and the scene's state hash
+  // logged every N frames (0: never).
+  std::optional<int64_t> seed;
+  std::string record;
+  std::string replay;
+  long stateHashEvery = 0;
 };
 
 struct ParsedRunOptions {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
-#include <random>
 #include <stdexcept>
 #include <unordered_map>
+
+#include "engine/math/random.h"
 
 namespace vuz {
 namespace {
@@ -60,10 +60,6 @@ std::vector<int32_t> GameTools::RandomFunction(int32_t count, int32_t minnum, in
     throw std::out_of_range("GameTools.RandomFunction: count " + std::to_string(count) +
                             " does not fit in " + std::to_string(minnum) + ".." +
                             std::to_string(maxnum) + " (argument out of range)");
-  // One process-wide generator: two calls in the same clock tick still differ.
-  static std::mutex mutex;
-  static std::mt19937 gen{std::random_device{}()};
-  std::lock_guard lock(mutex);
   // The partial shuffle of slots minnum..maxnum-1; only the slots it touches are stored.
   std::unordered_map<int32_t, int32_t> moved;
   auto slot = [&](int32_t i) {
@@ -74,7 +70,8 @@ std::vector<int32_t> GameTools::RandomFunction(int32_t count, int32_t minnum, in
   out.reserve(size_t(count));
   int32_t top = maxnum - 1;
   for (int32_t i = 0; i < count; ++i, --top) {
-    int32_t r = std::uniform_int_distribution<int32_t>(minnum, top)(gen);
+    // The engine's game stream, so a run's seed decides the order too.
+    int32_t r = engine::Random::Range(minnum, top + 1);
     out.push_back(slot(r));
     moved[r] = slot(top);
   }

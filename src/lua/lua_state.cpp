@@ -8,6 +8,7 @@
 #include "lua/native_modules.h"
 #include "lua/protected_call.h"
 #include "lua/registry_keys.h"
+#include "lua/seeded_math_random.h"
 #include "lua/stack_guard.h"
 #include "lua/support_scripts.h"
 
@@ -154,6 +155,7 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   life_->main = L_;
   life_->owner = this;
   luaL_openlibs(L_);
+  InstallSeededMathRandom(L_);
   lua_pushlightuserdata(L_, this);
   lua_setfield(L_, LUA_REGISTRYINDEX, keys::kState);
   PushRegistryTable(L_, keys::kObjectCache);

@@ -10,6 +10,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/weak_ref.h"
 #include "engine/log/log.h"
+#include "engine/replay/recorded_messages.h"
 #include "net/message_framer.h"
 #include "net/socket_client.h"
 #include "net/socket_message.h"
@@ -85,8 +86,49 @@ bool NetworkManager::Deliverable(const NetEvent& e) {
   return e.source == 0 || e.source >= liveFrom_;
 }
 
+namespace {
+
+engine::RecordedMessages& Recorded() {
+  return engine::RecordedMessages::Current();
+}
+
+// A replay hands over the recorded socket messages among the scripts' own, where they came.
+void MergePlayed(std::deque<NetEvent>& batch, uint64_t source) {
+  std::vector<engine::RecordedMessage> played = Recorded().Take();
+  if (played.empty()) return;
+  std::deque<NetEvent> merged;
+  uint32_t own = 0;
+  for (engine::RecordedMessage& m : played) {
+    while (own < m.after && !batch.empty()) {
+      merged.push_back(std::move(batch.front()));
+      batch.pop_front();
+      ++own;
+    }
+    std::shared_ptr<ByteBuffer> data;
+    if (m.bytes) {
+      data = ByteBuffer::Reader(std::move(*m.bytes));
+      for (uint32_t i = 0; i < m.readFrom; ++i) data->ReadByte();
+    }
+    merged.push_back({m.id, std::move(data), source});
+  }
+  for (NetEvent& e : batch) merged.push_back(std::move(e));
+  batch = std::move(merged);
+}
+
+engine::RecordedMessage Recording(const NetEvent& e, uint32_t after) {
+  engine::RecordedMessage m{e.id, after, std::nullopt, 0};
+  if (e.data && !e.data->IsClosed()) {
+    m.bytes = e.data->ToBytes();
+    m.readFrom = uint32_t(m.bytes->size() - e.data->Remaining());
+  }
+  return m;
+}
+
+}  // namespace
+
 void NetworkManager::SendConnect() {
   if (!socket) return;
+  if (Recorded().Replaying()) return;  // the peer's messages come from the recording
   uint64_t serial = socket->SendConnect(AppConst::SocketAddress, AppConst::SocketPort, limits);
   DropBefore(serial);
   loggedNotConnected_ = false;
@@ -94,6 +136,10 @@ void NetworkManager::SendConnect() {
 
 bool NetworkManager::SendMessage(const std::shared_ptr<ByteBuffer>& buffer) {
   if (!buffer) return false;
+  if (Recorded().Replaying()) {  // the peer is not there: its answers are in the recording
+    buffer->Close();
+    return false;
+  }
   std::vector<uint8_t> bytes = buffer->ToBytes();
   std::vector<uint8_t> frame;
   bool sent = false;
@@ -121,6 +167,9 @@ void NetworkManager::DrainEvents() {
               std::back_inserter(batch));
     mEvents.erase(mEvents.begin(), mEvents.begin() + static_cast<std::ptrdiff_t>(n));
   }
+  engine::RecordedMessages& recorded = Recorded();
+  if (recorded.Replaying()) MergePlayed(batch, UINT64_MAX);
+  uint32_t own = 0;  // the scripts' own events handed over so far
   engine::WeakRef<NetworkManager> self = this;
   AppFacade& f = facade();
   while (!batch.empty()) {
@@ -128,6 +177,10 @@ void NetworkManager::DrainEvents() {
     batch.pop_front();
     // A script may have connected again, or destroyed us, in an earlier event of this batch.
     if (!Deliverable(e)) continue;
+    if (e.source == 0)
+      ++own;
+    else if (recorded.Tapping())
+      recorded.Handed(Recording(e, own));
     f.SendMessageCommand(NotiConst::DISPATCH_MESSAGE, SocketMessage::Body(e.id, std::move(e.data)));
     if (!self) break;
   }

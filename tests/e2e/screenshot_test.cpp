@@ -28,8 +28,10 @@ using testsupport::Joined;
 class ScreenshotTest : public ::testing::Test {
  protected:
   testsupport::RunResult Game(std::vector<std::string> more, bool headless = true) {
-    std::vector<std::string> args = {"--package",        BuiltPackage(),   "--persistent-dir",
-                                     dir / "persistent", "--window-scale", "0.5"};
+    // One seed, so the level's blocks stand where the stored pictures have them.
+    std::vector<std::string> args = {
+        "--package",      BuiltPackage(), "--persistent-dir", dir / "persistent",
+        "--window-scale", "0.5",          "--seed",           "7"};
     if (headless) args.insert(args.begin(), "--headless");
     args.insert(args.end(), more.begin(), more.end());
     return RunProgram(GameExecutable(), args);

@@ -68,4 +68,42 @@ TEST(SocketGameTest, ScriptSendsAMessageAndLogsTheEchoWithoutAnError) {
   for (const auto& line : game.Lines()) EXPECT_NE(line.rfind("E ", 0), 0u) << line;
 }
 
+// Recorded with the peer, replayed without it: the echo comes from the recording, in the same
+// frame, to the same final state.
+TEST(SocketGameTest, ARecordedSocketSessionReplaysWithoutThePeer) {
+  testsupport::TempDir dir;
+  std::string file = dir / "socket.rpl";
+  std::vector<std::string> recorded;
+  {
+    nettest::SocketPeerProcess peer("");
+    fs::copy(VUZ_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
+    testsupport::WriteFile(dir / "content/lua/Logic/Game.lua", GameScript(peer.Port()));
+    auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
+                                        {dir / "content", dir / "package"});
+    ASSERT_EQ(pack.exitCode, 0);
+    testsupport::ChildProcess game(testsupport::GameExecutable(),
+                                   {"--headless", "--package", dir / "package", "--persistent-dir",
+                                    dir / "recorded", "--record", file});
+    ASSERT_TRUE(game.WaitForLine("I echo: ping", std::chrono::seconds(30)))
+        << testsupport::Joined(game.Lines());
+    game.Signal(SIGTERM);
+    ASSERT_EQ(game.Wait(std::chrono::seconds(30)), 0);
+    recorded = game.Lines();
+  }
+  auto replay = testsupport::RunProgram(testsupport::GameExecutable(),
+                                        {"--headless", "--package", dir / "package",
+                                         "--persistent-dir", dir / "replayed", "--replay", file});
+  ASSERT_EQ(replay.exitCode, 0) << testsupport::Joined(replay.lines);
+  auto kept = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (l.rfind("I echo:", 0) == 0 || l.rfind("I state hash at the end", 0) == 0 ||
+          l.rfind("E ", 0) == 0)
+        out.push_back(l);
+    return out;
+  };
+  EXPECT_EQ(kept(replay.lines), kept(recorded)) << testsupport::Joined(replay.lines);
+  EXPECT_EQ(kept(recorded).size(), 2u) << testsupport::Joined(recorded);
+}
+
 }  // namespace

@@ -17,9 +17,13 @@ ParsedRunOptions Parse(std::vector<std::string> args) {
 }
 
 TEST(RunOptions, GoodValuesAreTaken) {
-  ParsedRunOptions p = Parse({"--seconds", "2.5", "--frames", "9223372036854775807", "--platform",
-                              "Desktop", "--log-level", "WARNING", "--pause-at", "0", "--resume-at",
-                              "1e1", "--screen", "720x1280", "--services", "localhost:9000"});
+  ParsedRunOptions p =
+      Parse({"--seconds",          "2.5",      "--frames",    "9223372036854775807",
+             "--platform",         "Desktop",  "--log-level", "WARNING",
+             "--pause-at",         "0",        "--resume-at", "1e1",
+             "--screen",           "720x1280", "--seed",      "-9223372036854775808",
+             "--state-hash-every", "30",       "--record",    "s.rpl",
+             "--services",         "localhost:9000"});
   ASSERT_FALSE(p.exitCode) << p.error;
   EXPECT_EQ(p.options.seconds, 2.5);
   EXPECT_EQ(p.options.frames, 9223372036854775807L);
@@ -31,6 +35,10 @@ TEST(RunOptions, GoodValuesAreTaken) {
   EXPECT_EQ(p.options.screenHeight, 1280);
   EXPECT_EQ(p.options.package, "/built/package");
   EXPECT_EQ(p.options.services, "localhost:9000");
+  EXPECT_EQ(p.options.seed, INT64_MIN);
+  EXPECT_EQ(p.options.stateHashEvery, 30);
+  EXPECT_EQ(p.options.record, "s.rpl");
+  EXPECT_FALSE(Parse({}).options.seed);  // from the clock, at start
 }
 
 TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
@@ -78,6 +86,13 @@ TEST(RunOptions, BadValuesAreRefusedWithOnePlainLine) {
       {{"--no-such-flag"},
        "--no-such-flag: not a flag or value of vuzozez (vuzozez --help lists them)"},
       {{"extra"}, "extra: not a flag or value of vuzozez (vuzozez --help lists them)"},
+      {{"--seed", "1.5"}, "--seed: expected a whole number that fits 64 bits, got 1.5"},
+      {{"--seed", "9223372036854775808"},
+       "--seed: expected a whole number that fits 64 bits, got 9223372036854775808"},
+      {{"--state-hash-every", "0"}, "--state-hash-every: expected 1 or more frames, got 0"},
+      {{"--state-hash-every", "x"}, "--state-hash-every: expected a whole number of frames, got x"},
+      {{"--record", ""}, "--record: expected a file name, got an empty text"},
+      {{"--replay", ""}, "--replay: expected a file name, got an empty text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -91,6 +106,8 @@ TEST(RunOptions, ParserErrorsAreOneLineAndHelpExitsZero) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--no-such-flag"},
                                         {"--frames"},
                                         {"--resume-at", "1"},
+                                        {"--record", "a", "--replay", "b"},
+                                        {"--seed", "1", "--replay", "b"},
                                         {"extra"}}) {
     SCOPED_TRACE(args[0]);
     ParsedRunOptions p = Parse(args);

@@ -122,6 +122,8 @@ end
 
 function Level.Hud()
   local s = Level.s
+  -- Replays and --state-hash-every compare the game's own state too.
+  StateHash.Add("level", s.score .. " " .. s.coins .. " " .. s.stars .. " " .. s.level)
   if not PlayField.field or Object.IsNull(PlayField.field) then return end
   SetText("TopContainer/TxtScore", Level.Short(s.score))
   SetText("TopContainer/TxtMoney", tostring(s.coins))
@@ -216,7 +218,6 @@ end
 function Level.Start(demo)
   local s = {}
   Level.s = s
-  Random.InitState(7)
   s.score, s.coins, s.stars, s.level, s.killed = 0, StoredSettings.GetInt("VuzOzez_Coins", 0), 0, 1, 0
   s.earned, s.combo = 0, 0
   s.over, s.continued, s.demo = false, false, demo == true

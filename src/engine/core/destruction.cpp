@@ -104,7 +104,10 @@ void Destruction::Batch(const std::vector<ObjectId>& ids) {
     else if (go->inScene_)
       roots = true;
   }
-  std::sort(parents.begin(), parents.end());
+  // By object slot, not address: the order objects are freed in (and so Box2D's reuse of
+  // their proxies, and the order of later contacts) must not follow the heap's layout.
+  std::sort(parents.begin(), parents.end(),
+            [](const SceneObject* a, const SceneObject* b) { return a->Id().slot < b->Id().slot; });
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
   std::vector<std::unique_ptr<SceneObject>> dead;
   for (SceneObject* p : parents) {

@@ -51,6 +51,18 @@ void UpdateKeys(InputState& s) {
     }
   }
   s.keyEvents = std::move(later);
+  s.carriedKeyEvents = s.keyEvents.size();
+}
+
+// The key events handed in since the previous phase: recorded, or replaced by played ones.
+void TapOrPlayKeys(InputState& s, FrameInput* tapped) {
+  if (s.played) {
+    s.keyEvents.resize(s.carriedKeyEvents);
+    for (const FrameInput::KeyChange& k : s.played->keys) s.keyEvents.push_back({k.key, k.down});
+  } else if (tapped) {
+    for (size_t i = s.carriedKeyEvents; i < s.keyEvents.size(); ++i)
+      tapped->keys.push_back({s.keyEvents[i].key, s.keyEvents[i].down});
+  }
 }
 }  // namespace
 
@@ -117,6 +129,14 @@ void Input::ReleaseAllKeys() {
   for (KeyCode key : s.keysHeld) s.keyEvents.push_back({key, false});
 }
 
+void Input::SetFrameTap(std::function<void(const FrameInput&)> tap) {
+  TheInput().frameTap = std::move(tap);
+}
+
+void Input::PlayFrame(FrameInput input) {
+  TheInput().played = std::move(input);
+}
+
 void Input::QueueSample(PointerSample sample) {
   TheInput().queued.push_back(sample);
 }
@@ -127,6 +147,9 @@ size_t Input::QueuedSamples() {
 
 const std::vector<PointerSample>& Input::BeginFrame() {
   InputState& s = TheInput();
+  FrameInput tapped;
+  FrameInput* tap = s.frameTap ? &tapped : nullptr;
+  TapOrPlayKeys(s, tap);
   UpdateKeys(s);
   // A touch that ended last frame is gone now.
   for (auto it = s.touches.begin(); it != s.touches.end();) {
@@ -138,7 +161,10 @@ const std::vector<PointerSample>& Input::BeginFrame() {
     }
   }
   s.frame.clear();
-  if (!s.queued.empty()) {
+  if (s.played) {
+    s.frame = std::move(s.played->pointers);
+    if (!s.queued.empty()) s.queued.pop_front();
+  } else if (!s.queued.empty()) {
     s.frame.push_back(s.queued.front());
     s.queued.pop_front();
   } else if (s.mouseFeed) {
@@ -146,6 +172,11 @@ const std::vector<PointerSample>& Input::BeginFrame() {
   } else {
     // No new sample: a finger held down stays where it was.
     for (auto& [id, t] : s.touches) s.frame.push_back(PointerSample{t.position, true, true, id});
+  }
+  s.played.reset();
+  if (tap) {
+    tapped.pointers = s.frame;
+    s.frameTap(tapped);
   }
   if (!g_multiTouch) {
     std::erase_if(s.frame, [](const PointerSample& p) { return p.fingerId != 0; });

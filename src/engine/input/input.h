@@ -30,6 +30,17 @@ struct PointerSample {
   int fingerId = 0;
 };
 
+// What reached the game in one input phase: the pointer samples it took (before a pointer
+// filter) and the key presses and releases handed in since the previous phase.
+struct FrameInput {
+  struct KeyChange {
+    KeyCode key;
+    bool down;
+  };
+  std::vector<PointerSample> pointers;
+  std::vector<KeyChange> keys;
+};
+
 class Input {
  public:
   // Multi-touch off keeps only the first finger.
@@ -68,6 +79,12 @@ class Input {
   static void QueueKeyTap(KeyCode key);
   // Every held key released (the window lost the keyboard).
   static void ReleaseAllKeys();
+
+  // Recording: every input phase hands what reached the game to `tap` (empty: none).
+  static void SetFrameTap(std::function<void(const FrameInput&)> tap);
+  // Replaying: the next input phase takes exactly `input` instead of what the pointer and key
+  // sources handed in meanwhile (a queued sample is still used up, as it was when recorded).
+  static void PlayFrame(FrameInput input);
 
   // Called once per frame by the input phase: takes the next sample and updates the touches.
   // Returns the pointers of this frame, for the event system.

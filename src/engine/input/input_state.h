@@ -1,6 +1,7 @@
 #pragma once
 // The engine-wide state behind Input: the pending samples and the touches of this frame.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +24,9 @@ struct InputState {
     bool down;
   };
   std::deque<KeyEvent> keyEvents;  // not yet seen by an input phase
+  size_t carriedKeyEvents = 0;     // of those, the ones a phase put off to the next
+  std::function<void(const FrameInput&)> frameTap;
+  std::optional<FrameInput> played;
   std::set<KeyCode> keysHeld, keysDown, keysUp;
   Input::PointerFilter pointerFilter;
   int lastFrame = -1;

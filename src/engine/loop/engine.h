@@ -24,6 +24,9 @@ class FrameProfile;
 struct EngineOptions {
   bool headless = true;  // fixed 1/60 s frames, no window
   double frameDelta = 1.0 / 60;
+  // A window's frames as a replay repeats them (recordings): local reads settle by the next
+  // frame and real time is the frames' own, as headless.
+  bool repeatable = false;
 };
 
 // Points of the frame where other engine parts join (see Loop for the order).

@@ -40,6 +40,11 @@ int64_t Time::FrameCount() {
 }
 
 double Time::RealtimeSinceStartup() {
+  // The frames' own time where a run must repeat (headless, --fixed-time, recordings,
+  // replays): the wall clock would make two runs of the same frames differ.
+  if (Engine::HasCurrent() &&
+      (Engine::Current().Options().headless || Engine::Current().Options().repeatable))
+    return T().unscaledTime;
   using clock = std::chrono::steady_clock;
   static const auto start = clock::now();
   return std::chrono::duration<double>(clock::now() - start).count();

@@ -28,7 +28,7 @@ class Time {
   static void SetTimeScale(double s);
   static double GameTime();
   static double UnscaledTime();
-  static double RealtimeSinceStartup();  // wall clock
+  static double RealtimeSinceStartup();  // wall clock, or the frames' time (see EngineOptions)
   static int64_t FrameCount();
 };
 

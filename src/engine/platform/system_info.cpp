@@ -4,7 +4,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,7 +11,8 @@
 #include <climits>
 #include <ctime>
 #include <fstream>
-#include <random>
+
+#include "engine/math/random.h"
 
 namespace engine {
 namespace {
@@ -23,22 +23,6 @@ std::string Trimmed(std::string text) {
   if (first == std::string::npos) return "";
   size_t last = text.find_last_not_of(space);
   return text.substr(first, last - first + 1);
-}
-
-void FillRandom(std::uint8_t* out, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = getrandom(out + done, size - done, 0);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (done == size) return;
-  // Kernels without getrandom: random_device reads the same pool through /dev/urandom.
-  std::random_device device;
-  for (; done < size; ++done) out[done] = static_cast<std::uint8_t>(device());
 }
 
 std::string AddressText(const sockaddr* address) {
@@ -110,7 +94,8 @@ bool SystemInfo::IsIPv6Address(const std::string& text) {
 
 std::array<std::uint8_t, 16> SystemInfo::NewGuidBytes() {
   std::array<std::uint8_t, 16> bytes{};
-  FillRandom(bytes.data(), bytes.size());
+  // From the run's seed, so that a repeated run makes the same identifiers.
+  Random::IdBytes(bytes.data(), bytes.size());
   bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
   return bytes;

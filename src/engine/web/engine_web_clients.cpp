@@ -37,13 +37,14 @@ WebClient& WebClient::Of(Engine& engine) {
   if (it != g_clients.end()) return *it->second;
   auto owner = std::make_shared<ClientOwner>();
   owner->engine = &engine;
-  owner->client = std::make_unique<WebClient>(&engine.Queue(), engine.Options().headless);
+  const bool exact = engine.Options().headless || engine.Options().repeatable;
+  owner->client = std::make_unique<WebClient>(&engine.Queue(), exact);
   WebClient* client = owner->client.get();
   g_clients[&engine] = client;
   // Headless frames take no wall time, so a local read must be done by the frame's end to
   // arrive in the next one: headless clients read at once, and this wait covers the others.
-  engine.AddHook(Phase::EndOfFrame, [owner, headless = engine.Options().headless] {
-    if (headless && owner->client) owner->client->WaitForLocalJobs(kLocalJobWaitSeconds);
+  engine.AddHook(Phase::EndOfFrame, [owner, exact] {
+    if (exact && owner->client) owner->client->WaitForLocalJobs(kLocalJobWaitSeconds);
   });
   return *client;
 }

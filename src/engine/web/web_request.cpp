@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "engine/web/web_answers.h"
 #include "engine/web/web_client.h"
 #include "engine/web/web_url.h"
 
@@ -60,6 +61,10 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url,
   WebUrl parsed = WebUrl::Parse(url);
   switch (parsed.kind) {
     case UrlKind::Http: {
+      WebAnswers& answers = Engine::Current().Service<WebAnswers>();
+      request->answerNumber_ = answers.Start(request);
+      // A replay settles the request with its recorded answer, in the frame it came.
+      if (answers.Replaying()) break;
       HttpOptions http;
       http.timeoutSeconds = options.timeoutSeconds;
       http.maxBytes = options.maxBytes;
@@ -112,6 +117,10 @@ void WebRequest::Complete(long status, std::vector<uint8_t> bytes, std::string e
   bytes_ = std::move(bytes);
   error_ = std::move(error);
   done_ = true;
+  if (answerNumber_ && Engine::HasCurrent()) {
+    WebAnswers& answers = Engine::Current().Service<WebAnswers>();
+    if (answers.Tapping()) answers.Settled({answerNumber_, status_, bytes_, error_});
+  }
   // Dropped before the call returns, so a callback holding the request makes no cycle.
   Completion onDone = std::move(onDone_);
   onDone_ = nullptr;

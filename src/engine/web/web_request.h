@@ -63,6 +63,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   long status_ = 0;
   std::vector<uint8_t> bytes_;
   std::string error_;
+  uint64_t answerNumber_ = 0;  // of an HTTP(S) request (see WebAnswers)
 };
 
 }  // namespace engine
