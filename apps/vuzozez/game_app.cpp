@@ -216,6 +216,8 @@ void GameApp::Boot() {
   config.streamingAssetsPath = paths->streamingAssetsPath;
   config.contentDigest = package_->ContentDigest();
   engine::Application::Configure(config);
+  // Every check has passed: what follows is the game's own log.
+  repeatable_.LogStart();
   engine::Log::Info(std::string("package ") + package_->Path() + " as " +
                     PlatformWord(options_.platform) + ": data path " + paths->dataPath +
                     ", shipped content " + paths->streamingAssetsPath + ", persistent data " +

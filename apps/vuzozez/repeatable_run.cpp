@@ -1,6 +1,6 @@
 #include "repeatable_run.h"
 
-#include "engine/assets/package_content_digest.h"
+#include "engine/assets/package_files_digest.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/math/random.h"
@@ -46,7 +46,7 @@ std::optional<std::string> RepeatableRun::Start(engine::Engine& engine) {
   std::string digest;
   if (!options_.record.empty() || replaying_) {
     std::string error;
-    auto d = engine::PackageContentDigest(options_.package, &error);
+    auto d = engine::PackageFilesDigest(options_.package, &error);
     if (!d) return options_.package + ": package: " + error;
     digest = *d;
   }
@@ -61,7 +61,7 @@ std::optional<std::string> RepeatableRun::Start(engine::Engine& engine) {
     recording_.reset();
   }
   engine::Random::SeedRun(seed);
-  engine::Log::Info("seed " + std::to_string(seed));
+  startLines_.push_back("seed " + std::to_string(seed));
   if (!options_.record.empty()) {
     recorder_ = std::make_unique<engine::ReplayRecorder>(
         engine, options_.stateHashEvery > 0 ? options_.stateHashEvery : kRecordedHashEvery);
@@ -69,12 +69,17 @@ std::optional<std::string> RepeatableRun::Start(engine::Engine& engine) {
     if (!recorder_->Open(options_.record,
                          {seed, digest, options_.screenWidth, options_.screenHeight}, &error))
       return error;
-    engine::Log::Info("recording into " + options_.record);
+    startLines_.push_back("recording into " + options_.record);
   }
   if (player_)
-    engine::Log::Info("replaying " + options_.replay + ": " +
-                      std::to_string(player_->Recording().frames.size()) + " frames");
+    startLines_.push_back("replaying " + options_.replay + ": " +
+                          std::to_string(player_->Recording().frames.size()) + " frames");
   return std::nullopt;
+}
+
+void RepeatableRun::LogStart() {
+  for (const std::string& line : startLines_) engine::Log::Info(line);
+  startLines_.clear();
 }
 
 void RepeatableRun::BeforeFrame() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "run_options.h"
 
@@ -33,6 +34,9 @@ class RepeatableRun {
   // Before anything draws: seeds the run and opens the recording. A problem is one line that
   // names the file, the place and the reason.
   std::optional<std::string> Start(engine::Engine& engine);
+  // Once the game has started: the seed, and what is recorded or replayed. Said only then, so
+  // that a start that fails says one line only.
+  void LogStart();
   void BeforeFrame();
   void AfterFrame(long frames);
   // Right after the last frame: the recording's end and the final state hash. False when the
@@ -46,6 +50,7 @@ class RepeatableRun {
   RunOptions options_;
   std::unique_ptr<engine::ReplayRecording> recording_;
   std::string readError_;
+  std::vector<std::string> startLines_;
   bool replaying_ = false;
   engine::Engine* engine_ = nullptr;
   std::unique_ptr<engine::ReplayRecorder> recorder_;

@@ -17,19 +17,19 @@ function Object.DestroyImmediate(obj) end
 ---@param target GameObject
 function Object.DontDestroyOnLoad(target) end
 
+--- Object.Instantiate of a template: a new copy at the root.
+--- Object.Instantiate of a template: a new copy under `parent`.
 --- A copy of `original` with all its children and components, at the root of the scene; references inside the copy point into the copy. The copy is active when the original is.
 --- The copy under `parent` (nil: the root), keeping the original's local placement.
 --- The copy under `parent`; instantiateInWorldSpace keeps the original's world placement instead of its local one.
 --- The copy under `parent` (nil: the root), placed at world `position` with world `rotation`.
---- Object.Instantiate of a template: a new copy at the root.
---- Object.Instantiate of a template: a new copy under `parent`.
----@param original GameObject
+---@param original TemplateAsset
 ---@return GameObject
+---@overload fun(original: TemplateAsset, parent: Transform): GameObject
+---@overload fun(original: GameObject): GameObject
 ---@overload fun(original: GameObject, parent: Transform): GameObject
 ---@overload fun(original: GameObject, parent: Transform, instantiateInWorldSpace: boolean): GameObject
 ---@overload fun(original: GameObject, position: Vector3, rotation: Quaternion, parent: Transform): GameObject
----@overload fun(original: TemplateAsset): GameObject
----@overload fun(original: TemplateAsset, parent: Transform): GameObject
 function Object.Instantiate(original) end
 
 --- True when the object is destroyed (or the value is nil); safe on any handle.

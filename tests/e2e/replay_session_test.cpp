@@ -72,7 +72,9 @@ class ReplaySessionTest : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     return std::make_unique<testsupport::ChildProcess>(testsupport::GameExecutable(), args);
   }
-  testsupport::RunResult Replay(std::vector<std::string> more) {
+  testsupport::RunResult Replay(std::vector<std::string> more,
+                                testsupport::ChildProcess::Capture capture =
+                                    testsupport::ChildProcess::Capture::Stdout) {
     std::vector<std::string> args = {"--headless",
                                      "--package",
                                      package_,
@@ -83,7 +85,7 @@ class ReplaySessionTest : public ::testing::Test {
                                      "--replay",
                                      file_};
     args.insert(args.end(), more.begin(), more.end());
-    return testsupport::RunProgram(testsupport::GameExecutable(), args, 120s);
+    return testsupport::RunProgram(testsupport::GameExecutable(), args, 120s, capture);
   }
   std::string GameWindow() {
     auto found = Xdotool({"search", "--name", "VuzOzez"});
@@ -199,25 +201,21 @@ TEST_F(ReplaySessionTest, AReplayForAnotherPackageOrADamagedOneStopsWithOneLine)
       {"--headless", "--package", testsupport::BuiltPackage(), "--persistent-dir", dir_ / "made",
        "--frames", "30", "--record", file_});
   ASSERT_EQ(made.exitCode, 0) << Joined(made.lines);
-  auto errors = [](const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.rfind("E ", 0) == 0) out.push_back(l);
-    return out;
-  };
-  auto other = Replay({});
+  // A start that stops says one plain line on standard error and nothing else.
+  const auto both = testsupport::ChildProcess::Capture::StdoutAndStderr;
+  auto other = Replay({}, both);
   EXPECT_EQ(other.exitCode, 2);
-  ASSERT_EQ(errors(other.lines).size(), 1u) << Joined(other.lines);
-  EXPECT_NE(errors(other.lines)[0].find("replay made for another package"), std::string::npos);
+  ASSERT_EQ(other.lines.size(), 1u) << Joined(other.lines);
+  EXPECT_NE(other.lines[0].find("replay made for another package"), std::string::npos);
 
   std::ifstream in(file_);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(file_, std::ios::trunc) << text.substr(0, text.size() - 20);
-  auto cut = Replay({});
+  auto cut = Replay({}, both);
   EXPECT_EQ(cut.exitCode, 2);
-  ASSERT_EQ(errors(cut.lines).size(), 1u) << Joined(cut.lines);
-  EXPECT_NE(errors(cut.lines)[0].find("session.rpl: line 35: cut short"), std::string::npos)
-      << errors(cut.lines)[0];
+  ASSERT_EQ(cut.lines.size(), 1u) << Joined(cut.lines);
+  EXPECT_NE(cut.lines[0].find("session.rpl: line 35: cut short"), std::string::npos)
+      << cut.lines[0];
 }
 
 }  // namespace

@@ -76,11 +76,9 @@ TEST(SocketGameTest, ARecordedSocketSessionReplaysWithoutThePeer) {
   std::vector<std::string> recorded;
   {
     nettest::SocketPeerProcess peer("");
-    fs::copy(VUZ_SOURCE_DIR "/content", dir / "content", fs::copy_options::recursive);
-    testsupport::WriteFile(dir / "content/lua/Logic/Game.lua", GameScript(peer.Port()));
-    auto pack = testsupport::RunProgram(VUZ_BINARY_DIR "/apps/pack/vuzozez-pack",
-                                        {dir / "content", dir / "package"});
-    ASSERT_EQ(pack.exitCode, 0);
+    ASSERT_FALSE(e2etest::PackScriptedGame(dir.path(), "", {},
+                                           {{"lua/Logic/Game.lua", GameScript(peer.Port())}})
+                     .empty());
     testsupport::ChildProcess game(testsupport::GameExecutable(),
                                    {"--headless", "--package", dir / "package", "--persistent-dir",
                                     dir / "recorded", "--record", file});

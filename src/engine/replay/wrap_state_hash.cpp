@@ -45,6 +45,11 @@ int AddStateValue(lua_State* L) {
 
 VUZ_LUA_BINDING(StateHash) {
   lua::StaticClass("StateHash")
+      .Doc("Script values that join the scene's state hash (`--state-hash-every`, replays), so "
+           "that a replay that parts from its recording is caught where the game's own state "
+           "parts.")
       .RawStatic("Add", AddStateValue, {"string", "any"}, "nil")
-      .Params({"name", "value"});
+      .Params({"name", "value"})
+      .Doc("Sets `name` to a number, text or boolean in the hash (nil removes it); at most 4,096 "
+           "names, more raise an error.");
 }

@@ -1,4 +1,4 @@
-#include "engine/assets/package_content_digest.h"
+#include "engine/assets/package_files_digest.h"
 
 #include <openssl/evp.h>
 
@@ -48,7 +48,7 @@ bool HashFile(EVP_MD_CTX* ctx, const fs::path& file, const std::string& relative
 
 }  // namespace
 
-std::optional<std::string> PackageContentDigest(const std::string& packagePath,
+std::optional<std::string> PackageFilesDigest(const std::string& packagePath,
                                                 std::string* error) {
   std::unique_ptr<EVP_MD_CTX, MdContextFree> ctx(EVP_MD_CTX_new());
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
