@@ -1,6 +1,7 @@
 // The boot of the real executable from installed content to the end of "Game"."OnInitOK"
-// (spawn to that log line, whole process, headless), beside bare_lua_boot, a program of
-// LuaJIT and libzip alone that runs the same scripts out of the same bundles.
+// (spawn to the line the host logs when that call has returned, whole process, headless),
+// beside bare_lua_boot, a program of LuaJIT and libzip alone that runs the same scripts out of
+// the same bundles and prints the same line, and beside `luajit -e ''` (spawn to exit).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,8 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Seconds from spawning `args` to the first output line equal to `line`; the child is then
-// killed. Negative when the line never came.
+constexpr const char* kBooted = "I boot: the game's start returned";
+
+// Seconds from spawning `args` to the first output line equal to `line` (or, for an empty
+// `line`, to the end of its output); the child is then killed. Negative when the line never
+// came.
 double SecondsToLine(const std::vector<std::string>& args, const std::string& line) {
   int out[2];
   if (pipe(out) != 0) return -1;
@@ -42,8 +46,9 @@ double SecondsToLine(const std::vector<std::string>& args, const std::string& li
   if (rc == 0) {
     std::string pending;
     char buf[4096];
-    ssize_t n;
+    ssize_t n = 0;
     while (seconds < 0 && (n = read(out[0], buf, sizeof buf)) > 0) {
+      if (line.empty()) continue;
       pending.append(buf, static_cast<size_t>(n));
       for (size_t nl; seconds < 0 && (nl = pending.find('\n')) != std::string::npos;) {
         if (pending.compare(0, nl, line) == 0)
@@ -51,6 +56,7 @@ double SecondsToLine(const std::vector<std::string>& args, const std::string& li
         pending.erase(0, nl + 1);
       }
     }
+    if (line.empty() && n == 0) seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
@@ -62,7 +68,7 @@ struct Installed {
   Installed() {
     dir = (fs::temp_directory_path() / ("vuz-bench-boot-" + std::to_string(getpid()))).string();
     // One run extracts; every measured run then starts from the installed content.
-    SecondsToLine(GameArgs(), "I Game.OnInitOK");
+    SecondsToLine(GameArgs(), kBooted);
   }
   ~Installed() {
     std::error_code ec;
@@ -87,11 +93,11 @@ Installed& Content() {
 }
 
 void Measure(benchmark::State& state, const std::vector<std::string>& args,
-             const std::string& line = "I Game.OnInitOK") {
+             const std::string& line = kBooted) {
   for (auto _ : state) {
     double s = SecondsToLine(args, line);
     if (s < 0) {
-      state.SkipWithError(("no line " + line).c_str());
+      state.SkipWithError(("no line \"" + line + "\" from " + args[0]).c_str());
       break;
     }
     state.SetIterationTime(s);
@@ -115,6 +121,10 @@ void BM_BootBareLua(benchmark::State& state) {
 }
 BENCHMARK(BM_BootBareLua)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-}  // namespace
+// The floor of any program on LuaJIT: the interpreter starting and exiting.
+void BM_BootLuajitEmpty(benchmark::State& state) {
+  Measure(state, {"/usr/bin/luajit", "-e", ""}, "");
+}
+BENCHMARK(BM_BootLuajitEmpty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_MAIN();
+}  // namespace

@@ -1,8 +1,8 @@
 // One physics step of the play field, per benchmark world (see the worlds' README): through
 // the host's components (bullets turning along their flight, blocks descending in their step
 // callbacks, the turret's nearest search, contacts delivered to Enemy) against a bare Box2D
-// program of the same world in the same run. The worlds are read from $VUZ_BENCH_WORLDS, or
-// from the shared folder beside the repository.
+// program of the same world in the same run. The worlds are read from bench/worlds/, or from
+// $VUZ_BENCH_WORLDS.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -26,6 +26,7 @@
 #include "gameplay/bullet.h"
 #include "gameplay/enemy.h"
 #include "gameplay/tank_controller.h"
+#include "program_main.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct World {
 
 fs::path WorldsDir() {
   if (const char* env = std::getenv("VUZ_BENCH_WORLDS")) return env;
-  return fs::path(VUZ_SOURCE_DIR) / ".." / "shared" / "bench";
+  return fs::path(VUZ_SOURCE_DIR) / "bench" / "worlds";
 }
 
 // $VUZ_BENCH_NUDGE moves the first bullet that many units along x: the bouncing is chaotic, so
@@ -267,10 +268,6 @@ void Register() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+void BenchSetUp() {
   Register();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }

@@ -186,5 +186,3 @@ void BM_RawSdlFrame(benchmark::State& state) {
 BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

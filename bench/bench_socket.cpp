@@ -252,4 +252,3 @@ void BM_DrainOnly(benchmark::State& s) {
 }
 BENCHMARK(BM_DrainOnly)->Unit(benchmark::kMillisecond);
 }
-BENCHMARK_MAIN();

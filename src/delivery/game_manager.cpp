@@ -146,6 +146,8 @@ void GameManager::OnInitialize() {
     Scripts(*this).DoFile("Logic/Game");
     if (!self.Get()) return;
     Util::CallMethod("Game", "OnInitOK");
+    // The end of the boot, for the boot benchmark and anyone reading a log.
+    engine::Log::Info("boot: the game's start returned");
   } catch (const lua::LuaError& e) {
     engine::Log::Error(e.what());
     return;
