@@ -69,15 +69,15 @@ std::optional<std::vector<Goal>> ReadGoals(const std::string& path) {
 }
 
 double Nanoseconds(const json& run, const char* field) {
-  static const std::map<std::string, double> scale{
-      {"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
+  static const std::map<std::string, double> scale{{"ns", 1}, {"us", 1e3}, {"ms", 1e6}, {"s", 1e9}};
   auto unit = scale.find(run.value("time_unit", "ns"));
   return run.value(field, 0.0) * (unit == scale.end() ? 1 : unit->second);
 }
 
 bool SameBenchmark(const std::string& name, const std::string& wanted) {
-  return name == wanted || (name.size() > wanted.size() && name.compare(0, wanted.size(), wanted) == 0 &&
-                            name[wanted.size()] == '/');
+  return name == wanted ||
+         (name.size() > wanted.size() && name.compare(0, wanted.size(), wanted) == 0 &&
+          name[wanted.size()] == '/');
 }
 
 // The runs of one benchmark: the median aggregate when there is one, else every run that
