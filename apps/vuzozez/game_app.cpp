@@ -12,6 +12,7 @@
 
 #include "app/app_const.h"
 #include "app/app_settings.h"
+#include "delivery/game_manager.h"
 #include "engine/assets/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_object.h"
@@ -190,6 +191,7 @@ void GameApp::Frame() {
   if (liveReload_) liveReload_->Poll(WallSeconds());
   engine_->RunFrame();
   ++frames_;
+  if (GameManager::initialize) warm_.LoadMediaSoon();
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
   output_.AfterFrame(clock_);

@@ -10,6 +10,7 @@
 #include "live_reload.h"
 #include "run_options.h"
 #include "sdk/ads/ad_card_view.h"
+#include "warm_start.h"
 
 namespace engine {
 class Engine;
@@ -48,6 +49,7 @@ class GameApp {
   void Pace();
   void HandleWindowInput();
 
+  WarmStart warm_;  // first, so that it starts before anything else and joins last
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   std::unique_ptr<engine::Engine> engine_;
