@@ -250,6 +250,10 @@ void HostWorld(benchmark::State& state, const std::string& file) {
 // reports that run's mean step in CPU time of the child (compare with the CPU column). ---
 
 void LoveWorld(benchmark::State& state, const std::string& file, int steps) {
+  if (!fs::exists(WorldsDir() / file)) {
+    state.SkipWithError(("no world " + file + " in " + WorldsDir().string()).c_str());
+    return;
+  }
   testsupport::RunResult r = testsupport::RunProgram(
       "/usr/bin/love",
       {VUZ_SOURCE_DIR "/bench/love_world", (WorldsDir() / file).string(), std::to_string(steps)},
