@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds, made from tones and noise: 16-bit mono samples at 44100 Hz, the rate the mixer plays at, so that a clip needs no resampling when it first plays.
+// The game's sounds, made from tones and noise: 16-bit mono samples at 44100 Hz, the rate the
+// mixer plays at, so that a clip needs no resampling when it first plays.
 #include <cstdint>
 #include <string>
 #include <vector>
