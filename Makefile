@@ -93,8 +93,10 @@ fuzz: build-fuzz
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/grown/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# Every benchmark program (or those in BENCH="bench_lua bench_boot"), options in BENCH_ARGS, then
+# the table of bench/README.md's goals; fails when a benchmark could not run.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@BENCH="$(BENCH)" bench/run-all $(BUILD) $(BENCH_ARGS)
 
 # Writes docs/script-api.md and docs/lua-stubs/ again from the class registrations.
 api-docs: configure

@@ -1,7 +1,8 @@
 // The baseline of bench_boot: a bare program that creates a LuaJIT state and runs the sample
 // scripts out of the installed script bundles through libzip (Main, Version.GetVersion,
 // Logic/Game with the Logic modules it requires, Game.OnInitOK), printing the same
-// "I Game.OnInitOK" line. Argument: the data directory.
+// "I Game.OnInitOK" line and, once the call has returned, the host's end-of-boot line.
+// Argument: the data directory.
 #include <zip.h>
 
 #include <cstdio>
@@ -78,6 +79,8 @@ int Bare(const std::string& data) {
             Run(L, "assert(Version.GetVersion() >= 3)", "call") &&
             Run(L, Entry(logic, "assets/Game.lua.bytes"), "Logic/Game") &&
             Run(L, "Game.OnInitOK()", "call");
+  if (ok) std::printf("I boot: the game's start returned\n");
+  std::fflush(stdout);
   lua_close(L);
   if (lua) zip_close(lua);
   if (logic) zip_close(logic);

@@ -13,6 +13,7 @@
 #include "engine/assets/bundle_writer.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
+#include "program_main.h"
 
 namespace {
 
@@ -118,9 +119,6 @@ BENCHMARK(BM_TemplateLoadRatio)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+void BenchSetUp() {
   engine::Log::ClearSinks();  // the frames log nothing worth printing per iteration
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
 }

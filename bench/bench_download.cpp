@@ -110,5 +110,3 @@ void BM_DownloadThroughputRatio(benchmark::State& state) {
 BENCHMARK(BM_DownloadThroughputRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -150,5 +150,3 @@ void BM_RawFreeObjects(benchmark::State& state) {
 BENCHMARK(BM_RawFreeObjects)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

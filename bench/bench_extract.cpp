@@ -174,5 +174,3 @@ void BM_RawCopy(benchmark::State& state) {
 BENCHMARK(BM_RawCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

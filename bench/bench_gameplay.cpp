@@ -1,12 +1,14 @@
 // One physics step of the play field, per benchmark world (see the worlds' README): through
 // the host's components (bullets turning along their flight, blocks descending in their step
 // callbacks, the turret's nearest search, contacts delivered to Enemy) against a bare Box2D
-// program of the same world in the same run. The worlds are read from $VUZ_BENCH_WORLDS, or
-// from the shared folder beside the repository.
+// program of the same world in the same run. The worlds are read from bench/worlds/, or from
+// $VUZ_BENCH_WORLDS.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,8 @@
 #include "gameplay/bullet.h"
 #include "gameplay/enemy.h"
 #include "gameplay/tank_controller.h"
+#include "program_main.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -44,7 +48,7 @@ struct World {
 
 fs::path WorldsDir() {
   if (const char* env = std::getenv("VUZ_BENCH_WORLDS")) return env;
-  return fs::path(VUZ_SOURCE_DIR) / ".." / "shared" / "bench";
+  return fs::path(VUZ_SOURCE_DIR) / "bench" / "worlds";
 }
 
 // $VUZ_BENCH_NUDGE moves the first bullet that many units along x: the bouncing is chaotic, so
@@ -241,6 +245,30 @@ void HostWorld(benchmark::State& state, const std::string& file) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Info);
 }
 
+// --- LÖVE 11 (Debian's `love`), a separate runtime with its own copy of the library: the same
+// world and work per step in bench/love_world/main.lua, run once as a child; every iteration
+// reports that run's mean step in CPU time of the child (compare with the CPU column). ---
+
+void LoveWorld(benchmark::State& state, const std::string& file, int steps) {
+  if (!fs::exists(WorldsDir() / file)) {
+    state.SkipWithError(("no world " + file + " in " + WorldsDir().string()).c_str());
+    return;
+  }
+  testsupport::RunResult r = testsupport::RunProgram(
+      "/usr/bin/love",
+      {VUZ_SOURCE_DIR "/bench/love_world", (WorldsDir() / file).string(), std::to_string(steps)},
+      std::chrono::seconds(600));
+  double stepUs = 0, contacts = 0;
+  for (const std::string& line : r.lines)
+    if (std::sscanf(line.c_str(), "love_step_us %lf contacts %lf", &stepUs, &contacts) == 2) break;
+  if (r.exitCode != 0 || stepUs <= 0) {
+    state.SkipWithError(("love printed no step time for " + file).c_str());
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(stepUs * 1e-6);
+  state.counters["contacts"] = contacts;
+}
+
 void Register() {
   // Steps per run of a world; every iteration is one step. The largest world is a crusher: its
   // wall of blocks has gaps narrower than a bullet and pushes 1,000 perfectly elastic bullets
@@ -262,15 +290,17 @@ void Register() {
                                  [file](benchmark::State& s) { HostWorld(s, file); })
         ->Iterations(run.steps)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(
+        (std::string("Love/") + run.world).c_str(),
+        [file, steps = run.steps](benchmark::State& s) { LoveWorld(s, file, steps); })
+        ->Iterations(run.steps)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+void BenchSetUp() {
   Register();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }

@@ -1,6 +1,7 @@
 // The binding layer against the raw Lua C API in the same run:
-//  - host -> Lua: a call through a function handle, and one by dotted name through the
-//    runtime manager, against lua_pcall of a registry reference;
+//  - host -> Lua: a call through a function handle against lua_pcall of its registry
+//    reference, and one by dotted name through the runtime manager against the raw lookup of
+//    each part of the name and the call;
 //  - Lua -> host: a method call and a property read on a bound engine object against a raw
 //    C function behind a userdata metatable.
 // Each Lua -> host figure is the time of 1000 calls made by a Lua loop.
@@ -127,6 +128,24 @@ void BM_RawPcallWithHandler(benchmark::State& s) {
 }
 BENCHMARK(BM_RawPcallWithHandler);
 
+// What a call by dotted name must do at the least, raw: the handler, lua_getglobal of the first
+// part and lua_getfield of the next, then the call. The baseline of CallFunction("Game.Echo").
+void BM_RawPcallByName(benchmark::State& s) {
+  lua_State* L = World::Get().manager->State()->L();
+  int handler = World::Get().manager->State()->Life()->traceback;
+  for (auto _ : s) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+    lua_getglobal(L, "Game");
+    lua_getfield(L, -1, "Echo");
+    lua_remove(L, -2);
+    lua_pushnumber(L, 1);
+    if (lua_pcall(L, 1, 1, -3) != 0) s.SkipWithError("pcall failed");
+    benchmark::DoNotOptimize(lua_tonumber(L, -1));
+    lua_pop(L, 2);
+  }
+}
+BENCHMARK(BM_RawPcallByName);
+
 void BM_HandleCallWith(benchmark::State& s) {
   const lua::LuaFunction& f = Echo();
   for (auto _ : s) benchmark::DoNotOptimize(f.CallWith(1.0));
@@ -202,5 +221,3 @@ VUZ_LUA_BINDING(BenchCounter) {
       .Method("Add", &Counter::Add)
       .ReadOnly("total", &Counter::Total);
 }
-
-BENCHMARK_MAIN();

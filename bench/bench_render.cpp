@@ -186,6 +186,8 @@ void BM_RawSdlFrame(benchmark::State& state) {
   for (auto _ : state) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    // The dot is opaque: a careful raw program copies it where it is drawn at full alpha.
+    SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_NONE);
     for (int i = 0; i < kBlocks; ++i) {
       SDL_FRect d = place(BlockAt(i), 120, 120);
       SDL_SetTextureColorMod(dot, 230, 77, 77);
@@ -200,6 +202,7 @@ void BM_RawSdlFrame(benchmark::State& state) {
       SDL_FRect d = place(BulletAt(i), 24, 24);
       SDL_RenderCopyF(r, dot, nullptr, &d);
     }
+    SDL_SetTextureBlendMode(dot, SDL_BLENDMODE_BLEND);
     for (int i = 0; i < kParticles; ++i) {
       SDL_FRect d = place(
           {float(i % kParticleSystems) * 200 - 300 + float(i % 17) * 9, 300 + float(i % 13) * 11},
@@ -218,5 +221,3 @@ void BM_RawSdlFrame(benchmark::State& state) {
 BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

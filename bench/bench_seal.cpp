@@ -170,5 +170,3 @@ void BM_SealRateRatio(benchmark::State& state) {
 BENCHMARK(BM_SealRateRatio)->MinTime(1.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

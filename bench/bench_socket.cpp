@@ -237,7 +237,6 @@ BENCHMARK(BM_RawAsioSend)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-
 namespace {
 void BM_DrainOnly(benchmark::State& s) {
   Host& h = Host::Get();
@@ -251,5 +250,4 @@ void BM_DrainOnly(benchmark::State& s) {
   s.SetItemsProcessed(s.iterations() * kMessages);
 }
 BENCHMARK(BM_DrainOnly)->Unit(benchmark::kMillisecond);
-}
-BENCHMARK_MAIN();
+}  // namespace

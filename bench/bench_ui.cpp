@@ -160,5 +160,3 @@ void BM_RawEasedInterpolations200(benchmark::State& state) {
 BENCHMARK(BM_RawEasedInterpolations200);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -90,5 +90,3 @@ void BM_Md5fileThroughputRatio(benchmark::State& state) {
 BENCHMARK(BM_Md5fileThroughputRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,12 +1,13 @@
 #pragma once
-// The game's sounds, made from tones and noise: 16-bit mono samples at 22050 Hz.
+// The game's sounds, made from tones and noise: 16-bit mono samples at 44100 Hz, the rate the
+// mixer plays at, so that a clip needs no resampling when it first plays.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace artgen {
 
-constexpr int kSampleRate = 22050;
+constexpr int kSampleRate = 44100;
 
 struct SoundArt {
   std::string name;  // file name without ".wav"

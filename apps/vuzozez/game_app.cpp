@@ -260,6 +260,7 @@ void GameApp::Frame() {
   CheckStartFailure();
   ++frames_;
   repeatable_.AfterFrame(frames_);
+  if (GameManager::initialize) warm_.LoadMediaSoon();
   const engine::TimeState& t = engine_->GetTime();
   clock_ += t.deltaTime > 0 ? t.deltaTime : t.unscaledDeltaTime;
   if (profile_) {

@@ -12,6 +12,7 @@
 #include "repeatable_run.h"
 #include "run_options.h"
 #include "sdk/ads/ad_card_view.h"
+#include "warm_start.h"
 
 namespace engine {
 class Engine;
@@ -57,7 +58,8 @@ class GameApp {
   void CheckStartFailure();
   void ReloadAfterFailure();
 
-  RepeatableRun repeatable_;  // first: it reads a replay, whose screen the options take
+  WarmStart warm_;  // first, so that it starts before anything else and joins last
+  RepeatableRun repeatable_;  // before the options: it reads a replay, whose screen they take
   RunOptions options_;
   std::unique_ptr<engine::Package> package_;  // outlives the engine that reads from it
   // The frame profile and its users, when asked for; they outlive the engine.

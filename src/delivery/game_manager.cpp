@@ -184,6 +184,8 @@ void GameManager::OnInitialize() {
     if (!self.Get()) return;
     engine::TraceSpan span("Game.OnInitOK");
     Util::CallMethod("Game", "OnInitOK");
+    // The end of the boot, for the boot benchmark and anyone reading a log.
+    engine::Log::Info("boot: the game's start returned");
   } catch (const lua::LuaError& e) {
     // Main failed (the runtime did not start) or the game script did.
     FailStart(e.what(), self.Get() && IsInitLua);

@@ -49,12 +49,16 @@ std::optional<std::string> Find(const std::string& path, AssetClass cls) {
 
 std::optional<std::vector<uint8_t>> ReadAt(const std::string& location, std::string* error) {
   if (State().archive) return State().archive->Read(location, error);
-  std::ifstream in(location, std::ios::binary);
-  if (!in) {
+  // In one read: through a stream iterator a clip of a few hundred KiB took milliseconds.
+  std::ifstream in(location, std::ios::binary | std::ios::ate);
+  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+  if (size < 0 || !in.seekg(0) ||
+      !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
     *error = "cannot be read";
     return std::nullopt;
   }
-  return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
+  return bytes;
 }
 }  // namespace
 

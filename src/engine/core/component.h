@@ -70,8 +70,11 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
-  // A 2D contact of this object's collider began (delivered after the physics step).
-  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  // A 2D contact of this object's collider began (delivered after the physics step). The
+  // base marks the component as having none, so contacts skip it from then on.
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) { noCollision_ = true; }
+  // Whether contacts are delivered to it: its class overrides OnCollisionEnter2D.
+  bool HasCollisionCallback() const { return !noCollision_; }
 
   // Called once on a new instance of class C: the frame callbacks that C leaves as they are
   // here keep it off their lists from the start. A callback still Component's own has a
@@ -92,6 +95,9 @@ class Component : public Object {
     };
     noGui_ = noGui_ || requires {
       { &C::OnGUI } -> std::same_as<Base>;
+    };
+    noCollision_ = noCollision_ || requires {
+      { &C::OnCollisionEnter2D } -> std::same_as<void (Component::*)(const Collision2D&)>;
     };
   }
 
@@ -126,7 +132,8 @@ class Component : public Object {
   bool destroying_ : 1 = false;
   // Which per-frame lists the component stays off (its class keeps the base callback).
   bool noUpdate_ : 1 = false, noLate_ : 1 = false, noFixed_ : 1 = false, noGui_ : 1 = false;
-  bool listed_ : 1 = false;  // on some lifecycle list (the lists keep the positions)
+  bool noCollision_ : 1 = false;  // and contact delivery
+  bool listed_ : 1 = false;       // on some lifecycle list (the lists keep the positions)
 };
 
 }  // namespace engine

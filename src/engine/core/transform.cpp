@@ -38,7 +38,7 @@ Quat ComposeRotation(Quat parent, Quat local) {
 
 Transform::Transform() {
   // A transform has no callbacks: keep it off every list.
-  noUpdate_ = noLate_ = noFixed_ = noGui_ = true;
+  noUpdate_ = noLate_ = noFixed_ = noGui_ = noCollision_ = true;
 }
 
 Vec3 Transform::Pose::Apply(Vec3 local) const {

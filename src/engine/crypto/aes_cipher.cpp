@@ -107,4 +107,11 @@ std::string AesCipher::Decrypt(std::string_view cipher, std::string_view key, st
   return out;
 }
 
+void AesCipher::Prepare() {
+  OPENSSL_init_crypto(0, nullptr);
+  // The fetch loads the default provider and fills the method cache that every later set-up
+  // of a cipher reads.
+  EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+}
+
 }  // namespace engine

@@ -23,6 +23,9 @@ class AesCipher {
   static void EncryptTo(std::string_view plain, std::string_view key, std::string_view iv,
                         std::string& out);
   static std::string Decrypt(std::string_view cipher, std::string_view key, std::string_view iv);
+  // Sets OpenSSL up and fetches AES-256-CBC once (its first set-up costs about as much as a
+  // thousand messages), so that a later first message does not; from any thread.
+  static void Prepare();
 };
 
 }  // namespace engine

@@ -17,7 +17,12 @@ struct BeganContact {
 class ContactCollector : public b2ContactListener {
  public:
   void BeginContact(b2Contact* contact) override;
-  std::vector<BeganContact> Take() { return std::move(began_); }
+  // Hands the contacts noted so far to `out` (emptied first) and keeps its buffer for the
+  // next step, so that steady stepping allocates nothing.
+  void TakeInto(std::vector<BeganContact>& out) {
+    out.clear();
+    out.swap(began_);
+  }
 
   // A collider's id packed into a fixture's user data, and back.
   static uintptr_t Pack(ObjectId id) { return (uintptr_t(id.generation) << 32) | id.slot; }

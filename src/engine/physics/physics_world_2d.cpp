@@ -124,38 +124,45 @@ void PhysicsWorld2D::Step(float dt) {
 }
 
 void PhysicsWorld2D::Deliver() {
-  std::vector<BeganContact> began = contacts_->Take();
+  std::vector<BeganContact> began = std::move(spareContacts_);
+  std::vector<ObjectId> recipients = std::move(spareRecipients_);
+  contacts_->TakeInto(began);
   lastContacts_ = int(began.size());
   for (const BeganContact& c : began) {
     // Each side in turn; either may have been deactivated or destroyed by the one before.
     for (int side = 0; side < 2; ++side) {
       ObjectId selfId = side == 0 ? c.a : c.b;
       ObjectId otherId = side == 0 ? c.b : c.a;
-      auto* self = dynamic_cast<Collider2D*>(Object::Resolve(selfId));
-      auto* other = dynamic_cast<Collider2D*>(Object::Resolve(otherId));
+      Object* selfObject = Object::Resolve(selfId);
+      Object* otherObject = Object::Resolve(otherId);
+      auto* self = dynamic_cast<Collider2D*>(selfObject);
+      auto* other = dynamic_cast<Collider2D*>(otherObject);
       if (!self || !other) continue;
       SceneObject& go = self->GetGameObject();
       if (!go.ActiveInHierarchy()) continue;
+      recipients.clear();
+      for (auto& comp : go.Components())
+        if (comp->HasCollisionCallback()) recipients.push_back(comp->Id());
       ObjectId goId = go.Id();
       ObjectId otherGo = other->GetGameObject().Id();
-      Vec2 rv = side == 0 ? c.relativeVelocity : c.relativeVelocity * -1;
-      std::vector<ObjectId> comps;
-      comps.reserve(go.Components().size());
-      for (auto& comp : go.Components()) comps.push_back(comp->Id());
-      for (ObjectId id : comps) {
+      Collision2D hit;
+      hit.relativeVelocity = side == 0 ? c.relativeVelocity : c.relativeVelocity * -1;
+      for (ObjectId id : recipients) {
         auto* comp = static_cast<Component*>(Object::Resolve(id));
         if (!comp || !comp->IsActiveAndEnabled() || &comp->GetGameObject() != Object::Resolve(goId))
           continue;
-        Collision2D hit;
         hit.gameObject = static_cast<SceneObject*>(Object::Resolve(otherGo));
-        hit.collider = dynamic_cast<Collider2D*>(Object::Resolve(otherId));
-        hit.otherCollider = dynamic_cast<Collider2D*>(Object::Resolve(selfId));
-        hit.relativeVelocity = rv;
         if (!hit.gameObject) break;  // the other object is gone
+        // The colliders as they are now: a callback before this one may have destroyed them.
+        hit.collider = Object::Resolve(otherId) == otherObject ? other : nullptr;
+        hit.otherCollider = Object::Resolve(selfId) == selfObject ? self : nullptr;
         Lifecycle::Guarded(comp, "OnCollisionEnter2D", [&] { comp->OnCollisionEnter2D(hit); });
       }
     }
   }
+  recipients.clear();
+  spareRecipients_ = std::move(recipients);
+  spareContacts_ = std::move(began);
 }
 
 }  // namespace engine

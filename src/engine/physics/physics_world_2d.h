@@ -4,7 +4,8 @@
 //  2. the library steps;
 //  3. dynamic bodies write their placement back;
 //  4. the contacts that began during the step are delivered to every active component of
-//     both objects (recipients still active at delivery, the other object as it is then).
+//     both objects whose class has a collision callback (recipients still active at
+//     delivery, the other object as it is then).
 // Objects meet by their layers: every pair of layers does, except the game's ignored pairs
 // (LayerNames) and those IgnoreLayerCollision names. A collider takes its object's layer when it
 // attaches (enable, activation, Refresh). Nothing calls out during the library's step, so callbacks
@@ -24,6 +25,7 @@ class Rigidbody2D;
 class Collider2D;
 class ContactCollector;
 class LayerCollisionFilter;
+struct BeganContact;
 
 class PhysicsWorld2D {
  public:
@@ -65,6 +67,9 @@ class PhysicsWorld2D {
   std::vector<Rigidbody2D*> bodies_;  // with a body, in creation order (swap-removed)
   std::vector<Collider2D*> statics_;  // colliders with a static body of their own
   int lastContacts_ = 0;
+  // Delivery's buffers, kept between steps (a callback that steps again takes fresh ones).
+  std::vector<BeganContact> spareContacts_;
+  std::vector<ObjectId> spareRecipients_;
 };
 
 }  // namespace engine

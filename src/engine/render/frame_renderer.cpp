@@ -41,11 +41,15 @@ const Camera* FirstCameraOf(Scene& scene) {
 
 void FrameRenderer::Draw(Painter& p, int gameWidth, int gameHeight) {
   ViewFit fit = ViewFit::Fit(gameWidth, gameHeight, p.OutputWidth(), p.OutputHeight());
-  p.Clear({0, 0, 0, 1});
   const Camera* first = FirstCameraOf(Engine::Current().GetScene());
   Color bg = first ? first->backgroundColor : Color{0, 0, 0, 1};
   bg.a = 1;
-  p.FillRect(fit.Area(), bg);
+  Rect area = fit.Area();
+  bool covers = area.x <= 0 && area.y <= 0 && area.x + area.width >= float(p.OutputWidth()) &&
+                area.y + area.height >= float(p.OutputHeight());
+  // A background over the whole output is the clear itself; otherwise the bars stay black.
+  p.Clear(covers ? bg : Color{0, 0, 0, 1});
+  if (!covers) p.FillRect(area, bg);
 
   Scene& scene = Engine::Current().GetScene();
   const Camera* camera = FirstCameraOf(scene);

@@ -23,6 +23,7 @@ struct PaintVertex {
 struct PaintTexture {
   int width = 0, height = 0;
   void* native = nullptr;
+  bool opaque = false;  // every pixel's alpha is 1: drawn at alpha 1 it needs no blending
 };
 
 // A text as rasterised: the font is chosen by the painter (a CJK face when a character is

@@ -51,6 +51,17 @@ struct RunningRoutine {
 };
 extern RunningRoutine* g_running;
 
+// The rare parts of a routine's state: the routine awaiting it (when it runs nested) and the
+// error that ended it. They are kept beside the frame, keyed by the promise, so that the frame
+// of a routine that only waits holds nothing a bare coroutine's does not. Main thread.
+struct RoutineSide {
+  std::coroutine_handle<> continuation;
+  std::exception_ptr error;
+};
+RoutineSide& SideOf(const void* promise);
+const RoutineSide* FindSide(const void* promise);
+void DropSide(const void* promise);
+
 [[noreturn]] void WaitedOutsideTheScheduler();
 void ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds);
 void ParkUntil(std::coroutine_handle<> h, std::function<bool()> until);
@@ -86,7 +97,9 @@ class Routine {
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     std::coroutine_handle<> await_suspend(Handle h) noexcept {
-      if (auto c = h.promise().continuation) return c;
+      if (h.promise().hasSide)
+        if (const detail::RoutineSide* side = detail::FindSide(&h.promise()); side->continuation)
+          return side->continuation;
       if (detail::g_running) detail::g_running->ended |= detail::RunningRoutine::kFinished;
       return std::noop_coroutine();
     }
@@ -94,24 +107,37 @@ class Routine {
   };
 
   struct promise_type {
-    std::coroutine_handle<> continuation;
-    std::exception_ptr error;
+    bool hasSide = false;  // a continuation or an error is kept for it (detail::SideOf)
+    promise_type() = default;
+    promise_type(const promise_type&) = delete;
+    ~promise_type() {
+      if (hasSide) detail::DropSide(this);
+    }
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
-    void unhandled_exception() noexcept { error = std::current_exception(); }
+    void unhandled_exception() noexcept {
+      hasSide = true;
+      detail::SideOf(this).error = std::current_exception();
+    }
   };
+  // The error that ended the routine, if any.
+  static std::exception_ptr ErrorOf(Handle h) {
+    if (!h.promise().hasSide) return {};
+    return detail::FindSide(&h.promise())->error;
+  }
 
   struct NestedAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
-      child.promise().continuation = parent;
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) {
+      child.promise().hasSide = true;
+      detail::SideOf(&child.promise()).continuation = parent;
       return child;
     }
     void await_resume() const {
-      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+      if (std::exception_ptr e = child ? ErrorOf(child) : nullptr) std::rethrow_exception(e);
     }
   };
 

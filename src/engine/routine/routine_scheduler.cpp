@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/log/log.h"
 
@@ -17,6 +18,29 @@ namespace detail {
 // Main thread only, like the scheduler; a plain global, since thread-local storage in a
 // shared library costs a lookup on every wait.
 RunningRoutine* g_running = nullptr;
+
+namespace {
+// Main thread only, as above; never destroyed, so that a routine ending in a static
+// destructor still finds it.
+std::unordered_map<const void*, RoutineSide>& Sides() {
+  static auto* sides = new std::unordered_map<const void*, RoutineSide>();
+  return *sides;
+}
+}  // namespace
+
+RoutineSide& SideOf(const void* promise) {
+  return Sides()[promise];
+}
+
+const RoutineSide* FindSide(const void* promise) {
+  static const RoutineSide kNone;
+  auto it = Sides().find(promise);
+  return it == Sides().end() ? &kNone : &it->second;
+}
+
+void DropSide(const void* promise) {
+  Sides().erase(promise);
+}
 
 void WaitedOutsideTheScheduler() {
   throw std::logic_error("a routine waited outside the routine scheduler");
@@ -131,7 +155,7 @@ void RoutineScheduler::End(uint32_t slot, uint8_t ended) {
 }
 
 void RoutineScheduler::AfterRun(uint32_t slot) {
-  auto err = cold_[slot].top.promise().error;
+  auto err = Routine::ErrorOf(cold_[slot].top);
   if (!err) return;
   try {
     std::rethrow_exception(err);

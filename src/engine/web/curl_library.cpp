@@ -28,7 +28,9 @@ bool Bind(void* handle, const char* name, F* slot, std::string* missing) {
 
 const CurlLibrary* CurlLibrary::LoadFrom(const std::string& path, std::string* error) {
   // Kept loaded for the life of the process, as libcurl expects after curl_global_init.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily: libcurl and its TLS and HTTP/2 libraries bind only the calls a run makes,
+  // which takes about a tenth off the load (and off a shutdown that waits for it).
+  void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     if (error) *error = std::string("cannot load libcurl: ") + dlerror();
     return nullptr;

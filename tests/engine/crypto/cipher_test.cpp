@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/crypto/aes_cipher.h"
 #include "engine/crypto/base64.h"
@@ -94,6 +96,21 @@ TEST(AesCipherTest, KeptContextsFollowEveryChangeOfKeyAndIv) {
     EXPECT_THROW(AesCipher::Decrypt(cipher.substr(0, 16), step.key, step.iv), CipherError);
     EXPECT_THROW(AesCipher::Encrypt(plain, step.key, "short"), CipherError);
   }
+}
+
+// The game sets OpenSSL up on a worker while its main thread may already seal: the first
+// messages of a fresh process, racing that set-up, must be right.
+TEST(AesCipherTest, FirstMessagesWhileAnotherThreadPreparesTheCipher) {
+  const std::string plain = R"({"game_id":1003,"uid":"x","topn":10})";
+  const std::string want = OpensslSeal(plain, kKey, kIv);
+  std::thread worker([] { AesCipher::Prepare(); });
+  std::vector<std::string> sealed;
+  for (int i = 0; i < 20; ++i)
+    sealed.push_back(Base64::Encode(AesCipher::Encrypt(plain, kKey, kIv)));
+  worker.join();
+  AesCipher::Prepare();  // again, after use: changes nothing
+  sealed.push_back(Base64::Encode(AesCipher::Encrypt(plain, kKey, kIv)));
+  for (const std::string& s : sealed) EXPECT_EQ(s, want);
 }
 
 TEST(AesCipherTest, BadKeysIvsAndCiphertextsAreErrors) {

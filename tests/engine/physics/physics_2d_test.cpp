@@ -264,6 +264,29 @@ TEST_F(PhysicsTest, DestroyingAnObjectInsideItsContactCallbackIsSafe) {
   EXPECT_EQ(PhysicsWorld2D::Current().BodyCount(), 0);
 }
 
+// Contacts go only to classes with a collision callback, decided per class: an override
+// inherited from a base class, or one the class hides (private), must still be reached.
+TEST_F(PhysicsTest, ContactsReachInheritedAndPrivateCallbacks) {
+  struct Inherits : ContactLog {};
+  class Hidden : public Component {
+   public:
+    int hits = 0;
+
+   private:
+    void OnCollisionEnter2D(const Collision2D&) override { ++hits; }
+  };
+  SceneObject* b = Ball("Bullet", {0, 0});
+  auto* inherits = b->AddComponent<Inherits>();
+  auto* hidden = b->AddComponent<Hidden>();
+  Box("Wall", {0, 30}, {400, 20}, false);
+  Body(b).SetVelocity({0, 1000});
+  engine.RunSeconds(0.2);
+  EXPECT_EQ(inherits->hits, std::vector<std::string>{"Wall"});
+  EXPECT_EQ(hidden->hits, 1);
+  EXPECT_TRUE(inherits->HasCollisionCallback());
+  EXPECT_FALSE(b->GetComponent<Rigidbody2D>()->HasCollisionCallback());
+}
+
 // Bullets are on a layer that does not meet itself: two of them fly through each other, yet
 // each still bounces off the wall, which is on the default layer.
 TEST_F(PhysicsTest, LayersThatIgnoreEachOtherPassThroughButStillMeetTheRest) {

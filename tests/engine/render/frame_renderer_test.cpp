@@ -316,6 +316,41 @@ TEST_F(FrameRendererTest, SpritesComeFromBuiltInResourcesAndAMissingOneIsPlainCo
   Resources::SetRoot("");
 }
 
+// Opaque sprites at alpha 1 are copied, everything else blended: one texture drawn both ways
+// in one frame, straight and turned, must keep each draw's own blending.
+TEST_F(FrameRendererTest, OnlyOpaqueSpritesAtFullAlphaCoverWhatIsBelowThem) {
+  testsupport::TempDir dir;
+  std::string error;
+  std::vector<uint8_t> opaque = {0, 0, 255, 255, 0, 0, 255, 255};
+  std::vector<uint8_t> holed = {0, 0, 255, 255, 0, 0, 255, 0};  // its right pixel transparent
+  ASSERT_TRUE(WritePngFile(dir / "Opaque.png", opaque, 2, 1, &error)) << error;
+  ASSERT_TRUE(WritePngFile(dir / "Holed.png", holed, 2, 1, &error)) << error;
+  Resources::SetRoot(dir.path());
+
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Fill(canvas, "Back", {0, 0}, {1080, 1920}, kRed);
+  Fill(canvas, "Full", {0, 600}, {1000, 200}, {1, 1, 1, 1})->sprite = "Opaque";
+  Image* turned = Fill(canvas, "Turned", {0, 0}, {400, 400}, {1, 1, 1, 0.5f});
+  turned->sprite = "Opaque";
+  turned->GetGameObject().GetTransform().SetLocalEulerAngles({0, 0, 10});
+  Fill(canvas, "Half", {0, 300}, {1000, 200}, {1, 1, 1, 0.5f})->sprite = "Opaque";
+  Fill(canvas, "Holed", {0, -400}, {1000, 200}, {1, 1, 1, 1})->sprite = "Holed";
+
+  for (int i = 0; i < 2; ++i) Draw();  // the second frame starts from the first's state
+  Pixel full = At(540, 1560), half = At(540, 1260), seen = At(540, 960);
+  EXPECT_EQ(full.r + full.g, 0);
+  EXPECT_EQ(full.b, 255);
+  EXPECT_NEAR(half.r, 128, 3);
+  EXPECT_NEAR(half.b, 128, 3);
+  EXPECT_NEAR(seen.r, 128, 3);
+  EXPECT_NEAR(seen.b, 128, 3);
+  EXPECT_EQ(At(300, 560).b, 255);
+  Pixel hole = At(800, 560);
+  EXPECT_EQ(hole.r, 255);
+  EXPECT_EQ(hole.b, 0);
+  Resources::SetRoot("");
+}
+
 TEST_F(FrameRendererTest, ParticlesAndTrailsDrawAmongTheCanvasesByTheirSortingOrder) {
   SceneObject* cam = SceneObject::Create("Camera");
   cam->AddComponent<Camera>();

@@ -150,6 +150,37 @@ TEST_F(RoutineTest, NestedRoutinesRunInlineAndPassErrorsUp) {
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
+Routine FailsThenGoesOn(RoutineOwner* o) {
+  try {
+    co_await Inner(o, true);
+  } catch (const std::exception&) {
+    o->Note("caught");
+  }
+  for (int i = 0; i < 3; ++i) co_await Inner(o, false);
+  o->Note("outer done");
+}
+
+// A nested routine's caller and error are kept beside its frame, so they must go with it:
+// nested routines made later in the freed memory neither inherit an old error nor keep a
+// caller that was stopped.
+TEST_F(RoutineTest, NestedRoutinesLeaveNoStateForTheirSuccessors) {
+  owner->StartRoutine(FailsThenGoesOn(owner));
+  engine.RunFrames(5);
+  EXPECT_EQ(FramesOf("caught").size(), 1u);
+  EXPECT_EQ(FramesOf("inner end").size(), 3u);
+  EXPECT_EQ(FramesOf("outer done").size(), 1u);
+  for (int round = 0; round < 3; ++round) {
+    owner->StartRoutine(Outer(owner, false));
+    engine.RunFrame();  // the first Inner ends, the second waits
+    owner->StopAllRoutines();
+    for (int i = 0; i < 4; ++i) owner->StartRoutine(Inner(owner, false));
+    engine.RunFrames(2);
+  }
+  EXPECT_EQ(FramesOf("inner end").size(), 3u + 3 * 5);
+  EXPECT_EQ(FramesOf("outer after first").size(), 3u);
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, StopOneByNameOrAll) {
   auto a = owner->StartRoutine("Tick");
   owner->StartRoutine("Tick");

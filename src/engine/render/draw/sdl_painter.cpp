@@ -20,10 +20,25 @@ std::string TextKey(const TextRun& run) {
   return std::to_string(run.pixelSize) + "/" + std::to_string(run.wrapWidth) + "/" + run.text;
 }
 
+bool AllOpaque(int width, int height, const void* rgba, int pitch) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(rgba) + ptrdiff_t(y) * pitch;
+    for (int x = 0; x < width; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  BlendFills(true);
+}
+
+void SdlPainter::BlendFills(bool blend) {
+  if (fillBlend_ == int(blend)) return;
+  fillBlend_ = int(blend);
+  SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 SdlPainter::~SdlPainter() {
@@ -49,8 +64,9 @@ void SdlPainter::Clear(Color c) {
 }
 
 void SdlPainter::FillRect(Rect r, Color c) {
-  SDL_SetRenderDrawColor(renderer_, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b),
-                         ChannelByte(c.a));
+  uint8_t a = ChannelByte(c.a);
+  BlendFills(a != 255);
+  SDL_SetRenderDrawColor(renderer_, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), a);
   SDL_FRect fr{r.x, r.y, r.width, r.height};
   SDL_RenderFillRectF(renderer_, &fr);
 }
@@ -68,8 +84,11 @@ void SdlPainter::DrawQuad(const PaintTexture* texture, const Vec2 (&q)[4], Color
       return;
     }
     SDL_Texture* t = Native(texture);
+    uint8_t a = ChannelByte(c.a);
     SDL_SetTextureColorMod(t, ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b));
-    SDL_SetTextureAlphaMod(t, ChannelByte(c.a));
+    SDL_SetTextureAlphaMod(t, a);
+    SDL_SetTextureBlendMode(t,
+                            texture->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
     return;
   }
@@ -94,6 +113,9 @@ void SdlPainter::DrawTriangles(const PaintTexture* texture, std::span<const Pain
   if (t) {
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  } else {
+    BlendFills(true);
   }
   SDL_RenderGeometry(renderer_, t, sv.data(), int(sv.size()),
                      indices.empty() ? nullptr : indices.data(), int(indices.size()));
@@ -109,7 +131,7 @@ SdlPainter::Entry SdlPainter::Upload(int width, int height, const void* rgba, in
   }
   SDL_UpdateTexture(t, nullptr, rgba, pitch);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  e.texture = {width, height, t};
+  e.texture = {width, height, t, AllOpaque(width, height, rgba, pitch)};
   return e;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Painter on an SDL_Renderer (a window's or a software surface's). Axis-aligned quads go
 // through SDL's rectangle calls, which every backend draws exactly; turned quads and meshes
-// through geometry drawing.
+// through geometry drawing. Opaque colour, and opaque textures at alpha 1, are copied instead
+// of blended.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ class SdlPainter : public Painter {
   };
   static uint64_t Key(ObjectId id) { return (uint64_t(id.slot) << 32) | id.generation; }
   Entry Upload(int width, int height, const void* rgba, int pitch);
+  // Plain colour is blended only when it is not opaque: the software renderer's blend is a
+  // multiply per pixel, and copying gives the same pixels.
+  void BlendFills(bool blend);
   void Release(Entry& e);
 
   SDL_Renderer* renderer_;
@@ -47,6 +51,7 @@ class SdlPainter : public Painter {
   std::unordered_map<uint64_t, Entry> images_;
   std::unordered_map<std::string, Entry> texts_;
   uint64_t frame_ = 1;
+  int fillBlend_ = -1;  // the renderer's draw blend mode as last set; -1 before the first
 };
 
 }  // namespace engine
