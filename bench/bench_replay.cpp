@@ -93,5 +93,3 @@ void BM_ReplayAgainstHeadless(benchmark::State& state) {
 BENCHMARK(BM_ReplayAgainstHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();
