@@ -31,6 +31,13 @@ std::string TypeNameAt(lua_State* L, int index);
 template <class T>
 using ParamType = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// Values whose push makes no Lua object (so can run no finalizer): booleans, numbers.
+// 64-bit integers cross as text.
+template <class T>
+inline constexpr bool PushesWithoutAllocating = std::is_same_v<T, bool> ||
+                                                std::is_floating_point_v<T> ||
+                                                (std::is_integral_v<T> && sizeof(T) < 8);
+
 template <>
 struct Converter<bool> {
   static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
@@ -152,10 +159,20 @@ struct Converter<std::optional<T>> {
   }
 };
 
+// Element types whose arrays are pushed otherwise (engine objects: by id, object_box.h).
+template <class T, class = void>
+struct ArrayById {
+  static constexpr bool value = false;
+};
+
 // Arrays are tables indexed from 1.
 template <class T>
 struct Converter<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
   static void Push(lua_State* L, const std::vector<T>& v) {
+    if constexpr (ArrayById<T>::value) {
+      ArrayById<T>::Push(L, v);
+      return;
+    }
     lua_createtable(L, static_cast<int>(v.size()), 0);
     for (size_t k = 0; k < v.size(); ++k) {
       Converter<T>::Push(L, v[k]);

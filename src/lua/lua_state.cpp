@@ -66,12 +66,12 @@ int LoaderSearcher(lua_State* L) {
   return 1;
 }
 
-// (name) -> the value that a dotted name leads to, or nil when a table on the way is missing.
-// The parts before the last '.' are tables from the globals; the last is read raw.
+// (name as a light userdata std::string) -> the value that a dotted name leads to, or nil
+// when a table on the way is missing. The parts before the last '.' are tables from the
+// globals; the last is read raw. The name crosses as a pointer so that nothing is allocated
+// before the protected call.
 int ResolveDotted(lua_State* L) {
-  size_t len = 0;
-  const char* s = lua_tolstring(L, 1, &len);
-  std::string name(s, len);
+  const std::string& name = *static_cast<const std::string*>(lua_touserdata(L, 1));
   size_t last = name.rfind('.');
   if (last == std::string::npos) {
     lua_getglobal(L, name.c_str());
@@ -160,6 +160,10 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   lua_register(L_, "print", Print);
   PushTraceback(L_);
   life_->traceback = luaL_ref(L_, LUA_REGISTRYINDEX);
+  PushArgTrampoline(L_, life_->pushThenCall);
+  lua_pop(L_, 1);
+  lua_pushcfunction(L_, ResolveDotted);
+  resolveRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   InstallRequire();
 }
 
@@ -282,8 +286,8 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   int base = lua_gettop(L_);
   // Global access may run script metamethods (a strict mode, say): resolve protected. Their
   // error is the script's and reaches the caller like any other.
-  lua_pushcfunction(L_, ResolveDotted);
-  lua_pushlstring(L_, name.data(), name.size());
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, resolveRef_);
+  lua_pushlightuserdata(L_, const_cast<std::string*>(&name));
   ProtectedCall(L_, 1, 1, life_->traceback);
   LuaFunction out;
   if (lua_isfunction(L_, -1)) {
@@ -390,7 +394,7 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
   const NameEntry& entry = EntryFor(name);
   const int depth = static_cast<int>(entry.parts.size());
   // The handler, the tables on the way, the function and the arguments.
-  if (!lua_checkstack(L, static_cast<int>(args.size()) + depth + 1) ||
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + depth + 2) ||
       (L != L_ && !lua_checkstack(L_, depth)))
     throw LuaError("too many arguments for a Lua call");
   int handler = lua_gettop(L) + 1;
@@ -413,8 +417,20 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
     }
     function = handler + 1;
   }
-  for (const LuaValue& a : args) a.Push(L);
-  int count = ProtectedCallAbove(L, handler, static_cast<int>(args.size()));
+  const int nargs = static_cast<int>(args.size());
+  int count;
+  if (!AnyPushAllocates(args)) {
+    for (const LuaValue& a : args) a.Push(L);
+    count = ProtectedCallAbove(L, handler, nargs);
+  } else {
+    // The trampoline goes right below the function; the results start where it was.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, life_->pushThenCall);
+    lua_insert(L, -2);
+    auto push = [&args](lua_State* S) {
+      for (const LuaValue& a : args) a.Push(S);
+    };
+    count = ProtectedCallPushing(L, handler, nargs, push);
+  }
   return TakeResults(L, function, count - (function - handler - 1), handler - 1);
 }
 

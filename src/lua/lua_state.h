@@ -101,6 +101,7 @@ class LuaState {
 
   lua_State* L_ = nullptr;
   std::shared_ptr<StateLife> life_;
+  int resolveRef_ = LUA_NOREF;               // the dotted-name lookup, made once
   std::unique_ptr<ScriptLoader> ownLoader_;  // used while no loader is current
   std::vector<std::unique_ptr<Member>> functions_;
   std::unordered_map<std::string, NameEntry> functionCache_;

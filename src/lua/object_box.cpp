@@ -60,11 +60,14 @@ void PushObject(lua_State* L, engine::Object* object) {
     lua_pushnil(L);
     return;
   }
+  // Everything read from the object is read before the first Lua allocation: a finalizer
+  // run by it may destroy the object.
   engine::ObjectId id = object->Id();
+  const ClassInfo* cls = ClassRegistry::Instance().ClassOfObject(object);
+  object = nullptr;
   // Slot and generation as one exact double key.
   lua_pushnumber(L, static_cast<double>(id.slot) * 4294967296.0 + id.generation);
   if (FromCache(L)) return;
-  const ClassInfo* cls = ClassRegistry::Instance().ClassOfObject(object);
   if (!cls) {
     lua_pop(L, 2);
     lua_pushnil(L);

@@ -99,6 +99,50 @@ int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults) {
   return lua_gettop(L) - handler;
 }
 
+namespace {
+
+// Called protected with (function, job): pushes the job's arguments, then calls the function.
+int PushThenCall(lua_State* L) {
+  const auto* job = static_cast<const PushJob*>(lua_touserdata(L, 2));
+  lua_settop(L, 1);
+  if (!lua_checkstack(L, job->nargs + LUA_MINSTACK))
+    return luaL_error(L, "too many arguments for a Lua call");
+  std::string failure;
+  try {
+    job->push(L, job->context);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  if (!failure.empty()) {
+    lua_settop(L, 0);
+    lua_pushlstring(L, failure.data(), failure.size());
+    failure = std::string();
+    return lua_error(L);
+  }
+  lua_call(L, job->nargs, job->nresults);
+  return lua_gettop(L);
+}
+
+}  // namespace
+
+void PushArgTrampoline(lua_State* L, int& ref) {
+  if (ref == LUA_NOREF) {
+    lua_pushcfunction(L, PushThenCall);
+    ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+}
+
+int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
+  if (t_depth >= kMaxCallDepth) [[unlikely]]
+    RefuseTooDeep(L, handler - 1);
+  Depth depth;
+  lua_pushlightuserdata(L, const_cast<PushJob*>(&job));
+  if (lua_pcall(L, 2, job.nresults, handler) != 0) [[unlikely]]
+    ThrowFromTop(L, handler - 1);
+  return lua_gettop(L) - handler;
+}
+
 int CallDepth() {
   return t_depth;
 }

@@ -19,6 +19,29 @@ int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET, int handl
 // right below the function: nothing is moved. The results (their number is returned) sit
 // above the handler, which stays; on an error the stack is cut to below the handler.
 int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults = LUA_MULTRET);
+// A call whose arguments are pushed inside the protected call: any Lua allocation may run a
+// finalizer that destroys host objects or raises, and an error raised outside a protected
+// call would unwind through the host. Stack on entry: the error handler at `handler`, the
+// trampoline (PushArgTrampoline) above it, the function above that; `push` pushes `nargs`
+// values (a host exception from it becomes a Lua error). Results and errors as for
+// ProtectedCallAbove.
+struct PushJob {
+  void (*push)(lua_State* L, const void* context);
+  const void* context;
+  int nargs;
+  int nresults;
+};
+int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job);
+template <class F>
+int ProtectedCallPushing(lua_State* L, int handler, int nargs, const F& push,
+                         int nresults = LUA_MULTRET) {
+  const PushJob job{[](lua_State* S, const void* f) { (*static_cast<const F*>(f))(S); }, &push,
+                    nargs, nresults};
+  return ProtectedCallPushing(L, handler, job);
+}
+// Pushes the trampoline of ProtectedCallPushing (made once per state: `ref` is where the
+// state keeps it, set on first use).
+void PushArgTrampoline(lua_State* L, int& ref);
 // Pushes the error handler that adds the traceback.
 void PushTraceback(lua_State* L);
 // Loads a chunk (throws LuaError on a syntax error) and leaves the function on the stack.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/core/foreign_exception.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -138,6 +139,7 @@ void RoutineScheduler::AfterRun(uint32_t slot) {
   } catch (const std::exception& ex) {
     Log::Error("routine " + NameOf(slot) + " stopped by an error: " + ex.what());
   } catch (...) {
+    if (::engine::HandlingForeignException()) throw;
     Log::Error("routine " + cold_[slot].name + " stopped by an unknown error");
   }
 }
@@ -372,6 +374,7 @@ bool RoutineScheduler::UntilHolds(uint32_t slot) {
       Log::Error("routine " + NameOf(slot) +
                  " stopped by an error in its wait condition: " + ex.what());
   } catch (...) {
+    if (::engine::HandlingForeignException()) throw;
     if (hot_[slot].generation == generation)
       Log::Error("routine " + cold_[slot].name +
                  " stopped by an unknown error in its wait condition");
