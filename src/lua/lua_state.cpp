@@ -8,6 +8,7 @@
 #include "lua/native_modules.h"
 #include "lua/protected_call.h"
 #include "lua/registry_keys.h"
+#include "lua/sandbox.h"
 #include "lua/stack_guard.h"
 #include "lua/support_scripts.h"
 
@@ -60,8 +61,8 @@ int LoaderSearcher(lua_State* L) {
     return 1;
   }
   std::string chunk = "@" + name;
-  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
-                      chunk.c_str()) != 0)
+  if (luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                       chunk.c_str(), state->Loader().AcceptsCompiled(name) ? "bt" : "t") != 0)
     return lua_error(L);
   return 1;
 }
@@ -153,6 +154,7 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   life_->main = L_;
   life_->owner = this;
   luaL_openlibs(L_);
+  Sandbox::Apply(L_);
   lua_pushlightuserdata(L_, this);
   lua_setfield(L_, LUA_REGISTRYINDEX, keys::kState);
   PushRegistryTable(L_, keys::kObjectCache);
@@ -161,7 +163,8 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   PushTraceback(L_);
   life_->traceback = luaL_ref(L_, LUA_REGISTRYINDEX);
   PushArgTrampoline(L_, life_->pushThenCall);
-  lua_pop(L_, 1);
+  PushLoadFunction(L_);
+  lua_pop(L_, 2);
   lua_pushcfunction(L_, ResolveDotted);
   resolveRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   InstallRequire();
@@ -227,9 +230,10 @@ void LuaState::AddFunction(const std::string& name, std::unique_ptr<Callable> c)
 
 namespace {
 // Loads and runs one chunk; all its results, or none when it returned nothing.
-LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::string& chunkName) {
+LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::string& chunkName,
+                    const char* mode = "t") {
   int base = lua_gettop(L);
-  LoadChunk(L, data, size, chunkName.c_str());
+  LoadChunk(L, data, size, chunkName.c_str(), mode);
   int n = ProtectedCall(L, 0);
   return TakeResults(L, base + 1, n, base);
 }
@@ -249,7 +253,8 @@ void LuaState::RunSupportScript(std::string_view name) {
   // Appended, not "@" + std::string(...): GCC 12 at -O3 wrongly warns (-Wrestrict) on that.
   std::string chunkName = "@";
   chunkName.append(name).append(".lua");
-  DoString(*text, chunkName);
+  // Compiled at build time by the host itself.
+  RunChunk(L_, text->data(), text->size(), chunkName, "bt");
 }
 
 void LuaState::Start() {
@@ -264,7 +269,8 @@ void LuaState::Start() {
 LuaResults LuaState::DoFile(const std::string& name) {
   auto bytes = Loader().ReadFile(name);
   if (!bytes) throw LuaError("cannot open " + name);
-  return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), "@" + name);
+  return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(), "@" + name,
+                  Loader().AcceptsCompiled(name) ? "bt" : "t");
 }
 
 namespace {
@@ -353,14 +359,27 @@ LuaState::NameEntry& LuaState::NewEntryFor(const std::string& name) {
   entry.split = true;
   // A NUL would end a part early in the protected lookup: such names stay with it.
   if (name.find('\0') != std::string::npos) return entry;
-  for (size_t start = 0;;) {
-    size_t dot = name.find('.', start);
-    size_t end = dot == std::string::npos ? name.size() : dot;
-    lua_pushlstring(L_, name.data() + start, end - start);
-    entry.parts.push_back(luaL_ref(L_, LUA_REGISTRYINDEX));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
+  struct Split {
+    const std::string* name;
+    std::vector<int>* parts;
+  } split{&name, &entry.parts};
+  // Interning allocates: protected, since a finalizer may raise.
+  ProtectedRun(
+      L_,
+      [](lua_State* L) -> int {
+        const auto& job = *static_cast<Split*>(lua_touserdata(L, 1));
+        const std::string& n = *job.name;
+        for (size_t start = 0;;) {
+          size_t dot = n.find('.', start);
+          size_t end = dot == std::string::npos ? n.size() : dot;
+          lua_pushlstring(L, n.data() + start, end - start);
+          job.parts->push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+          if (dot == std::string::npos) break;
+          start = dot + 1;
+        }
+        return 0;
+      },
+      &split);
   return entry;
 }
 

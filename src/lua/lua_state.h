@@ -54,7 +54,8 @@ class LuaState {
     AddFunction(name, std::make_unique<BoundCallable<F, false>>(std::move(f)));
   }
 
-  // Runs a chunk of script text; its results as in Call. Throws LuaError.
+  // Runs a chunk of script text (never compiled code); its results as in Call. Throws
+  // LuaError.
   LuaResults DoString(std::string_view chunk, const std::string& chunkName = "chunk");
   // Adds a search path to the current loader; throws LuaError "... is not a full path".
   void AddSearchPath(const std::string& fullPath);

@@ -143,12 +143,53 @@ int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
   return lua_gettop(L) - handler;
 }
 
+void ProtectedRun(lua_State* L, lua_CFunction f, void* ud) {
+  int top = lua_gettop(L);
+  if (lua_cpcall(L, f, ud) != 0) ThrowFromTop(L, top);
+}
+
 int CallDepth() {
   return t_depth;
 }
 
-void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName) {
-  if (luaL_loadbuffer(L, data, size, chunkName) != 0) ThrowFromTop(L, lua_gettop(L) - 1);
+namespace {
+
+struct LoadJob {
+  const char* data;
+  size_t size;
+  const char* chunkName;
+  const char* mode;
+};
+
+// Called protected with the job: the load, and the collector step LuaJIT takes after it
+// (which may run finalizers), happen inside the protected call.
+int LoadProtected(lua_State* L) {
+  const auto* job = static_cast<const LoadJob*>(lua_touserdata(L, 1));
+  if (luaL_loadbufferx(L, job->data, job->size, job->chunkName, job->mode) != 0)
+    return lua_error(L);
+  return 1;
+}
+
+}  // namespace
+
+void PushLoadFunction(lua_State* L) {
+  static char key;
+  lua_pushlightuserdata(L, &key);
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_isfunction(L, -1)) return;
+  lua_pop(L, 1);
+  lua_pushcfunction(L, LoadProtected);
+  lua_pushlightuserdata(L, &key);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName,
+               const char* mode) {
+  const LoadJob job{data, size, chunkName, mode};
+  PushLoadFunction(L);
+  lua_pushlightuserdata(L, const_cast<LoadJob*>(&job));
+  if (lua_pcall(L, 1, 1, 0) != 0) ThrowFromTop(L, lua_gettop(L) - 1);
 }
 
 }  // namespace lua

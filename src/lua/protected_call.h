@@ -42,9 +42,17 @@ int ProtectedCallPushing(lua_State* L, int handler, int nargs, const F& push,
 // Pushes the trampoline of ProtectedCallPushing (made once per state: `ref` is where the
 // state keeps it, set on first use).
 void PushArgTrampoline(lua_State* L, int& ref);
+// Runs host work that makes Lua objects (interning names, filling tables) in a protected
+// frame of its own (lua_cpcall): a finalizer's error becomes a LuaError, not an unwind
+// through the host. `f` gets `ud` as a light userdata at index 1 and returns nothing.
+void ProtectedRun(lua_State* L, lua_CFunction f, void* ud);
 // Pushes the error handler that adds the traceback.
 void PushTraceback(lua_State* L);
 // Loads a chunk (throws LuaError on a syntax error) and leaves the function on the stack.
-void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName);
+// `mode` as for luaL_loadbufferx: "t" text only, "b" compiled only, "bt" either.
+void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName,
+               const char* mode = "t");
+// Pushes the protected loader LoadChunk calls (made on first use: a state makes it at once).
+void PushLoadFunction(lua_State* L);
 
 }  // namespace lua
