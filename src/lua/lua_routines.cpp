@@ -28,6 +28,10 @@ void ResumeScript(const LuaRef& co) {
   int status;
   {
     RunningThread running(T);
+    // The coroutine's function is not on a stack: the mark names the resumed thread.
+    co.Push(L);
+    WatchedCall watched(CallDepth() == 0 ? L : nullptr, lua_gettop(L));
+    lua_pop(L, 1);
     status = lua_resume(T, 0);
   }
   if (status == 0 || status == LUA_YIELD) {

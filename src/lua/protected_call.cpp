@@ -1,8 +1,10 @@
 #include "lua/protected_call.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "engine/loop/stall_detector.h"
 #include "lua/lua_error.h"
 
 namespace lua {
@@ -14,12 +16,16 @@ constexpr const char* kTracebackMark = "\nstack traceback:";
 // protected call), so deep recursion through the host is refused before it can overflow.
 __attribute__((tls_model("initial-exec"))) thread_local int t_depth = 0;
 
+// One level of host->script call; the outermost is marked for the watchdog.
 class Depth {
  public:
-  Depth() { ++t_depth; }
+  Depth(lua_State* L, int function) : mark_(t_depth == 0 ? L : nullptr, function) { ++t_depth; }
   ~Depth() { --t_depth; }
   Depth(const Depth&) = delete;
   Depth& operator=(const Depth&) = delete;
+
+ private:
+  WatchedCall mark_;
 };
 
 [[noreturn]] void RefuseTooDeep(lua_State* L, int top) {
@@ -78,7 +84,7 @@ int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
   int base = lua_gettop(L) - nargs;  // the function's index
   if (t_depth >= kMaxCallDepth) [[unlikely]]
     RefuseTooDeep(L, base - 1);
-  Depth depth;
+  Depth depth(L, base);
   if (handler != LUA_NOREF)
     lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
   else
@@ -93,7 +99,7 @@ int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
 int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults) {
   if (t_depth >= kMaxCallDepth) [[unlikely]]
     RefuseTooDeep(L, handler - 1);
-  Depth depth;
+  Depth depth(L, lua_gettop(L) - nargs);
   if (lua_pcall(L, nargs, nresults, handler) != 0) [[unlikely]]
     ThrowFromTop(L, handler - 1);
   return lua_gettop(L) - handler;
@@ -136,7 +142,7 @@ void PushArgTrampoline(lua_State* L, int& ref) {
 int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
   if (t_depth >= kMaxCallDepth) [[unlikely]]
     RefuseTooDeep(L, handler - 1);
-  Depth depth;
+  Depth depth(L, lua_gettop(L));
   lua_pushlightuserdata(L, const_cast<PushJob*>(&job));
   if (lua_pcall(L, 2, job.nresults, handler) != 0) [[unlikely]]
     ThrowFromTop(L, handler - 1);
@@ -190,6 +196,47 @@ void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkNam
   PushLoadFunction(L);
   lua_pushlightuserdata(L, const_cast<LoadJob*>(&job));
   if (lua_pcall(L, 1, 1, 0) != 0) ThrowFromTop(L, lua_gettop(L) - 1);
+}
+
+namespace {
+
+// Raised by the count hook the watchdog set: in the running function, so the message says
+// where the script was.
+void InterruptHook(lua_State* L, lua_Debug*) {
+  lua_sethook(L, nullptr, 0, 0);
+  engine::StallDetector::Interrupted();
+  luaL_error(L, "script ran for more than %d s",
+             static_cast<int>(engine::StallDetector::LimitSeconds()));
+}
+
+// On the watchdog thread: lua_sethook is the one call that may be made from elsewhere.
+void Interrupt(void* context) {
+  lua_sethook(static_cast<lua_State*>(context), InterruptHook, LUA_MASKCOUNT, 1000);
+}
+
+}  // namespace
+
+WatchedCall::WatchedCall(lua_State* L, int function) {
+  if (!L || !engine::StallDetector::Watching()) return;
+  L_ = L;
+  static const bool installed = (engine::StallDetector::SetInterrupter(Interrupt), true);
+  (void)installed;
+  // "file:line" of the function called, read without making a Lua object.
+  char entry[96] = "a script coroutine";
+  if (lua_isfunction(L, function)) {
+    lua_Debug ar;
+    lua_pushvalue(L, function);
+    if (lua_getinfo(L, ">S", &ar))
+      std::snprintf(entry, sizeof entry, "%s:%d", ar.short_src, ar.linedefined);
+  }
+  engine::StallDetector::Enter(L, entry);
+}
+
+WatchedCall::~WatchedCall() {
+  if (!L_) return;
+  engine::StallDetector::Leave();
+  // Armed but not reached before the call ended: nothing may fire in the next one.
+  if (lua_gethookmask(L_) & LUA_MASKCOUNT) lua_sethook(L_, nullptr, 0, 0);
 }
 
 }  // namespace lua

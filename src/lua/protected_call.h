@@ -12,6 +12,20 @@ inline constexpr int kMaxCallDepth = 200;
 // The host->script calls running on this thread now.
 int CallDepth();
 
+// Marks an outermost host->script call for the watchdog (engine::StallDetector), which
+// interrupts it with a count hook once it runs past the limit. `L` nullptr: no mark. The
+// protected calls below mark themselves; a resume of a script coroutine uses this.
+class WatchedCall {
+ public:
+  WatchedCall(lua_State* L, int function);
+  ~WatchedCall();
+  WatchedCall(const WatchedCall&) = delete;
+  WatchedCall& operator=(const WatchedCall&) = delete;
+
+ private:
+  lua_State* L_ = nullptr;
+};
+
 // Returns the number of results left on the stack (all of them for LUA_MULTRET).
 // `handler` is the registry reference of the state's error handler, when the caller has it.
 int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET, int handler = LUA_NOREF);

@@ -1,0 +1,162 @@
+#include "engine/loop/stall_detector.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <mutex>
+#include <thread>
+
+#include "engine/log/log.h"
+#include "engine/platform/process_exit.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Never destroyed: the watchdog thread may still run while exit handlers do.
+struct Watch {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::thread thread;
+  double limit = 0;
+  bool running = false;  // a call is marked
+  Clock::time_point since;   // of the call, or of the last interruption
+  Clock::time_point armedAt;
+  bool armed = false;
+  int interrupts = 0;
+  char entry[128] = {};
+  void* context = nullptr;
+};
+std::atomic<bool> g_watching{false};
+std::atomic<void (*)(void*)> g_interrupter{nullptr};
+Watch& W() {
+  static auto* w = new Watch;
+  return *w;
+}
+
+// How long an armed interrupter may take to reach the script before the call counts as
+// uninterruptible.
+Clock::duration Grace(double limit) {
+  return std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(std::min(limit, 1.0)));
+}
+
+[[noreturn]] void ReportAndEnd(const std::string& entry, double limit, bool reached) {
+  std::string line = "script stalled: ran for more than " + std::to_string(int(limit)) + " s in " +
+                     entry +
+                     (reached ? " and went on after being interrupted"
+                              : " and cannot be interrupted (compiled code)") +
+                     "; the host ends";
+  std::fprintf(stderr, "%s\n", line.c_str());
+  Log::Error(line);
+  ProcessExit::Exit(StallDetector::kExitCode);
+}
+
+void Run() {
+  Watch& w = W();
+  std::unique_lock hold(w.lock);
+  while (w.limit > 0) {
+    w.wake.wait_for(hold, std::chrono::milliseconds(50));
+    if (!w.running || w.limit <= 0) continue;
+    const auto now = Clock::now();
+    const auto limit = std::chrono::duration<double>(w.limit);
+    if (w.armed && now - w.armedAt > Grace(w.limit)) {
+      std::string entry = w.entry;
+      double seconds = w.limit;
+      hold.unlock();
+      ReportAndEnd(entry, seconds, false);
+    }
+    if (!w.armed && now - w.since > limit) {
+      if (w.interrupts >= StallDetector::kMaxInterrupts) {
+        std::string entry = w.entry;
+        double seconds = w.limit;
+        hold.unlock();
+        ReportAndEnd(entry, seconds, true);
+      }
+      w.armed = true;
+      w.armedAt = now;
+      if (auto* f = g_interrupter.load()) f(w.context);
+    }
+  }
+}
+
+}  // namespace
+
+void StallDetector::Start(double limitSeconds) {
+  Watch& w = W();
+  std::unique_lock hold(w.lock);
+  w.limit = limitSeconds;
+  g_watching = limitSeconds > 0;
+  if (limitSeconds <= 0 || w.thread.joinable()) return;
+  w.thread = std::thread(Run);
+  static int stopper = ProcessExit::AddStopper([] { Stop(); });
+  (void)stopper;
+}
+
+void StallDetector::Stop() {
+  Watch& w = W();
+  std::thread t;
+  {
+    std::lock_guard hold(w.lock);
+    w.limit = 0;
+    g_watching = false;
+    if (w.thread.get_id() == std::this_thread::get_id()) {
+      w.thread.detach();  // a stopper run by the watchdog's own exit
+      return;
+    }
+    t = std::move(w.thread);
+  }
+  w.wake.notify_all();
+  if (t.joinable()) t.join();
+}
+
+double StallDetector::LimitSeconds() {
+  std::lock_guard hold(W().lock);
+  return W().limit;
+}
+
+bool StallDetector::Active() {
+  std::lock_guard hold(W().lock);
+  return W().limit > 0;
+}
+
+bool StallDetector::Watching() {
+  return g_watching.load(std::memory_order_relaxed);
+}
+
+void StallDetector::SetInterrupter(void (*interrupt)(void*)) {
+  g_interrupter = interrupt;
+}
+
+void StallDetector::Enter(void* context, const char* entry) {
+  Watch& w = W();
+  std::lock_guard hold(w.lock);
+  w.running = true;
+  w.since = Clock::now();
+  w.armed = false;
+  w.interrupts = 0;
+  std::strncpy(w.entry, entry ? entry : "?", sizeof(w.entry) - 1);
+  w.context = context;
+}
+
+void StallDetector::Leave() {
+  Watch& w = W();
+  std::lock_guard hold(w.lock);
+  w.running = false;
+  w.armed = false;
+  w.context = nullptr;
+}
+
+void StallDetector::Interrupted() {
+  Watch& w = W();
+  std::lock_guard hold(w.lock);
+  w.armed = false;
+  ++w.interrupts;
+  w.since = Clock::now();
+}
+
+}  // namespace engine
