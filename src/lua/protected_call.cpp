@@ -205,8 +205,12 @@ namespace {
 void InterruptHook(lua_State* L, lua_Debug*) {
   lua_sethook(L, nullptr, 0, 0);
   engine::StallDetector::Interrupted();
-  luaL_error(L, "script ran for more than %d s",
-             static_cast<int>(engine::StallDetector::LimitSeconds()));
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%g", engine::StallDetector::LimitSeconds());
+  luaL_where(L, 0);  // in a hook, level 0 is the function the hook stopped
+  lua_pushfstring(L, "script ran for more than %s s", limit);
+  lua_concat(L, 2);
+  lua_error(L);
 }
 
 // On the watchdog thread: lua_sethook is the one call that may be made from elsewhere.

@@ -46,7 +46,9 @@ Clock::duration Grace(double limit) {
 }
 
 [[noreturn]] void ReportAndEnd(const std::string& entry, double limit, bool reached) {
-  std::string line = "script stalled: ran for more than " + std::to_string(int(limit)) + " s in " +
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", limit);
+  std::string line = std::string("script stalled: ran for more than ") + seconds + " s in " +
                      entry +
                      (reached ? " and went on after being interrupted"
                               : " and cannot be interrupted (compiled code)") +
