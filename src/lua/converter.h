@@ -101,6 +101,28 @@ struct Converter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   }
 };
 
+// A parameter a script must give as finite numbers: NaN and infinities are refused with a
+// Lua error naming the member, for members that would break the engine with them (physics
+// shapes and bodies, scales). AllFinite has an overload per value type (math_converters.h).
+template <class T>
+struct Finite {
+  T value;
+  operator const T&() const { return value; }
+};
+inline bool AllFinite(double v) {
+  return std::isfinite(v);
+}
+template <class T>
+struct Converter<Finite<T>> {
+  static void Push(lua_State* L, const Finite<T>& v) { Converter<T>::Push(L, v.value); }
+  static bool Is(lua_State* L, int i) { return Converter<T>::Is(L, i); }
+  static Finite<T> Check(lua_State* L, int i) {
+    T v = Converter<T>::Check(L, i);
+    if (!AllFinite(v)) throw ConversionError("expected finite numbers (no NaN or infinity)");
+    return {v};
+  }
+};
+
 template <>
 struct Converter<std::string> {
   static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }

@@ -26,7 +26,8 @@ VUZ_LUA_BINDING(Transform) {
       .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
       .Property("eulerAngles", &Transform::EulerAngles, &Transform::SetEulerAngles)
       .Property("localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
-      .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale)
+      .Property("localScale", &Transform::LocalScale,
+                [](Transform& t, lua::Finite<engine::Vec3> s) { t.SetLocalScale(s); })
       .ReadOnly("lossyScale", &Transform::LossyScale)
       .Property("up", &Transform::Up, &Transform::SetUp)
       .ReadOnly("right", &Transform::Right)

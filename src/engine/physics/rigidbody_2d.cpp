@@ -132,16 +132,19 @@ void Rigidbody2D::SetBodyType(BodyType2D type) {
 }
 
 void Rigidbody2D::SetMass(float m) {
+  physics::RequireFinite(m);
   mass = m;
   ApplyMass();
 }
 
 void Rigidbody2D::SetDrag(float d) {
+  physics::RequireFinite(d);
   drag = d;
   if (body_) body_->SetLinearDamping(d);
 }
 
 void Rigidbody2D::SetGravityScale(float g) {
+  physics::RequireFinite(g);
   gravityScale = g;
   if (body_) body_->SetGravityScale(g);
 }
@@ -153,6 +156,7 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  physics::RequireFinite(v);
   codeVelocity_ = v;
   if (body_ && !driven_) body_->SetLinearVelocity(physics::ToMetres(v));
 }
@@ -162,10 +166,12 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degrees) {
+  physics::RequireFinite(degrees);
   if (body_) body_->SetAngularVelocity(degrees / kRadToDeg);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  physics::RequireFinite(force);
   if (!EnsureBody() || bodyType != BodyType2D::Dynamic) return;
   // Units: mass times scene units per second squared, as metres per second squared.
   b2Vec2 f = physics::ToMetres(force);
@@ -176,6 +182,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
+  physics::RequireFinite(position);
   Transform& t = GetTransform();
   Vec3 p = t.Position();
   t.SetPosition({position.x, position.y, p.z});
