@@ -20,6 +20,9 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  // The most particles one system keeps alive, whatever maxParticles, burstCount or
+  // rateOverTime ask (with one warning per system).
+  static constexpr int kMaxParticles = 10000;
   float duration = 1;
   bool loop = false;
   bool playOnAwake = true;
@@ -48,11 +51,13 @@ class ParticleSystem : public Component {
 
  private:
   void Emit(int n);
+  int Capacity();  // maxParticles within [0, kMaxParticles]
 
   std::vector<Particle> particles_;
   bool playing_ = false;
   float cycleTime_ = 0;
   float emitDebt_ = 0;
+  bool warned_ = false;
 };
 
 }  // namespace engine
