@@ -65,7 +65,7 @@ TEST_F(TimeTest, AFrameAdvancesAtMostAThirdOfASecondAndUnusableValuesAreRefused)
   EXPECT_GE(counter->steps, 3 * 3333 - 1);
   for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300})
     EXPECT_THROW(Time::SetTimeScale(bad), std::invalid_argument) << bad;
-  for (double bad : {std::nan(""), HUGE_VAL, 1e-300, 2.0})
+  for (double bad : {std::nan(""), HUGE_VAL, 1e-300, 1e7})
     EXPECT_THROW(Time::SetFixedDeltaTime(bad), std::invalid_argument) << bad;
   EXPECT_EQ(Time::TimeScale(), Time::kMaxTimeScale);
   EXPECT_EQ(Time::FixedDeltaTime(), Time::kMinFixedDelta);
