@@ -39,14 +39,13 @@ class Depth {
 // nested call) keeps it: the innermost traceback already shows the whole stack.
 int Traceback(lua_State* L) {
   if (lua_type(L, 1) == LUA_TSTRING && std::strstr(lua_tostring(L, 1), kTracebackMark)) return 1;
-  const char* msg = lua_tostring(L, 1);
-  if (!msg) {
-    if (luaL_callmeta(L, 1, "__tostring") && lua_isstring(L, -1))
-      msg = lua_tostring(L, -1);
-    else
-      msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
-  }
-  luaL_traceback(L, L, msg, 1);
+  PushErrorText(L, 1, L, 1);
+  luaL_traceback(L, L, lua_tostring(L, -1), 1);
+  return 1;
+}
+
+int CallToString(lua_State* L) {
+  if (!luaL_callmeta(L, 1, "__tostring") || !lua_isstring(L, -1)) return 0;
   return 1;
 }
 
@@ -152,6 +151,51 @@ int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
 void ProtectedRun(lua_State* L, lua_CFunction f, void* ud) {
   int top = lua_gettop(L);
   if (lua_cpcall(L, f, ud) != 0) ThrowFromTop(L, top);
+}
+
+void PushErrorText(lua_State* L, int index, lua_State* where, int level) {
+  if (index < 0) index = lua_gettop(L) + index + 1;
+  if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER) {
+    lua_pushvalue(L, index);
+    return;
+  }
+  // Where it was raised: the first frame with a line from `level` on (error() itself is C).
+  lua_Debug ar;
+  std::string place;
+  for (int l = level; lua_getstack(where, l, &ar); ++l) {
+    if (lua_getinfo(where, "Sl", &ar) && ar.currentline > 0) {
+      place = std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ";
+      break;
+    }
+  }
+  // A __tostring that raises is called protected: its error is not the one being reported.
+  const char* text = nullptr;
+  lua_pushcfunction(L, CallToString);
+  lua_pushvalue(L, index);
+  if (lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TSTRING) text = lua_tostring(L, -1);
+  std::string out =
+      place + (text ? std::string(text)
+                    : "(error object is a " + std::string(luaL_typename(L, index)) + " value)");
+  lua_pop(L, 1);
+  lua_pushlstring(L, out.data(), out.size());
+}
+
+int TracebackFunction(lua_State* L) {
+  lua_State* where = L;
+  int arg = 1;
+  if (lua_type(L, 1) == LUA_TTHREAD) {
+    where = lua_tothread(L, 1);
+    arg = 2;
+  }
+  int level = static_cast<int>(luaL_optinteger(L, arg + 1, where == L ? 1 : 0));
+  // No message at all: the traceback alone. A nil given as the message is an error value.
+  if (lua_isnone(L, arg)) {
+    luaL_traceback(L, where, nullptr, level);
+    return 1;
+  }
+  PushErrorText(L, arg, where, level);
+  luaL_traceback(L, where, lua_tostring(L, -1), level);
+  return 1;
 }
 
 int CallDepth() {

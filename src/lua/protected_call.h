@@ -60,6 +60,14 @@ void PushArgTrampoline(lua_State* L, int& ref);
 // frame of its own (lua_cpcall): a finalizer's error becomes a LuaError, not an unwind
 // through the host. `f` gets `ud` as a light userdata at index 1 and returns nothing.
 void ProtectedRun(lua_State* L, lua_CFunction f, void* ud);
+// Pushes the text of the error value at `index`: a string or number as it is; anything else
+// (nil, a table, an object whose __tostring raises) as "file:line: " of the raise (the first
+// frame with a line from `level` on, in `where`) and its __tostring text or "(error object is
+// a table value)". Never raises for the value.
+void PushErrorText(lua_State* L, int index, lua_State* where, int level);
+// debug.traceback for game scripts: the same, but any message given, nil included, becomes
+// text (PushErrorText) instead of being handed back unchanged.
+int TracebackFunction(lua_State* L);
 // Pushes the error handler that adds the traceback.
 void PushTraceback(lua_State* L);
 // Loads a chunk (throws LuaError on a syntax error) and leaves the function on the stack.

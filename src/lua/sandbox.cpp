@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/platform/process_exit.h"
+#include "lua/protected_call.h"
 #include "lua/stack_guard.h"
 
 namespace lua {
@@ -77,6 +78,10 @@ void Sandbox::Apply(lua_State* L) {
   StackGuard guard(L);
   static const char* const kDebug[] = {"traceback", "getinfo"};
   KeepOnly(L, "debug", kDebug, 2);
+  lua_getglobal(L, "debug");
+  lua_pushcfunction(L, TracebackFunction);
+  lua_setfield(L, -2, "traceback");
+  lua_pop(L, 1);
   Remove(L, "os", "execute");
   Remove(L, "io", "popen");
   lua_getglobal(L, "os");

@@ -5,7 +5,7 @@
 // - load, loadstring, loadfile and dofile take text chunks only (LuaJIT does not verify
 //   bytecode: a damaged string.dump result crashes or hangs it);
 // - debug keeps traceback and getinfo: the rest can wipe the registry or set hooks that
-//   break every later callback;
+//   break every later callback; traceback gives any error value as located text;
 // - no os.execute, io.popen; os.exit ends the process through ProcessExit (host threads
 //   stopped first, the code kept).
 #include <lua.hpp>
