@@ -12,6 +12,7 @@
 #include "engine/assets/bundle_writer.h"
 #include "engine/log/log.h"
 #include "lua/lua_state.h"
+#include "lua/protected_call.h"
 #include "scripting/lua_manager.h"
 #include "scripting/script_bundle_name.h"
 
@@ -148,13 +149,16 @@ bool LiveReload::Reload(const fs::path& file, const std::string& text) {
   lua_State* L = state->L();
   int top = lua_gettop(L);
   std::string chunkName = "@" + file.string();
-  if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
+  if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t") != 0) {
     engine::Log::Error(std::string("live reload: ") + lua_tostring(L, -1) +
                        "; the old code goes on");
     lua_settop(L, top);
     return false;
   }
   int chunk = lua_gettop(L);
+  // The handler gives any error value as located text with its traceback.
+  lua::PushTraceback(L);
+  int handler = lua_gettop(L);
   if (luaL_loadbuffer(L, kReloadScript, std::strlen(kReloadScript), "=live reload") != 0) {
     lua_settop(L, top);
     return false;
@@ -162,7 +166,7 @@ bool LiveReload::Reload(const fs::path& file, const std::string& text) {
   std::string module = fs::relative(file, root_ / "lua").replace_extension().generic_string();
   lua_pushstring(L, module.c_str());
   lua_pushvalue(L, chunk);
-  if (lua_pcall(L, 2, 0, 0) != 0) {
+  if (lua_pcall(L, 2, 0, handler) != 0) {
     engine::Log::Error(std::string("live reload: ") + file.string() + ": " +
                        (lua_tostring(L, -1) ? lua_tostring(L, -1) : "error") +
                        "; the old tables are kept");
