@@ -299,3 +299,22 @@ TEST_F(RewardedVideoTest, TheAdvertCardCountsDownAndShowsItsCloseButton) {
 
 }  // namespace
 }  // namespace vuz
+
+namespace {
+// A callback that asks for the next video at once and raises, ~200 deep (past the nesting
+// limit): every level is logged, and the engine shuts down cleanly after (it did not).
+TEST_F(RewardedVideoTest, AFloodOfNestedRequestsFromARaisingCallbackEndsCleanly) {
+  Configure([](AdSdkSettings& s) { s.rewardedAvailable = false; s.availableAtStart = false; });
+  Run(lua_, R"(
+    depth = 0
+    function again()
+      depth = depth + 1
+      mgr:ShowRewardedVideo(again)
+      error("raised at " .. depth)
+    end
+    pcall(mgr.ShowRewardedVideo, mgr, again)
+  )");
+  EXPECT_GE(std::stoi(Lua("tostring(depth)")), 150);
+  engine.RunFrames(5);
+}
+}  // namespace
