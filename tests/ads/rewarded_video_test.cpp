@@ -297,14 +297,13 @@ TEST_F(RewardedVideoTest, TheAdvertCardCountsDownAndShowsItsCloseButton) {
   EXPECT_EQ(Lua("joined(rewards)"), "true");
 }
 
-}  // namespace
-}  // namespace vuz
-
-namespace {
 // A callback that asks for the next video at once and raises, ~200 deep (past the nesting
 // limit): every level is logged, and the engine shuts down cleanly after (it did not).
 TEST_F(RewardedVideoTest, AFloodOfNestedRequestsFromARaisingCallbackEndsCleanly) {
-  Configure([](AdSdkSettings& s) { s.rewardedAvailable = false; s.availableAtStart = false; });
+  Configure([](AdSdkSettings& s) {
+    s.rewardedAvailable = false;
+    s.availableAtStart = false;
+  });
   Run(lua_, R"(
     depth = 0
     function again()
@@ -317,4 +316,6 @@ TEST_F(RewardedVideoTest, AFloodOfNestedRequestsFromARaisingCallbackEndsCleanly)
   EXPECT_GE(std::stoi(Lua("tostring(depth)")), 150);
   engine.RunFrames(5);
 }
+
 }  // namespace
+}  // namespace vuz
