@@ -25,9 +25,15 @@ TEST(HostileScriptTest, ExitsAndStallsEndTheProcessAsTheyShould) {
     std::string body;
     int code;
     const char* line;  // a log line the run must show
+    bool noVideos = false;
   } cases[] = {
       {"os.exit(3)", "os.exit(3)", 3, "process ends with exit code 3"},
       {"os.exit(false)", "os.exit(false)", 1, "process ends with exit code 1"},
+      {"nested rewarded videos from a raising callback",
+       "local mgr = RewardedVideoMgr.getInstance()\n"
+       "  local function again() mgr:ShowRewardedVideo(again) error('flood') end\n"
+       "  pcall(mgr.ShowRewardedVideo, mgr, again)",
+       0, "too many nested calls from the host into scripts", true},
       {"interpreted loop", "jit.off() while true do end", 0, "script ran for more than 1 s"},
       {"compiled loop", "local x = 0 for i = 1, 1e18 do x = x + i % 7 end", 124,
        "cannot be interrupted (compiled code)"},
@@ -38,8 +44,10 @@ TEST(HostileScriptTest, ExitsAndStallsEndTheProcessAsTheyShould) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
-    std::string package = e2etest::PackScriptedGame(
-        dir.path(), AtFrame30(c.body), [](auto& s) { s["scriptWatchdogSeconds"] = 1; });
+    std::string package = e2etest::PackScriptedGame(dir.path(), AtFrame30(c.body), [&c](auto& s) {
+      s["scriptWatchdogSeconds"] = 1;
+      if (c.noVideos) s["adSdk"]["availableAtStart"] = s["adSdk"]["rewardedAvailable"] = false;
+    });
     ASSERT_FALSE(package.empty());
     auto started = std::chrono::steady_clock::now();
     auto run = e2etest::RunHeadlessGame(package, dir / "persistent", "3", std::chrono::seconds(30));
