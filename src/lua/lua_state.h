@@ -1,7 +1,19 @@
 #pragma once
-// The Lua runtime: one LuaJIT state with the standard libraries, the host class bindings,
-// scripts read through the current script loader, and the calls the runtime manager needs.
-// Main thread only.
+// The Lua runtime: one LuaJIT state with the standard libraries (as the sandbox leaves them),
+// the host class bindings, scripts read through the current script loader, and the calls the
+// runtime manager needs. Main thread only.
+//
+// Rules of the binding layer (every host call into Lua and every wrapper keeps them):
+// - Any Lua allocation may run a __gc finalizer that destroys engine objects or raises. Hold
+//   no raw engine pointer across a Lua allocation or a script call: keep ids or weak
+//   references and resolve them one at a time, just before each use (lists cross by id).
+// - Push arguments inside the protected call (ProtectedCallPushing), and make Lua objects
+//   for the host's own work in a protected frame (ProtectedRun, LoadChunk): an error raised
+//   outside any protected call unwinds through host frames.
+// - Never let a catch (...) swallow a Lua error unwinding through C++: pass a foreign
+//   exception on (engine::HandlingForeignException) or end the call properly.
+// - C++ exceptions stop at the binding boundary and become Lua errors naming the class and
+//   member; non-finite numbers are refused where the engine cannot take them (lua::Finite).
 #include <list>
 #include <memory>
 #include <string>

@@ -85,11 +85,13 @@ void Rigidbody2D::ApplyMass() {
   body_->ResetMassData();  // inertia from the shapes at density 1
   b2MassData md;
   body_->GetMassData(&md);
-  float m = mass > 1e-9f ? mass : 1e-9f;
+  // Within what Box2D's mass data can hold (it asserts on the rest): a mass from 1e-9 to 1e9,
+  // and no rotational inertia where it would not come out positive.
+  float m = !(mass > 1e-9f) ? 1e-9f : std::min(mass, 1e9f);
   float k = md.mass > 0 ? m / md.mass : 0;
-  md.I = md.mass > 0
-             ? (md.I - md.mass * b2Dot(md.center, md.center)) * k + m * b2Dot(md.center, md.center)
-             : 0;
+  float dot = b2Dot(md.center, md.center);
+  md.I = md.mass > 0 ? (md.I - md.mass * dot) * k + m * dot : 0;
+  if (!std::isfinite(md.I) || !(md.I - m * dot > 0)) md.I = 0;
   md.mass = m;
   body_->SetMassData(&md);
 }
