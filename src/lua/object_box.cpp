@@ -87,9 +87,19 @@ void PushShared(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> value)
   }
   lua_pushlightuserdata(L, value.get());
   if (FromCache(L)) return;
+  // The value moves in only once the box has its metatable (and so its __gc): making the
+  // metatable may run a finalizer that raises, and a box without __gc would never let go.
+  // Until then the box has no magic, so __gc and the checks pass it by.
   auto* box = static_cast<SharedBox*>(lua_newuserdata(L, sizeof(SharedBox)));
+  box->magic = 0;
+  PushClassMetatable(L, cls);
+  lua_setmetatable(L, -2);
   new (box) SharedBox{SharedBox::kMagic, cls, std::move(value)};
-  FinishBox(L, cls);
+  lua_pushvalue(L, -3);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, -4);  // key cache ud
+  lua_replace(L, -3);
+  lua_pop(L, 1);
 }
 
 void* SharedAs(const SharedBox* box, const ClassInfo* target) {
