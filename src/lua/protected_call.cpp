@@ -269,15 +269,19 @@ WatchedCall::WatchedCall(lua_State* L, int function) {
   L_ = L;
   static const bool installed = (engine::StallDetector::SetInterrupter(Interrupt), true);
   (void)installed;
-  // "file:line" of the function called, read without making a Lua object.
-  char entry[96] = "a script coroutine";
+  // Where the function called is defined, read without making a Lua object. The source text
+  // lives as long as the function, so at least as long as the call.
+  const char* source = "=a script coroutine";
+  int line = 0;
   if (lua_isfunction(L, function)) {
     lua_Debug ar;
     lua_pushvalue(L, function);
-    if (lua_getinfo(L, ">S", &ar))
-      std::snprintf(entry, sizeof entry, "%s:%d", ar.short_src, ar.linedefined);
+    if (lua_getinfo(L, ">S", &ar) && ar.source) {
+      source = ar.source;
+      line = ar.linedefined;
+    }
   }
-  engine::StallDetector::Enter(L, entry);
+  engine::StallDetector::Enter(L, source, line);
 }
 
 WatchedCall::~WatchedCall() {

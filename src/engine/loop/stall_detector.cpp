@@ -1,10 +1,10 @@
 #include "engine/loop/stall_detector.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -28,7 +28,8 @@ struct Watch {
   Clock::time_point armedAt;
   bool armed = false;
   int interrupts = 0;
-  char entry[128] = {};
+  const char* source = nullptr;  // of the running call (see Enter)
+  int line = 0;
   void* context = nullptr;
 };
 std::atomic<bool> g_watching{false};
@@ -58,6 +59,17 @@ Clock::duration Grace(double limit) {
   ProcessExit::Exit(StallDetector::kExitCode);
 }
 
+// "file:line" as a log line shows it; read only while the call still runs.
+std::string EntryOf(const Watch& w) {
+  std::string src = w.source ? w.source : "?";
+  if (!src.empty() && (src[0] == '@' || src[0] == '=')) {
+    src.erase(0, 1);
+  } else {
+    src = "[string \"" + src.substr(0, std::min(src.find('\n'), size_t(40))) + "\"]";
+  }
+  return src + ":" + std::to_string(w.line);
+}
+
 void Run() {
   Watch& w = W();
   std::unique_lock hold(w.lock);
@@ -67,14 +79,14 @@ void Run() {
     const auto now = Clock::now();
     const auto limit = std::chrono::duration<double>(w.limit);
     if (w.armed && now - w.armedAt > Grace(w.limit)) {
-      std::string entry = w.entry;
+      std::string entry = EntryOf(w);
       double seconds = w.limit;
       hold.unlock();
       ReportAndEnd(entry, seconds, false);
     }
     if (!w.armed && now - w.since > limit) {
       if (w.interrupts >= StallDetector::kMaxInterrupts) {
-        std::string entry = w.entry;
+        std::string entry = EntryOf(w);
         double seconds = w.limit;
         hold.unlock();
         ReportAndEnd(entry, seconds, true);
@@ -134,14 +146,15 @@ void StallDetector::SetInterrupter(void (*interrupt)(void*)) {
   g_interrupter = interrupt;
 }
 
-void StallDetector::Enter(void* context, const char* entry) {
+void StallDetector::Enter(void* context, const char* source, int line) {
   Watch& w = W();
   std::lock_guard hold(w.lock);
   w.running = true;
   w.since = Clock::now();
   w.armed = false;
   w.interrupts = 0;
-  std::strncpy(w.entry, entry ? entry : "?", sizeof(w.entry) - 1);
+  w.source = source;
+  w.line = line;
   w.context = context;
 }
 
@@ -150,6 +163,7 @@ void StallDetector::Leave() {
   std::lock_guard hold(w.lock);
   w.running = false;
   w.armed = false;
+  w.source = nullptr;
   w.context = nullptr;
 }
 

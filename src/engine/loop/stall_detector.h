@@ -24,8 +24,9 @@ class StallDetector {
   // The runtime's interrupter: runs on the watchdog thread, with the context of the call
   // still running, so it must be async-safe for the runtime (lua_sethook is).
   static void SetInterrupter(void (*interrupt)(void* context));
-  // Marks the outermost call; `entry` (copied, cut to 127 bytes) is shown in reports.
-  static void Enter(void* context, const char* entry);
+  // Marks the outermost call. `source` (a Lua chunk name: "@file", "=name" or the chunk's
+  // text) and `line` say where its function is; the text must outlive the call.
+  static void Enter(void* context, const char* source, int line);
   static void Leave();
   // The runtime's interrupter reached the script (called from the hook, main thread).
   static void Interrupted();
