@@ -72,7 +72,7 @@ int LoaderSearcher(lua_State* L) {
 // globals; the last is read raw. The name crosses as a pointer so that nothing is allocated
 // before the protected call.
 int ResolveDotted(lua_State* L) {
-  const std::string& name = *static_cast<const std::string*>(lua_touserdata(L, 1));
+  const std::string& name = *static_cast<const std::string*>(TakeHostJob(L, 1));
   size_t last = name.rfind('.');
   if (last == std::string::npos) {
     lua_getglobal(L, name.c_str());
@@ -294,7 +294,10 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   // error is the script's and reaches the caller like any other.
   lua_rawgeti(L_, LUA_REGISTRYINDEX, resolveRef_);
   lua_pushlightuserdata(L_, const_cast<std::string*>(&name));
-  ProtectedCall(L_, 1, 1, life_->traceback);
+  {
+    HostJob hand(&name);
+    ProtectedCall(L_, 1, 1, life_->traceback);
+  }
   LuaFunction out;
   if (lua_isfunction(L_, -1)) {
     LuaRef cached;
@@ -367,7 +370,7 @@ LuaState::NameEntry& LuaState::NewEntryFor(const std::string& name) {
   ProtectedRun(
       L_,
       [](lua_State* L) -> int {
-        const auto& job = *static_cast<Split*>(lua_touserdata(L, 1));
+        const auto& job = *static_cast<const Split*>(TakeHostJob(L, 1));
         const std::string& n = *job.name;
         for (size_t start = 0;;) {
           size_t dot = n.find('.', start);

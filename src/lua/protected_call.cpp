@@ -16,6 +16,8 @@ constexpr const char* kTracebackMark = "\nstack traceback:";
 // protected call), so deep recursion through the host is refused before it can overflow.
 __attribute__((tls_model("initial-exec"))) thread_local int t_depth = 0;
 
+thread_local const void* t_hostJob = nullptr;
+
 // One level of host->script call; the outermost is marked for the watchdog.
 class Depth {
  public:
@@ -108,7 +110,7 @@ namespace {
 
 // Called protected with (function, job): pushes the job's arguments, then calls the function.
 int PushThenCall(lua_State* L) {
-  const auto* job = static_cast<const PushJob*>(lua_touserdata(L, 2));
+  const auto* job = static_cast<const PushJob*>(TakeHostJob(L, 2));
   lua_settop(L, 1);
   if (!lua_checkstack(L, job->nargs + LUA_MINSTACK))
     return luaL_error(L, "too many arguments for a Lua call");
@@ -142,6 +144,7 @@ int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
   if (t_depth >= kMaxCallDepth) [[unlikely]]
     RefuseTooDeep(L, handler - 1);
   Depth depth(L, lua_gettop(L));
+  HostJob hand(&job);
   lua_pushlightuserdata(L, const_cast<PushJob*>(&job));
   if (lua_pcall(L, 2, job.nresults, handler) != 0) [[unlikely]]
     ThrowFromTop(L, handler - 1);
@@ -149,6 +152,7 @@ int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
 }
 
 void ProtectedRun(lua_State* L, lua_CFunction f, void* ud) {
+  HostJob hand(ud);
   int top = lua_gettop(L);
   if (lua_cpcall(L, f, ud) != 0) ThrowFromTop(L, top);
 }
@@ -198,6 +202,21 @@ int TracebackFunction(lua_State* L) {
   return 1;
 }
 
+HostJob::HostJob(const void* job) : saved_(t_hostJob) {
+  t_hostJob = job;
+}
+
+HostJob::~HostJob() {
+  t_hostJob = saved_;
+}
+
+const void* TakeHostJob(lua_State* L, int index) {
+  const void* job = lua_touserdata(L, index);
+  if (!job || job != t_hostJob) luaL_error(L, "host function called from a script");
+  t_hostJob = nullptr;
+  return job;
+}
+
 int CallDepth() {
   return t_depth;
 }
@@ -214,7 +233,7 @@ struct LoadJob {
 // Called protected with the job: the load, and the collector step LuaJIT takes after it
 // (which may run finalizers), happen inside the protected call.
 int LoadProtected(lua_State* L) {
-  const auto* job = static_cast<const LoadJob*>(lua_touserdata(L, 1));
+  const auto* job = static_cast<const LoadJob*>(TakeHostJob(L, 1));
   if (luaL_loadbufferx(L, job->data, job->size, job->chunkName, job->mode) != 0)
     return lua_error(L);
   return 1;
@@ -237,6 +256,7 @@ void PushLoadFunction(lua_State* L) {
 void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName,
                const char* mode) {
   const LoadJob job{data, size, chunkName, mode};
+  HostJob hand(&job);
   PushLoadFunction(L);
   lua_pushlightuserdata(L, const_cast<LoadJob*>(&job));
   if (lua_pcall(L, 1, 1, 0) != 0) ThrowFromTop(L, lua_gettop(L) - 1);

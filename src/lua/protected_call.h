@@ -26,6 +26,24 @@ class WatchedCall {
   lua_State* L_ = nullptr;
 };
 
+// The work a host call hands to a C function it calls protected (as a light userdata). Such
+// functions are on the Lua stack while they run, so a script can get hold of them
+// (debug.getinfo(level, "f")) and call them with anything: each takes its work through
+// TakeHostJob, which gives it only the pointer the host handed over for this very call.
+class HostJob {
+ public:
+  explicit HostJob(const void* job);
+  ~HostJob();
+  HostJob(const HostJob&) = delete;
+  HostJob& operator=(const HostJob&) = delete;
+
+ private:
+  const void* saved_;
+};
+// The job at `index` if it is the one the host handed over (then no longer valid for a second
+// call); otherwise raises "host function called from a script".
+const void* TakeHostJob(lua_State* L, int index);
+
 // Returns the number of results left on the stack (all of them for LUA_MULTRET).
 // `handler` is the registry reference of the state's error handler, when the caller has it.
 int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET, int handler = LUA_NOREF);

@@ -43,6 +43,20 @@ TEST_F(SandboxTest, CompiledChunksAreRefusedByEveryLoader) {
   EXPECT_THROW(state.DoString(code), lua::LuaError);
 }
 
+// The host's own C functions are on the stack while they run; a script that takes one and
+// calls it gets an error, not a host that reads a pointer it never got.
+TEST_F(SandboxTest, HostFunctionsTakenFromTheStackRefuseScriptCalls) {
+  Run("function Grab(a) grabbed = debug.getinfo(2, 'f').func end");
+  state.GetFunction("Grab").Invoke(std::string("an argument that allocates"));
+  Run(R"(
+    assert(type(grabbed) == "function")
+    for _, args in ipairs({{}, {print}, {print, nil}, {print, grabbed}}) do
+      local ok, err = pcall(grabbed, unpack(args))
+      assert(not ok and err:find("host function called from a script"), tostring(err))
+    end
+  )");
+}
+
 class WatchdogTest : public luatest::LuaTest {
  protected:
   WatchdogTest() { engine::StallDetector::Start(0.3); }
