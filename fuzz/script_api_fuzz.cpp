@@ -75,6 +75,7 @@ constexpr const char* kLibraryCalls[] = {
     "debug.traceback(A, A)",
     "debug.sethook(function() error('hook') end, '', 1)",
     "debug.getregistry()",
+    "(debug.getinfo(A, 'f') or {func = print}).func(A)",
     "load(string.dump(function() return A end))",
     "loadstring(A)",
     "load(A)",
@@ -168,7 +169,8 @@ std::string Statement(Reader& in, int nesting) {
       return "Call(" + a + ")";
     case 22:
       return "local p = newproxy(true); getmetatable(p).__gc = function() "
-             "Object.DestroyImmediate(" + a + ") end";
+             "Object.DestroyImmediate(" +
+             a + ") end";
     case 23:
       return "local p = newproxy(true); getmetatable(p).__gc = function() error(" + a + ") end";
     case 24:

@@ -72,8 +72,8 @@ Json TableJson(lua_State* L, int i, int depth) {
   // The keys are unique already: appended directly, since obj[k] searches the members one
   // by one (a table of many keys would take quadratic time).
   Json obj = Json::object();
-  auto& list = static_cast<std::vector<std::pair<const std::string, Json>>&>(
-      obj.get_ref<Json::object_t&>());
+  auto& list =
+      static_cast<std::vector<std::pair<const std::string, Json>>&>(obj.get_ref<Json::object_t&>());
   list.reserve(members.size());
   for (auto& [k, v] : members) list.emplace_back(k, std::move(v));
   return obj;

@@ -70,10 +70,8 @@ TEST(UtilDigestTest, OnlyRegularFilesWithinTheLimitsAreRead) {
     std::string path, why;
     bool text, digest;
   } cases[] = {
-      {"/dev/zero", "not a regular file", true, true},
-      {fifo, "not a regular file", true, true},
-      {dir.path(), "not a regular file", true, true},
-      {bigText, "larger than", true, false},
+      {"/dev/zero", "not a regular file", true, true}, {fifo, "not a regular file", true, true},
+      {dir.path(), "not a regular file", true, true},  {bigText, "larger than", true, false},
       {bigFile, "larger than", false, true},
   };
   for (const Case& c : cases) {

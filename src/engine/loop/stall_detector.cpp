@@ -5,8 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/log/log.h"
@@ -23,8 +23,8 @@ struct Watch {
   std::condition_variable wake;
   std::thread thread;
   double limit = 0;
-  bool running = false;  // a call is marked
-  Clock::time_point since;   // of the call, or of the last interruption
+  bool running = false;     // a call is marked
+  Clock::time_point since;  // of the call, or of the last interruption
   Clock::time_point armedAt;
   bool armed = false;
   int interrupts = 0;

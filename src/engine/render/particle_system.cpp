@@ -37,9 +37,9 @@ int ParticleSystem::Capacity() {
   if (maxParticles <= kMaxParticles) return std::max(maxParticles, 0);
   if (!warned_) {
     warned_ = true;
-    Log::Warning("ParticleSystem on " + Name() + ": maxParticles " +
-                 std::to_string(maxParticles) + " is more than the limit of " +
-                 std::to_string(kMaxParticles) + "; the limit holds");
+    Log::Warning("ParticleSystem on " + Name() + ": maxParticles " + std::to_string(maxParticles) +
+                 " is more than the limit of " + std::to_string(kMaxParticles) +
+                 "; the limit holds");
   }
   return kMaxParticles;
 }
