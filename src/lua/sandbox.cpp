@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 
+#include "engine/log/log.h"
 #include "engine/platform/process_exit.h"
 #include "lua/protected_call.h"
 #include "lua/stack_guard.h"
@@ -34,6 +36,46 @@ function dofile(name)
   return f()
 end
 )";
+
+// Finalizers of scripts run guarded. LuaJIT hands a finalizer's error on to whatever ran the
+// collector: a host push (outside any protected call) or compiled code, which it cannot
+// unwind (a crash). Scripts make finalizers only through newproxy(true) (ffi is off and a
+// table's __gc does nothing), so the proxy's real metatable stays hidden: it holds a guard as
+// __gc, which calls the script's one protected and logs its error. getmetatable gives the
+// script an empty stand-in whose every write goes through __newindex into the real one
+// (__gc kept apart). Run before debug is reduced.
+constexpr const char* kGuardedFinalizers = R"(
+local report = ...
+local newproxy0, getmetatable0, rawset = newproxy, debug.getmetatable, rawset
+local setmetatable, pcall = setmetatable, pcall
+local finalizers = setmetatable({}, {__mode = "k"})  -- real metatable -> the script's __gc
+local function guard(u)
+  local f = finalizers[getmetatable0(u)]
+  if not f then return end
+  local ok, err = pcall(f, u)
+  if not ok then report(err) end
+end
+function newproxy(arg)
+  local p = newproxy0(arg)
+  if arg ~= true then return p end
+  local real = getmetatable0(p)
+  real.__gc = guard
+  real.__metatable = setmetatable({}, {
+    __index = function(_, k) if k == "__gc" then return finalizers[real] or nil end return real[k] end,
+    __newindex = function(_, k, v)
+      if k == "__gc" then finalizers[real] = v else rawset(real, k, v) end
+    end,
+    __metatable = false,
+  })
+  return p
+end
+)";
+
+int ReportFinalizerError(lua_State* L) {
+  PushErrorText(L, 1, L, 1);
+  engine::Log::Error(std::string("a __gc finalizer failed: ") + lua_tostring(L, -1));
+  return 0;
+}
 
 void KeepOnly(lua_State* L, const char* global, const char* const* keep, size_t n) {
   lua_getglobal(L, global);
@@ -76,6 +118,10 @@ bool Sandbox::FfiAllowed() {
 
 void Sandbox::Apply(lua_State* L) {
   StackGuard guard(L);
+  if (luaL_loadbuffer(L, kGuardedFinalizers, std::strlen(kGuardedFinalizers), "=sandbox") == 0) {
+    lua_pushcfunction(L, ReportFinalizerError);
+    lua_call(L, 1, 0);
+  }
   static const char* const kDebug[] = {"traceback", "getinfo"};
   KeepOnly(L, "debug", kDebug, 2);
   lua_getglobal(L, "debug");

@@ -15,7 +15,7 @@ using FinalizerTest = luatest::LuaTest;
 // Userdata whose finalizers run `body` (a chunk taking the proxy's number as `...`).
 constexpr const char* kArm = R"(
   function Arm(count, body)
-    local f = assert(loadstring(body))
+    local f = assert(loadstring(body, "=Arm"))
     for i = 1, count do
       local p = newproxy(true)
       getmetatable(p).__gc = function() f(i) end
@@ -43,32 +43,40 @@ TEST_F(FinalizerTest, AListBeingPushedWhileFinalizersDestroyItsObjects) {
   )");
 }
 
-TEST_F(FinalizerTest, AFinalizerThatRaisesWhileTheHostPushesArgumentsIsTheCallsError) {
+// A script's finalizer that raises is logged with where it raised, whatever allocation ran
+// it (the host pushing arguments, interning a name, loading a chunk, compiled code); the
+// call that ran the collector goes on, and so does the state. A script cannot take the guard
+// off: its metatable is a stand-in.
+TEST_F(FinalizerTest, AFinalizerThatRaisesIsLoggedAndTheCallThatRanItGoesOn) {
   Run(kArm);
   Run("function Echo(a, b) return a .. b end");
   lua::LuaFunction echo = state.GetFunction("Echo");
-  int failed = 0;
   for (int round = 0; round < 50; ++round) {
-    try {
-      Run("pcall(Arm, 20, \"error('from a finalizer')\")");
-    } catch (const lua::LuaError&) {  // armed ones already ran while this chunk loaded
-    }
-    try {
-      auto r = echo.CallWith(std::string(64, 'a'), std::string(64, 'b'));
-      ASSERT_TRUE(r && r->size() == 1u);
-    } catch (const lua::LuaError& e) {
-      EXPECT_NE(std::string(e.what()).find("from a finalizer"), std::string::npos) << e.what();
-      ++failed;
-    }
-    try {
-      state.CallFunction("Echo", {lua::LuaValue(std::string(64, 'c')), lua::LuaValue("d")});
-    } catch (const lua::LuaError& e) {
-      ++failed;
-    }
+    Run("Arm(20, \"error({})\")");
+    auto r = echo.CallWith(std::string(64, 'a'), std::string(64, 'b'));
+    ASSERT_TRUE(r && r->size() == 1u);
+    auto s = state.CallFunction("Echo", {lua::LuaValue(std::string(64, 'c')), lua::LuaValue("d")});
+    ASSERT_TRUE(s && s->size() == 1u);
   }
-  EXPECT_GT(failed, 0);  // the finalizers did run inside the calls
+  // Compiled code that allocates runs the collector, and so the finalizers, from a trace.
+  Run(R"lua(
+    Arm(200, "error('from a trace')")
+    local t = {}
+    for i = 1, 20000 do t[i % 100] = {i} end
+    local p = newproxy(true)
+    local mt = getmetatable(p)
+    mt.__gc = function() error("replaced") end
+    rawset(mt, "__gc", function() error("raw") end)
+    assert(not pcall(setmetatable, mt, nil))
+    mt.__tostring = function() return "a proxy" end
+    assert(tostring(p) == "a proxy" and mt.__gc ~= nil)
+  )lua");
   Run("collectgarbage('setpause', 200) collectgarbage('setstepmul', 200) collectgarbage()");
   EXPECT_EQ(state.DoString("return Echo('o', 'k')")->at(0).String(), "ok");
+  EXPECT_GT(log->Count("a __gc finalizer failed: Arm:1: "), 0);
+  EXPECT_GT(log->Count("(error object is a table value)"), 0);
+  EXPECT_GT(log->Count("from a trace"), 0);
+  EXPECT_EQ(log->Count("raw"), 0);
 }
 
 }  // namespace
