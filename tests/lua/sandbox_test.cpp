@@ -73,6 +73,9 @@ TEST_F(WatchdogTest, AnEndlessScriptIsInterruptedWithWhereItWas) {
     EXPECT_NE(err.find("script ran for more than 0.3 s"), std::string::npos) << err;
     EXPECT_NE(err.find("\"test\"]:2:"), std::string::npos) << err;
   }
+  // Paused and set again (as settings do after a test's own limit), it still interrupts.
+  engine::StallDetector::Start(0);
+  engine::StallDetector::Start(0.3);
   lua::LuaFunction spin = state.GetFunction("Spin");
   EXPECT_THROW(spin.Invoke(), lua::LuaError);
   EXPECT_EQ(state.DoString("return 1 + 1")->at(0).Number(), 2);

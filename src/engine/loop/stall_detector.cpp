@@ -23,6 +23,7 @@ struct Watch {
   std::condition_variable wake;
   std::thread thread;
   double limit = 0;
+  bool stop = false;        // the thread ends (Stop)
   bool running = false;     // a call is marked
   Clock::time_point since;  // of the call, or of the last interruption
   Clock::time_point armedAt;
@@ -73,7 +74,7 @@ std::string EntryOf(const Watch& w) {
 void Run() {
   Watch& w = W();
   std::unique_lock hold(w.lock);
-  while (w.limit > 0) {
+  while (!w.stop) {
     w.wake.wait_for(hold, std::chrono::milliseconds(50));
     if (!w.running || w.limit <= 0) continue;
     const auto now = Clock::now();
@@ -103,9 +104,11 @@ void Run() {
 void StallDetector::Start(double limitSeconds) {
   Watch& w = W();
   std::unique_lock hold(w.lock);
+  // A limit of 0 pauses the watching; the thread waits for the next limit.
   w.limit = limitSeconds;
   g_watching = limitSeconds > 0;
   if (limitSeconds <= 0 || w.thread.joinable()) return;
+  w.stop = false;
   w.thread = std::thread(Run);
   static int stopper = ProcessExit::AddStopper([] { Stop(); });
   (void)stopper;
@@ -117,6 +120,7 @@ void StallDetector::Stop() {
   {
     std::lock_guard hold(w.lock);
     w.limit = 0;
+    w.stop = true;
     g_watching = false;
     if (w.thread.get_id() == std::this_thread::get_id()) {
       w.thread.detach();  // a stopper run by the watchdog's own exit

@@ -14,7 +14,8 @@ class StallDetector {
   static constexpr int kExitCode = 124;
   static constexpr int kMaxInterrupts = 3;
 
-  // Starts watching (once per process; later calls change the limit). limit <= 0 stops.
+  // Starts watching (the thread once per process; later calls change the limit). A limit
+  // of 0 or less pauses the watching.
   static void Start(double limitSeconds);
   static void Stop();
   static double LimitSeconds();
