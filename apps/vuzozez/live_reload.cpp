@@ -17,8 +17,9 @@
 #include "engine/assets/zip_archive.h"
 #include "engine/log/log.h"
 #include "lua/lua_state.h"
-#include "module_reload.h"
+#include "lua/protected_call.h"
 #include "lua/script_loader.h"
+#include "module_reload.h"
 #include "scripting/lua_manager.h"
 #include "scripting/script_bundle_name.h"
 
@@ -159,7 +160,7 @@ bool LiveReload::Reload(const fs::path& file, const std::string& text) {
   lua_State* L = state->L();
   int top = lua_gettop(L);
   std::string chunkName = "@" + shown;
-  if (luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str()) != 0) {
+  if (luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t") != 0) {
     engine::Log::Error(std::string("live reload: ") + lua_tostring(L, -1) +
                        "; the old code goes on");
     lua_settop(L, top);

@@ -1,5 +1,7 @@
 #include "module_reload.h"
 
+#include "lua/protected_call.h"
+
 #include <cstring>
 #include <set>
 
@@ -98,6 +100,9 @@ bool SourceIsModule(const std::string& source, const std::string& module) {
 
 std::string RerunModule(lua_State* L, const std::string& module) {
   int chunk = lua_gettop(L);
+  // The handler gives any error value as located text with its traceback.
+  lua::PushTraceback(L);
+  int handler = lua_gettop(L);
   if (luaL_loadbuffer(L, kReloadScript, std::strlen(kReloadScript), "=live reload") != 0) {
     std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
     lua_settop(L, chunk - 1);
@@ -108,7 +113,8 @@ std::string RerunModule(lua_State* L, const std::string& module) {
   lua_pushcfunction(L, RebindTable);
   lua_pushcfunction(L, DefinedHere);
   std::string error;
-  if (lua_pcall(L, 4, 0, 0) != 0) error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
+  if (lua_pcall(L, 4, 0, handler) != 0)
+    error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "error";
   lua_settop(L, chunk - 1);
   return error;
 }

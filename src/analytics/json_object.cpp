@@ -1,14 +1,26 @@
 #include "analytics/json_object.h"
 
+#include <string>
+
 #include <stdexcept>
 
+#include "analytics/json_limits.h"
 #include "engine/text/compact_json.h"
 
 namespace vuz {
 
 std::shared_ptr<JsonObject> JsonObject::Parse(const std::string& text) {
-  auto value = nlohmann::ordered_json::parse(text, nullptr, false);
+  // The parser tells the depth as it goes: a wall of brackets stops at the limit, before a
+  // tree too deep to destroy or write is built.
+  auto limit = [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+    if (depth > kMaxJsonDepth)
+      throw std::invalid_argument("JSON nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                  " levels");
+    return true;
+  };
+  auto value = nlohmann::ordered_json::parse(text, limit, false);
   if (value.is_discarded()) return nullptr;
+  CheckJsonLimits(value);
   return std::make_shared<JsonObject>(std::move(value));
 }
 
@@ -17,6 +29,7 @@ void JsonObject::SetField(const std::string& name, nlohmann::ordered_json v) {
     if (!value_.is_null()) throw std::invalid_argument("SetField: the JSON value is no object");
     value_ = nlohmann::ordered_json::object();
   }
+  CheckJsonLimits(v, 1);
   value_[name] = std::move(v);
 }
 
@@ -52,6 +65,7 @@ void JsonObject::Add(nlohmann::ordered_json v) {
     if (!value_.empty()) throw std::invalid_argument("Add: the JSON object has members");
     value_ = nlohmann::ordered_json::array();
   }
+  CheckJsonLimits(v, 1);
   value_.push_back(std::move(v));
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "analytics/json_limits.h"
 #include "analytics/json_object.h"
 #include "lua/lua_error.h"
 #include "lua/object_box.h"
@@ -13,7 +14,7 @@ namespace lua {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = vuz::kMaxJsonDepth;
 
 Json NumberJson(double d) {
   if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.007199254740992e15)
@@ -68,8 +69,13 @@ Json TableJson(lua_State* L, int i, int depth) {
     members[key] = ToJson(L, -1, depth + 1);
     lua_pop(L, 1);
   }
+  // The keys are unique already: appended directly, since obj[k] searches the members one
+  // by one (a table of many keys would take quadratic time).
   Json obj = Json::object();
-  for (auto& [k, v] : members) obj[k] = std::move(v);
+  auto& list =
+      static_cast<std::vector<std::pair<const std::string, Json>>&>(obj.get_ref<Json::object_t&>());
+  list.reserve(members.size());
+  for (auto& [k, v] : members) list.emplace_back(k, std::move(v));
   return obj;
 }
 

@@ -1,6 +1,7 @@
 #include "app/app_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,6 +10,9 @@
 #include "app/app_const.h"
 #include "app/main.h"
 #include "engine/core/json_text.h"
+#include "engine/log/log.h"
+#include "engine/loop/stall_detector.h"
+#include "lua/sandbox.h"
 #include "sdk/ads/ad_sdk.h"
 
 namespace vuz {
@@ -149,6 +153,29 @@ void AppSettings::Install(AppSettings settings) {
   MyGameAnalyticsMgr::ApplySettings(*Slot());
   if (const nlohmann::json* ads = Slot()->Section("adSdk"))
     AdSdk::Configure(AdSdkSettings::FromJson(*ads));
+  Slot()->ApplyScriptLimits();
+}
+
+// The script watchdog's limit (seconds, 0 switches it off) and the ffi opt-in: settings of
+// their own kind, so a wrong type is a warning and the default, not a failed start.
+void AppSettings::ApplyScriptLimits() const {
+  double limit = engine::StallDetector::kDefaultLimitSeconds;
+  if (auto it = values_.find(kScriptWatchdogSeconds); it != values_.end()) {
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= 0)
+      limit = std::min(it->get<double>(), 3600.0);
+    else
+      engine::Log::Warning(std::string(kScriptWatchdogSeconds) +
+                           " is not a number of seconds: the default is used");
+  }
+  engine::StallDetector::Start(limit);
+  bool ffi = false;
+  if (auto it = values_.find(kScriptFfi); it != values_.end()) {
+    if (it->is_boolean())
+      ffi = it->get<bool>();
+    else
+      engine::Log::Warning(std::string(kScriptFfi) + " is not true or false: ffi stays off");
+  }
+  lua::Sandbox::AllowFfi(ffi);
 }
 
 bool AppSettings::Installed() {

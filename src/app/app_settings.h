@@ -24,6 +24,9 @@ class AppSettings {
   static constexpr const char* kAnalyticsUrl = "analyticsUrl";
   static constexpr const char* kAnalyticsIv = "analyticsIv";
   static constexpr const char* kAnalyticsAesKey = "analyticsAesKey";
+  // Optional: the script watchdog's limit in seconds (10; 0 off) and the ffi opt-in (false).
+  static constexpr const char* kScriptWatchdogSeconds = "scriptWatchdogSeconds";
+  static constexpr const char* kScriptFfi = "scriptFfi";
   static const std::vector<std::string>& RequiredKeys();
   // Optional limits of the update and the socket: when present, positive numbers.
   static constexpr const char* kUpdateMaxEntries = "updateMaxEntries";
@@ -61,6 +64,7 @@ class AppSettings {
   static const AppSettings& Current();
 
  private:
+  void ApplyScriptLimits() const;
   AppSettings(nlohmann::json values, std::string fileName)
       : values_(std::move(values)), fileName_(std::move(fileName)) {}
   nlohmann::json values_;

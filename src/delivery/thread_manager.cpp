@@ -11,6 +11,7 @@
 #include "delivery/util.h"
 #include "engine/core/component_registry.h"
 #include "engine/log/log.h"
+#include "engine/platform/process_exit.h"
 #include "engine/web/web_client.h"
 
 namespace vuz {
@@ -27,9 +28,9 @@ std::string Param(const std::vector<MessageBody>& params, size_t i) {
 
 }  // namespace
 
-std::recursive_mutex ThreadManager::m_lockObject;
-std::condition_variable_any ThreadManager::eventQueued;
-std::deque<ThreadManager::Queued> ThreadManager::events;
+std::recursive_mutex& ThreadManager::m_lockObject = *new std::recursive_mutex;
+std::condition_variable_any& ThreadManager::eventQueued = *new std::condition_variable_any;
+std::deque<ThreadManager::Queued>& ThreadManager::events = *new std::deque<Queued>;
 
 struct ThreadManager::Transfer {
   std::string url;
@@ -55,6 +56,7 @@ size_t ThreadManager::PendingEvents() {
 }
 
 ThreadManager::~ThreadManager() {
+  engine::ProcessExit::RemoveStopper(exitStopper);
   StopWorker();
   CancelDownloads();
 }
@@ -66,9 +68,12 @@ void ThreadManager::Awake() {
 
 void ThreadManager::Start() {
   if (!thread.joinable()) thread = std::thread([this] { Run(); });
+  if (!exitStopper) exitStopper = engine::ProcessExit::AddStopper([this] { StopWorker(); });
 }
 
 void ThreadManager::OnDestroy() {
+  engine::ProcessExit::RemoveStopper(exitStopper);
+  exitStopper = 0;
   StopWorker();
   CancelDownloads();
 }

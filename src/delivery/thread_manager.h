@@ -79,10 +79,12 @@ class ThreadManager : public Manager {
   std::mutex transfersLock;
   std::vector<std::shared_ptr<Transfer>> transfers;
 
-  // Recursive: a callback run by the worker may queue the next event.
-  static std::recursive_mutex m_lockObject;
-  static std::condition_variable_any eventQueued;
-  static std::deque<Queued> events;
+  // Recursive: a callback run by the worker may queue the next event. Never destroyed: exit
+  // handlers would destroy them under a worker still waiting on them (a hang at exit).
+  static std::recursive_mutex& m_lockObject;
+  static std::condition_variable_any& eventQueued;
+  static std::deque<Queued>& events;
+  int exitStopper = 0;  // the ProcessExit stopper of the worker
 };
 
 }  // namespace vuz

@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,13 +53,56 @@ struct DigestContext {
   EVP_MD_CTX* ctx;
 };
 
+// A regular file opened for reading, or fd -1 with `why` set. Devices, FIFOs and sockets are
+// refused before anything is read (a FIFO is opened without waiting for a writer), and so is
+// a file larger than `maxBytes`: reads of them would never end.
 struct FileHandle {
-  explicit FileHandle(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  FileHandle(const std::string& path, uint64_t maxBytes)
+      : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    if (fd < 0) {
+      why = "cannot open " + path + ": " + std::strerror(errno);
+      return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why = path + " is not a regular file";
+    } else if (uint64_t(st.st_size) > maxBytes) {
+      why = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+    } else {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return;
+    }
+    ::close(fd);
+    fd = -1;
+  }
   ~FileHandle() {
     if (fd >= 0) ::close(fd);
   }
   int fd;
+  std::string why;
 };
+
+// Reads up to `limit` bytes, calling `take` with each chunk; false with `why` on an error.
+template <class Take>
+bool ReadChunks(int fd, uint64_t limit, unsigned char* buffer, size_t chunk, Take take,
+                std::string* why) {
+  uint64_t total = 0;
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, chunk);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *why = std::strerror(errno);
+      return false;
+    }
+    total += uint64_t(n);
+    if (total > limit) {  // it grew while being read
+      *why = "larger than " + std::to_string(limit) + " bytes";
+      return false;
+    }
+    if (!take(buffer, size_t(n))) return false;
+  }
+}
 
 struct ClearStep {
   int id;
@@ -100,13 +144,18 @@ std::string Util::GetRelativePath() {
 }
 
 std::string Util::GetFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error("GetFileText: cannot open " + path + ": " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw std::runtime_error("GetFileText: cannot read " + path);
-  return TextDecoding::ToUtf8(bytes.str());
+  FileHandle f(path, kMaxTextBytes);
+  if (f.fd < 0) throw std::runtime_error("GetFileText: " + f.why);
+  std::string bytes;
+  unsigned char buffer[64 * 1024];
+  std::string why;
+  auto take = [&](const unsigned char* p, size_t n) {
+    bytes.append(reinterpret_cast<const char*>(p), n);
+    return true;
+  };
+  if (!ReadChunks(f.fd, kMaxTextBytes, buffer, sizeof buffer, take, &why))
+    throw std::runtime_error("GetFileText: cannot read " + path + ": " + why);
+  return TextDecoding::ToUtf8(bytes);
 }
 
 std::string Util::md5(std::string_view source) {
@@ -121,20 +170,20 @@ std::string Util::md5file(const std::string& file) {
   auto fail = [](const std::string& cause) {
     return std::runtime_error("md5file() fail, error:" + cause);
   };
-  FileHandle f(file);
-  if (f.fd < 0) throw fail("cannot open " + file + ": " + std::strerror(errno));
+  FileHandle f(file, kMaxDigestBytes);
+  if (f.fd < 0) throw fail(f.why);
   DigestContext d;
   if (!d.ctx || !EVP_DigestInit_ex(d.ctx, EVP_md5(), nullptr)) throw fail("digest set-up failed");
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[kFileChunkSize]);
-  for (;;) {
-    ssize_t n = ::read(f.fd, buffer.get(), kFileChunkSize);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw fail("cannot read " + file + ": " + std::strerror(errno));
-    }
-    if (!EVP_DigestUpdate(d.ctx, buffer.get(), static_cast<size_t>(n))) throw fail("digest failed");
-  }
+  std::string why;
+  bool digestFailed = false;
+  auto take = [&](const unsigned char* p, size_t n) {
+    digestFailed = !EVP_DigestUpdate(d.ctx, p, n);
+    if (digestFailed) why = "digest failed";
+    return !digestFailed;
+  };
+  if (!ReadChunks(f.fd, kMaxDigestBytes, buffer.get(), kFileChunkSize, take, &why))
+    throw fail(digestFailed ? why : "cannot read " + file + ": " + why);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (!EVP_DigestFinal_ex(d.ctx, digest, &size)) throw fail("digest failed");

@@ -23,6 +23,9 @@ class Util {
  public:
   // Read size of md5file.
   static constexpr size_t kFileChunkSize = 256 * 1024;
+  // The largest files GetFileText and md5file read; they take regular files only.
+  static constexpr uint64_t kMaxTextBytes = uint64_t(64) << 20;
+  static constexpr uint64_t kMaxDigestBytes = uint64_t(4) << 30;
   // Not filled by host code; scripts may read it.
   static inline std::vector<std::string> luaPaths;
 

@@ -31,6 +31,13 @@ std::string TypeNameAt(lua_State* L, int index);
 template <class T>
 using ParamType = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// Values whose push makes no Lua object (so can run no finalizer): booleans, numbers.
+// 64-bit integers cross as text.
+template <class T>
+inline constexpr bool PushesWithoutAllocating = std::is_same_v<T, bool> ||
+                                                std::is_floating_point_v<T> ||
+                                                (std::is_integral_v<T> && sizeof(T) < 8);
+
 template <>
 struct Converter<bool> {
   static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
@@ -94,6 +101,28 @@ struct Converter<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   }
 };
 
+// A parameter a script must give as finite numbers: NaN and infinities are refused with a
+// Lua error naming the member, for members that would break the engine with them (physics
+// shapes and bodies, scales). AllFinite has an overload per value type (math_converters.h).
+template <class T>
+struct Finite {
+  T value;
+  operator const T&() const { return value; }
+};
+inline bool AllFinite(double v) {
+  return std::isfinite(v);
+}
+template <class T>
+struct Converter<Finite<T>> {
+  static void Push(lua_State* L, const Finite<T>& v) { Converter<T>::Push(L, v.value); }
+  static bool Is(lua_State* L, int i) { return Converter<T>::Is(L, i); }
+  static Finite<T> Check(lua_State* L, int i) {
+    T v = Converter<T>::Check(L, i);
+    if (!AllFinite(v)) throw ConversionError("expected finite numbers (no NaN or infinity)");
+    return {v};
+  }
+};
+
 template <>
 struct Converter<std::string> {
   static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
@@ -152,10 +181,20 @@ struct Converter<std::optional<T>> {
   }
 };
 
+// Element types whose arrays are pushed otherwise (engine objects: by id, object_box.h).
+template <class T, class = void>
+struct ArrayById {
+  static constexpr bool value = false;
+};
+
 // Arrays are tables indexed from 1.
 template <class T>
 struct Converter<std::vector<T>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
   static void Push(lua_State* L, const std::vector<T>& v) {
+    if constexpr (ArrayById<T>::value) {
+      ArrayById<T>::Push(L, v);
+      return;
+    }
     lua_createtable(L, static_cast<int>(v.size()), 0);
     for (size_t k = 0; k < v.size(); ++k) {
       Converter<T>::Push(L, v[k]);

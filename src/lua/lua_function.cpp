@@ -12,11 +12,19 @@ LuaFunction LuaFunction::FromStack(lua_State* L, int index) {
 LuaResults LuaFunction::Call(const std::vector<LuaValue>& args) const {
   lua_State* L = ref_.Thread();
   if (!L) return std::nullopt;
-  if (!lua_checkstack(L, static_cast<int>(args.size()) + 2))
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + 3))
     throw LuaError("too many arguments for a Lua call");
-  int handler = PushCallee(L);
-  for (auto& a : args) a.Push(L);
-  return Finish(L, handler, ProtectedCallAbove(L, handler, static_cast<int>(args.size())));
+  const int nargs = static_cast<int>(args.size());
+  if (!AnyPushAllocates(args)) {
+    int handler = PushCallee(L);
+    for (auto& a : args) a.Push(L);
+    return Finish(L, handler, ProtectedCallAbove(L, handler, nargs));
+  }
+  int handler = PushCallee(L, true);
+  auto push = [&args](lua_State* S) {
+    for (auto& a : args) a.Push(S);
+  };
+  return Finish(L, handler, ProtectedCallPushing(L, handler, nargs, push));
 }
 
 }  // namespace lua

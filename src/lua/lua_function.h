@@ -37,30 +37,46 @@ class LuaFunction {
   LuaResults CallWith(const A&... args) const {
     lua_State* L = ref_.Thread();
     if (!L) return std::nullopt;
-    int handler = PushCallee(L);
-    (Converter<ParamType<A>>::Push(L, args), ...);
-    return Finish(L, handler, ProtectedCallAbove(L, handler, sizeof...(A)));
+    if constexpr ((PushesWithoutAllocating<ParamType<A>> && ...)) {
+      int handler = PushCallee(L);
+      (Converter<ParamType<A>>::Push(L, args), ...);
+      return Finish(L, handler, ProtectedCallAbove(L, handler, sizeof...(A)));
+    } else {
+      int handler = PushCallee(L, true);
+      auto push = [&](lua_State* S) { (Converter<ParamType<A>>::Push(S, args), ...); };
+      return Finish(L, handler, ProtectedCallPushing(L, handler, sizeof...(A), push));
+    }
   }
   // Calls and drops the results.
   template <class... A>
   void Invoke(const A&... args) const {
     lua_State* L = ref_.Thread();
     if (!L) return;
-    int handler = PushCallee(L);
-    (Converter<ParamType<A>>::Push(L, args), ...);
-    ProtectedCallAbove(L, handler, sizeof...(A), 0);
-    lua_settop(L, handler - 1);
+    if constexpr ((PushesWithoutAllocating<ParamType<A>> && ...)) {
+      int handler = PushCallee(L);
+      (Converter<ParamType<A>>::Push(L, args), ...);
+      ProtectedCallAbove(L, handler, sizeof...(A), 0);
+      lua_settop(L, handler - 1);
+    } else {
+      int handler = PushCallee(L, true);
+      auto push = [&](lua_State* S) { (Converter<ParamType<A>>::Push(S, args), ...); };
+      ProtectedCallPushing(L, handler, sizeof...(A), push, 0);
+      lua_settop(L, handler - 1);
+    }
   }
 
  private:
   explicit LuaFunction(LuaRef ref) : ref_(std::move(ref)) {}
-  // For a live handle: pushes the state's error handler, then the function (no insert under
-  // the arguments later). Returns the handler's index.
-  int PushCallee(lua_State* L) const {
+  // For a live handle: pushes the state's error handler, with `pushing` the trampoline of
+  // ProtectedCallPushing, then the function (no insert under the arguments later). Nothing
+  // of it allocates. Returns the handler's index.
+  int PushCallee(lua_State* L, bool pushing = false) const {
     const LuaRef::Core& core = *ref_.core_;
+    int handler = lua_gettop(L) + 1;
     lua_rawgeti(L, LUA_REGISTRYINDEX, core.life->traceback);
+    if (pushing) lua_rawgeti(L, LUA_REGISTRYINDEX, core.life->pushThenCall);
     lua_rawgeti(L, LUA_REGISTRYINDEX, core.ref);
-    return lua_gettop(L) - 1;
+    return handler;
   }
   // Takes the results above the handler and restores the stack to below it.
   static LuaResults Finish(lua_State* L, int handler, int count) {

@@ -28,6 +28,10 @@ void ResumeScript(const LuaRef& co) {
   int status;
   {
     RunningThread running(T);
+    // The coroutine's function is not on a stack: the mark names the resumed thread.
+    co.Push(L);
+    WatchedCall watched(CallDepth() == 0 ? L : nullptr, lua_gettop(L));
+    lua_pop(L, 1);
     status = lua_resume(T, 0);
   }
   if (status == 0 || status == LUA_YIELD) {
@@ -41,9 +45,12 @@ void ResumeScript(const LuaRef& co) {
     lua_settop(T, 0);
     return;
   }
-  luaL_traceback(L, T, msg ? msg : "(error object is not a string)", 0);
+  lua_xmove(T, L, 1);  // the error value
+  PushErrorText(L, -1, T, 0);
+  luaL_traceback(L, T, lua_tostring(L, -1), 0);
   engine::Log::Error(std::string("Lua coroutine error: ") + lua_tostring(L, -1));
-  lua_pop(L, 1);
+  lua_pop(L, 3);
+  lua_settop(T, 0);
 }
 
 engine::detail::WaitAwaiter MakeWait(engine::WaitKind kind, double seconds, LuaFunction until) {

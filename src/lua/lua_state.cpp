@@ -9,6 +9,7 @@
 #include "lua/protected_call.h"
 #include "lua/registry_keys.h"
 #include "lua/seeded_math_random.h"
+#include "lua/sandbox.h"
 #include "lua/stack_guard.h"
 #include "lua/support_scripts.h"
 
@@ -62,18 +63,18 @@ int LoaderSearcher(lua_State* L) {
     return 1;
   }
   std::string chunk = ScriptLoader::ChunkName(name);
-  if (luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
-                      chunk.c_str()) != 0)
+  if (luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
+                       chunk.c_str(), state->Loader().AcceptsCompiled(name) ? "bt" : "t") != 0)
     return lua_error(L);
   return 1;
 }
 
-// (name) -> the value that a dotted name leads to, or nil when a table on the way is missing.
-// The parts before the last '.' are tables from the globals; the last is read raw.
+// (name as a light userdata std::string) -> the value that a dotted name leads to, or nil
+// when a table on the way is missing. The parts before the last '.' are tables from the
+// globals; the last is read raw. The name crosses as a pointer so that nothing is allocated
+// before the protected call.
 int ResolveDotted(lua_State* L) {
-  size_t len = 0;
-  const char* s = lua_tolstring(L, 1, &len);
-  std::string name(s, len);
+  const std::string& name = *static_cast<const std::string*>(TakeHostJob(L, 1));
   size_t last = name.rfind('.');
   if (last == std::string::npos) {
     lua_getglobal(L, name.c_str());
@@ -155,6 +156,7 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   life_->main = L_;
   life_->owner = this;
   luaL_openlibs(L_);
+  Sandbox::Apply(L_);
   InstallSeededMathRandom(L_);
   lua_pushlightuserdata(L_, this);
   lua_setfield(L_, LUA_REGISTRYINDEX, keys::kState);
@@ -163,6 +165,11 @@ LuaState::LuaState() : L_(luaL_newstate()), life_(std::make_shared<StateLife>())
   lua_register(L_, "print", Print);
   PushTraceback(L_);
   life_->traceback = luaL_ref(L_, LUA_REGISTRYINDEX);
+  PushArgTrampoline(L_, life_->pushThenCall);
+  PushLoadFunction(L_);
+  lua_pop(L_, 2);
+  lua_pushcfunction(L_, ResolveDotted);
+  resolveRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   InstallRequire();
 }
 
@@ -226,9 +233,10 @@ void LuaState::AddFunction(const std::string& name, std::unique_ptr<Callable> c)
 
 namespace {
 // Loads and runs one chunk; all its results, or none when it returned nothing.
-LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::string& chunkName) {
+LuaResults RunChunk(lua_State* L, const char* data, size_t size, const std::string& chunkName,
+                    const char* mode = "t") {
   int base = lua_gettop(L);
-  LoadChunk(L, data, size, chunkName.c_str());
+  LoadChunk(L, data, size, chunkName.c_str(), mode);
   int n = ProtectedCall(L, 0);
   return TakeResults(L, base + 1, n, base);
 }
@@ -248,7 +256,8 @@ void LuaState::RunSupportScript(std::string_view name) {
   // Appended, not "@" + std::string(...): GCC 12 at -O3 wrongly warns (-Wrestrict) on that.
   std::string chunkName = "@";
   chunkName.append(name).append(".lua");
-  DoString(*text, chunkName);
+  // Compiled at build time by the host itself.
+  RunChunk(L_, text->data(), text->size(), chunkName, "bt");
 }
 
 void LuaState::Start() {
@@ -264,7 +273,7 @@ LuaResults LuaState::DoFile(const std::string& name) {
   auto bytes = Loader().ReadFile(name);
   if (!bytes) throw LuaError("cannot open " + ScriptLoader::ScriptPath(name));
   return RunChunk(L_, reinterpret_cast<const char*>(bytes->data()), bytes->size(),
-                  ScriptLoader::ChunkName(name));
+                  ScriptLoader::ChunkName(name), Loader().AcceptsCompiled(name) ? "bt" : "t");
 }
 
 namespace {
@@ -286,9 +295,12 @@ LuaFunction LuaState::GetFunction(const std::string& name, bool logMiss) {
   int base = lua_gettop(L_);
   // Global access may run script metamethods (a strict mode, say): resolve protected. Their
   // error is the script's and reaches the caller like any other.
-  lua_pushcfunction(L_, ResolveDotted);
-  lua_pushlstring(L_, name.data(), name.size());
-  ProtectedCall(L_, 1, 1, life_->traceback);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, resolveRef_);
+  lua_pushlightuserdata(L_, const_cast<std::string*>(&name));
+  {
+    HostJob hand(&name);
+    ProtectedCall(L_, 1, 1, life_->traceback);
+  }
   LuaFunction out;
   if (lua_isfunction(L_, -1)) {
     LuaRef cached;
@@ -353,14 +365,27 @@ LuaState::NameEntry& LuaState::NewEntryFor(const std::string& name) {
   entry.split = true;
   // A NUL would end a part early in the protected lookup: such names stay with it.
   if (name.find('\0') != std::string::npos) return entry;
-  for (size_t start = 0;;) {
-    size_t dot = name.find('.', start);
-    size_t end = dot == std::string::npos ? name.size() : dot;
-    lua_pushlstring(L_, name.data() + start, end - start);
-    entry.parts.push_back(luaL_ref(L_, LUA_REGISTRYINDEX));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
+  struct Split {
+    const std::string* name;
+    std::vector<int>* parts;
+  } split{&name, &entry.parts};
+  // Interning allocates: protected, since a finalizer may raise.
+  ProtectedRun(
+      L_,
+      [](lua_State* L) -> int {
+        const auto& job = *static_cast<const Split*>(TakeHostJob(L, 1));
+        const std::string& n = *job.name;
+        for (size_t start = 0;;) {
+          size_t dot = n.find('.', start);
+          size_t end = dot == std::string::npos ? n.size() : dot;
+          lua_pushlstring(L, n.data() + start, end - start);
+          job.parts->push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+          if (dot == std::string::npos) break;
+          start = dot + 1;
+        }
+        return 0;
+      },
+      &split);
   return entry;
 }
 
@@ -394,7 +419,7 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
   const NameEntry& entry = EntryFor(name);
   const int depth = static_cast<int>(entry.parts.size());
   // The handler, the tables on the way, the function and the arguments.
-  if (!lua_checkstack(L, static_cast<int>(args.size()) + depth + 1) ||
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + depth + 2) ||
       (L != L_ && !lua_checkstack(L_, depth)))
     throw LuaError("too many arguments for a Lua call");
   int handler = lua_gettop(L) + 1;
@@ -417,8 +442,20 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
     }
     function = handler + 1;
   }
-  for (const LuaValue& a : args) a.Push(L);
-  int count = ProtectedCallAbove(L, handler, static_cast<int>(args.size()));
+  const int nargs = static_cast<int>(args.size());
+  int count;
+  if (!AnyPushAllocates(args)) {
+    for (const LuaValue& a : args) a.Push(L);
+    count = ProtectedCallAbove(L, handler, nargs);
+  } else {
+    // The trampoline goes right below the function; the results start where it was.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, life_->pushThenCall);
+    lua_insert(L, -2);
+    auto push = [&args](lua_State* S) {
+      for (const LuaValue& a : args) a.Push(S);
+    };
+    count = ProtectedCallPushing(L, handler, nargs, push);
+  }
   return TakeResults(L, function, count - (function - handler - 1), handler - 1);
 }
 

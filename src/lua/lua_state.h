@@ -1,7 +1,19 @@
 #pragma once
-// The Lua runtime: one LuaJIT state with the standard libraries, the host class bindings,
-// scripts read through the current script loader, and the calls the runtime manager needs.
-// Main thread only.
+// The Lua runtime: one LuaJIT state with the standard libraries (as the sandbox leaves them),
+// the host class bindings, scripts read through the current script loader, and the calls the
+// runtime manager needs. Main thread only.
+//
+// Rules of the binding layer (every host call into Lua and every wrapper keeps them):
+// - Any Lua allocation may run a __gc finalizer that destroys engine objects or raises. Hold
+//   no raw engine pointer across a Lua allocation or a script call: keep ids or weak
+//   references and resolve them one at a time, just before each use (lists cross by id).
+// - Push arguments inside the protected call (ProtectedCallPushing), and make Lua objects
+//   for the host's own work in a protected frame (ProtectedRun, LoadChunk): an error raised
+//   outside any protected call unwinds through host frames.
+// - Never let a catch (...) swallow a Lua error unwinding through C++: pass a foreign
+//   exception on (engine::HandlingForeignException) or end the call properly.
+// - C++ exceptions stop at the binding boundary and become Lua errors naming the class and
+//   member; non-finite numbers are refused where the engine cannot take them (lua::Finite).
 #include <list>
 #include <memory>
 #include <string>
@@ -54,7 +66,8 @@ class LuaState {
     AddFunction(name, std::make_unique<BoundCallable<F, false>>(std::move(f)));
   }
 
-  // Runs a chunk of script text; its results as in Call. Throws LuaError.
+  // Runs a chunk of script text (never compiled code); its results as in Call. Throws
+  // LuaError.
   LuaResults DoString(std::string_view chunk, const std::string& chunkName = "chunk");
   // Adds a search path to the current loader; throws LuaError "... is not a full path".
   void AddSearchPath(const std::string& fullPath);
@@ -101,6 +114,7 @@ class LuaState {
 
   lua_State* L_ = nullptr;
   std::shared_ptr<StateLife> life_;
+  int resolveRef_ = LUA_NOREF;               // the dotted-name lookup, made once
   std::unique_ptr<ScriptLoader> ownLoader_;  // used while no loader is current
   std::vector<std::unique_ptr<Member>> functions_;
   std::unordered_map<std::string, NameEntry> functionCache_;

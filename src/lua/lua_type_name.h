@@ -83,6 +83,10 @@ struct LuaTypeName<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, cha
   static std::string Get() { return TypeNameOf<T>(); }
 };
 template <class T>
+struct LuaTypeName<Finite<T>> {
+  static std::string Get() { return TypeNameOf<T>(); }
+};
+template <class T>
 struct LuaTypeName<engine::WeakRef<T>> {
   static std::string Get() { return TypeNameOf<T>(); }
 };

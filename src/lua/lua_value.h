@@ -43,6 +43,10 @@ class LuaValue {
   static LuaValue FromStack(lua_State* L, int index);
 
   void Push(lua_State* L) const;
+  // Whether pushing makes a Lua object (which may run a finalizer): strings, host values.
+  bool PushAllocates() const {
+    return std::holds_alternative<std::string>(v_) || std::holds_alternative<Pusher>(v_);
+  }
 
   bool IsNil() const;
   bool IsBool() const { return std::holds_alternative<bool>(v_); }
@@ -62,6 +66,13 @@ class LuaValue {
  private:
   std::variant<std::monostate, bool, double, std::string, LuaRef, Pusher> v_;
 };
+
+template <class Values>
+bool AnyPushAllocates(const Values& values) {
+  for (const LuaValue& v : values)
+    if (v.PushAllocates()) return true;
+  return false;
+}
 
 // A call's results: up to three values are kept without a heap array.
 using ResultList = SmallVector<LuaValue, 3>;

@@ -2,11 +2,23 @@
 // Vectors, rotations, colours and rectangles cross as Lua tables ({x, y, z}, {r, g, b, a},
 // {x, y, width, height}); vectors, rotations and colours get the metatables of the support
 // scripts (Vector3, Vector2, Quaternion, Color) once the runtime has started.
+#include <cmath>
+
 #include <lua.hpp>
 
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "lua/converter.h"
+
+namespace engine {
+// For lua::Finite parameters (found by argument-dependent lookup).
+inline bool AllFinite(const Vec2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool AllFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace engine
 
 namespace lua {
 

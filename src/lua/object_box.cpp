@@ -60,11 +60,14 @@ void PushObject(lua_State* L, engine::Object* object) {
     lua_pushnil(L);
     return;
   }
+  // Everything read from the object is read before the first Lua allocation: a finalizer
+  // run by it may destroy the object.
   engine::ObjectId id = object->Id();
+  const ClassInfo* cls = ClassRegistry::Instance().ClassOfObject(object);
+  object = nullptr;
   // Slot and generation as one exact double key.
   lua_pushnumber(L, static_cast<double>(id.slot) * 4294967296.0 + id.generation);
   if (FromCache(L)) return;
-  const ClassInfo* cls = ClassRegistry::Instance().ClassOfObject(object);
   if (!cls) {
     lua_pop(L, 2);
     lua_pushnil(L);
@@ -84,9 +87,19 @@ void PushShared(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> value)
   }
   lua_pushlightuserdata(L, value.get());
   if (FromCache(L)) return;
+  // The value moves in only once the box has its metatable (and so its __gc): making the
+  // metatable may run a finalizer that raises, and a box without __gc would never let go.
+  // Until then the box has no magic, so __gc and the checks pass it by.
   auto* box = static_cast<SharedBox*>(lua_newuserdata(L, sizeof(SharedBox)));
+  box->magic = 0;
+  PushClassMetatable(L, cls);
+  lua_setmetatable(L, -2);
   new (box) SharedBox{SharedBox::kMagic, cls, std::move(value)};
-  FinishBox(L, cls);
+  lua_pushvalue(L, -3);
+  lua_pushvalue(L, -2);
+  lua_rawset(L, -4);  // key cache ud
+  lua_replace(L, -3);
+  lua_pop(L, 1);
 }
 
 void* SharedAs(const SharedBox* box, const ClassInfo* target) {

@@ -75,6 +75,24 @@ struct Converter<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
   static T* Check(lua_State* L, int i) { return CheckObject<T>(L, i); }
 };
 
+// Lists of engine objects cross by id: each push allocates, and a finalizer it runs may
+// destroy the objects still to come, which then cross as nil.
+template <class T>
+struct ArrayById<T*, std::enable_if_t<std::is_base_of_v<engine::Object, T>>> {
+  static constexpr bool value = true;
+  static void Push(lua_State* L, const std::vector<T*>& v) {
+    std::vector<engine::ObjectId> ids;
+    ids.reserve(v.size());
+    for (const T* o : v)
+      ids.push_back(o ? static_cast<const engine::Object*>(o)->Id() : engine::ObjectId{});
+    lua_createtable(L, static_cast<int>(ids.size()), 0);
+    for (size_t k = 0; k < ids.size(); ++k) {
+      PushObject(L, engine::Object::Resolve(ids[k]));
+      lua_rawseti(L, -2, static_cast<int>(k + 1));
+    }
+  }
+};
+
 template <class T>
 struct Converter<engine::WeakRef<T>> {
   static void Push(lua_State* L, const engine::WeakRef<T>& v) { Converter<T*>::Push(L, v.Get()); }

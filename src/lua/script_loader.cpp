@@ -101,6 +101,13 @@ std::optional<std::vector<uint8_t>> ScriptLoader::ReadFromBundles(const std::str
   return text->Bytes();
 }
 
+bool ScriptLoader::AcceptsCompiled(const std::string& name) const {
+  if (!bundleMode_) return false;
+  auto it = bundles_.find(BundleNameFor(name));
+  return it != bundles_.end() && it->second &&
+         it->second->Contains(kCompiledMark, engine::AssetClass::TextAsset);
+}
+
 std::optional<std::vector<uint8_t>> ScriptLoader::ReadFromSearchPaths(
     const std::string& name) const {
   std::string file = WithLuaEnding(name);

@@ -38,6 +38,11 @@ class ScriptLoader {
   // The bytes of one script file ("Logic/Game", "Main.lua"), or nothing when not found.
   virtual std::optional<std::vector<uint8_t>> ReadFile(const std::string& name);
 
+  // Whether the script may be compiled code: only from a bundle that holds kCompiledMark,
+  // which a packer writes when it compiled the bundle's scripts. Everything else is text.
+  static constexpr const char* kCompiledMark = "compiled.mark.bytes";
+  bool AcceptsCompiled(const std::string& name) const;
+
   // "Logic/Game" -> "lua_logic"; "Main.lua" -> "lua".
   static std::string BundleNameFor(const std::string& name);
   // "Logic/Game" -> "Game.lua.bytes".

@@ -13,7 +13,8 @@ class LuaState;
 struct StateLife {
   lua_State* main = nullptr;  // nullptr once the state is closed
   LuaState* owner = nullptr;
-  int traceback = LUA_NOREF;  // registry reference of the error handler
+  int traceback = LUA_NOREF;     // registry reference of the error handler
+  int pushThenCall = LUA_NOREF;  // registry reference of ProtectedCallPushing's trampoline
 };
 
 // The state's life record, found through the registry; nullptr for a state we did not make.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/foreign_exception.h"
 #include "engine/log/log.h"
 
 namespace vuz {
@@ -16,6 +17,7 @@ bool GuardedCall(const char* where, F&& call) {
   } catch (const std::exception& e) {
     engine::Log::Error(std::string(where) + ": " + e.what());
   } catch (...) {
+    if (::engine::HandlingForeignException()) throw;
     engine::Log::Error(std::string(where) + ": unknown error");
   }
   return false;

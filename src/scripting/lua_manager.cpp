@@ -168,6 +168,12 @@ void LuaManager::LuaGC() {
 }
 
 void LuaManager::Close() {
+  // From a script (a callback closing the runtime), the game's scripts stop with no error of
+  // their own: say so, or the game just goes quiet.
+  if (lua && !lua->Disposed() && lua::RunningThread::Current())
+    engine::Log::Warning(
+        "LuaManager.Close was called from a script: the scripts are closed, and none runs "
+        "after the current call");
   if (lua::ScriptLooper* looper = loop.Get()) engine::Destroy(looper);
   loop = nullptr;
   ReleaseState();

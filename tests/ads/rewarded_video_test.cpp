@@ -304,5 +304,33 @@ TEST_F(RewardedVideoTest, TheAdvertCardCountsDownAndShowsItsCloseButton) {
   EXPECT_EQ(Lua("joined(rewards)"), "true");
 }
 
+// A callback that asks for the next video at once and raises, ~200 deep (past the nesting
+// limit): every level is logged, and the engine shuts down cleanly after (it did not).
+TEST_F(RewardedVideoTest, AFloodOfNestedRequestsFromARaisingCallbackEndsCleanly) {
+  for (bool available : {false, true}) {
+    SCOPED_TRACE(available);
+    if (!available)
+      Configure([](AdSdkSettings& s) {
+        s.rewardedAvailable = false;
+        s.availableAtStart = false;
+      });
+    else
+      Configure([](AdSdkSettings&) {});
+    Run(lua_, R"(
+      depth = 0
+      function again()
+        depth = depth + 1
+        mgr:ShowRewardedVideo(again)
+        error("raised at " .. depth)
+      end
+      mgr:SetLuaCallback(function(playing) if playing then again() end end)
+      pcall(mgr.ShowRewardedVideo, mgr, again)
+      mgr:SetLuaCallback(nil)
+    )");
+    EXPECT_GE(std::stoi(Lua("tostring(depth)")), 50);
+    engine.RunFrames(60);
+  }
+}
+
 }  // namespace
 }  // namespace vuz

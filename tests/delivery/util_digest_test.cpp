@@ -1,6 +1,8 @@
 // MD5 of texts and files, and reading file text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "delivery/util.h"
@@ -52,6 +54,38 @@ TEST(UtilDigestTest, Md5fileFailuresCarryTheFixedPrefix) {
       EXPECT_TRUE(std::string(e.what()).starts_with("md5file() fail, error:")) << e.what();
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
+  }
+}
+
+// Devices, FIFOs and directories would be read for ever (or block at the open); files past
+// the limits are refused before a byte is read (sparse files here: no disk is used).
+TEST(UtilDigestTest, OnlyRegularFilesWithinTheLimitsAreRead) {
+  testsupport::TempDir dir;
+  std::string fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string bigText = dir / "big.txt", bigFile = dir / "big.bin";
+  std::filesystem::resize_file((Write(bigText, ""), bigText), Util::kMaxTextBytes + 1);
+  std::filesystem::resize_file((Write(bigFile, ""), bigFile), Util::kMaxDigestBytes + 1);
+  struct Case {
+    std::string path, why;
+    bool text, digest;
+  } cases[] = {
+      {"/dev/zero", "not a regular file", true, true}, {fifo, "not a regular file", true, true},
+      {dir.path(), "not a regular file", true, true},  {bigText, "larger than", true, false},
+      {bigFile, "larger than", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto check = [&](auto&& read) {
+      try {
+        read(c.path);
+        ADD_FAILURE() << "read";
+      } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+      }
+    };
+    if (c.text) check([](const std::string& p) { Util::GetFileText(p); });
+    if (c.digest) check([](const std::string& p) { Util::md5file(p); });
   }
 }
 

@@ -19,6 +19,11 @@ class LoopTest : public LuaTest {
     lua::LuaRoutines::Register(state, *owner);
   }
   double Number(const std::string& expr) { return Run("return " + expr)->at(0).Number(); }
+  std::string AllLog() const {
+    std::string out;
+    for (const auto& e : log->Entries()) out += e.text + "\n";
+    return out;
+  }
 
   engine::SceneObject* manager;
   engine::Component* owner;
@@ -49,6 +54,37 @@ TEST_F(LoopTest, LooperRaisesTheThreeEvents) {
   engine::DestroyImmediate(looper);
   engine.RunFrames(3);
   EXPECT_EQ(Number("n.u"), 6);
+}
+
+// Errors raised with a value that is no string say where they were raised and what the
+// value was, on the frame events, in coroutines and on a host call.
+TEST_F(LoopTest, ErrorValuesThatAreNoStringsAreLoggedWithWhereAndWhat) {
+  auto* looper = manager->AddComponent<lua::ScriptLooper>();
+  looper->SetState(state);
+  Run(R"(
+    bad = {
+      function() error(nil) end,
+      function() error({}) end,
+      function() error(setmetatable({}, {__tostring = function() error("again") end})) end,
+      function() error(setmetatable({}, {__tostring = function() return "custom text" end})) end,
+    }
+    for _, f in ipairs(bad) do UpdateBeat:Add(f) end
+    coroutine.start(function() coroutine.step(1); error({}) end)
+  )");
+  engine.RunFrames(2);
+  EXPECT_EQ(log->Count("test\"]:3: (error object is a nil value)"), 2) << AllLog();
+  EXPECT_EQ(log->Count("test\"]:4: (error object is a table value)"), 2) << AllLog();
+  EXPECT_EQ(log->Count("test\"]:5: (error object is a table value)"), 2) << AllLog();
+  EXPECT_EQ(log->Count("test\"]:6: custom text"), 2) << AllLog();
+  EXPECT_EQ(log->Count("test\"]:9: (error object is a table value)"), 1) << AllLog();
+  EXPECT_EQ(log->Count("error in error handling"), 0);
+  Run("function Raise() error({}) end");
+  try {
+    state.GetFunction("Raise").Invoke();
+    ADD_FAILURE() << "no error";
+  } catch (const lua::LuaError& e) {
+    EXPECT_EQ(e.Message(), "[string \"test\"]:1: (error object is a table value)");
+  }
 }
 
 TEST_F(LoopTest, EventsTakeChangesFromTheNextRun) {

@@ -203,6 +203,8 @@ TEST_F(LuaManagerTest, CloseFromAScriptWaitsForTheCallToReturn) {
   ASSERT_TRUE(r);
   EXPECT_EQ((*r)[0].String(), "still running");
   EXPECT_EQ(mgr->State(), nullptr);
+  EXPECT_TRUE(
+      log->Contains("LuaManager.Close was called from a script", engine::LogLevel::Warning));
   engine.RunFrame();  // the state closes here
   EXPECT_THROW(mgr->CallFunction("CloseNow"), lua::LuaError);
 }

@@ -4,13 +4,15 @@
 
 #include <cstring>
 
+#include "engine/assets/texture_2d.h"
+
 namespace engine {
 namespace {
 
 // Beyond this an image is refused before its pixels are allocated (a few bytes of header can
 // claim gigabytes).
-constexpr png_uint_32 kMaxSide = 16384;
-constexpr size_t kMaxPixels = size_t(1) << 25;
+constexpr png_uint_32 kMaxSide = Texture2D::kMaxSide;
+constexpr size_t kMaxPixels = Texture2D::kMaxPixels;
 
 bool Fits(const std::vector<uint8_t>& rgba, int width, int height) {
   return width > 0 && height > 0 && rgba.size() >= size_t(width) * size_t(height) * 4;

@@ -1,6 +1,8 @@
 #include "engine/assets/texture_2d.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "engine/assets/png_image.h"
 
@@ -10,7 +12,14 @@ Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_
     : Asset(std::move(name), AssetClass::Texture),
       width_(width),
       height_(height),
-      rgba_(std::move(rgba)) {}
+      rgba_(std::move(rgba)) {
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+      size_t(width) * size_t(height) > kMaxPixels ||
+      rgba_.size() < size_t(width) * size_t(height) * 4)
+    throw std::invalid_argument("a texture of " + std::to_string(width) + "x" +
+                                std::to_string(height) + " is refused (at most " +
+                                std::to_string(kMaxSide) + " a side)");
+}
 
 std::unique_ptr<Texture2D> Texture2D::Decode(std::string name, const std::vector<uint8_t>& bytes,
                                              std::string* error) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/foreign_exception.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 
@@ -157,6 +158,7 @@ void Lifecycle::RunFrameList(List list, const char* name) {
       ReportFailure(cls, name, e.what());
       ++i;
     } catch (...) {
+      if (::engine::HandlingForeignException()) throw;
       ReportFailure(cls, name, "unknown error");
       ++i;
     }

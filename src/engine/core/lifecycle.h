@@ -10,6 +10,8 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/foreign_exception.h"
+
 namespace engine {
 
 class Component;
@@ -37,8 +39,10 @@ class Lifecycle {
   void RunGui();
   size_t Count(List list) const;
 
-  // Runs one callback of `c`; an exception it throws is logged with the class and the
+  // Runs one callback of `c`; a host exception it throws is logged with the class and the
   // callback's name and goes no further, so one faulty component cannot stop the frame.
+  // A Lua error unwinding through here is passed on to its own protected call: swallowing
+  // it would leave the Lua state broken.
   // The class is read before the call: the callback may destroy the component.
   template <class F>
   static void Guarded(Component* c, const char* callback, F&& call) {
@@ -48,6 +52,7 @@ class Lifecycle {
     } catch (const std::exception& e) {
       ReportFailure(cls, callback, e.what());
     } catch (...) {
+      if (HandlingForeignException()) throw;
       ReportFailure(cls, callback, "unknown error");
     }
   }

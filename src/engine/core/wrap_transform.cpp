@@ -36,7 +36,8 @@ VUZ_LUA_BINDING(Transform) {
       .Doc("World rotation as Euler angles in degrees (z turns in the 2D plane).")
       .Property("localEulerAngles", &Transform::LocalEulerAngles, &Transform::SetLocalEulerAngles)
       .Doc("Rotation relative to the parent as Euler angles in degrees.")
-      .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale)
+      .Property("localScale", &Transform::LocalScale,
+                [](Transform& t, lua::Finite<engine::Vec3> s) { t.SetLocalScale(s); })
       .Doc("Scale relative to the parent.")
       .ReadOnly("lossyScale", &Transform::LossyScale)
       .Doc("The world scale (the product of the scales up the hierarchy).")

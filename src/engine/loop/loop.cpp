@@ -34,7 +34,9 @@ void Loop::RunFrame(Engine& e) {
   ++t.frameCount;
   t.unscaledDeltaTime = delta;
   t.unscaledTime += delta;
-  t.deltaTime = e.paused_ ? 0 : delta * t.timeScale;
+  // Game time advances at most kMaxFrameStep a frame: past it, time is dropped instead of
+  // owed, so a huge time scale or a slow frame cannot make the fixed steps spiral.
+  t.deltaTime = e.paused_ ? 0 : std::min(delta * t.timeScale, kMaxFrameStep);
   t.time += t.deltaTime;
   e.routines_.SetClock(ClockOf(t));
   FrameProfile* profile = e.profile_;
@@ -47,7 +49,8 @@ void Loop::RunFrame(Engine& e) {
   e.RunHooks(Phase::Input);
   mark(FramePhase::Input);
 
-  // 2. Fixed steps that game time owes.
+  // 2. Fixed steps that game time owes, at most kMaxFrameStep of them.
+  t.fixedTime = std::max(t.fixedTime, t.time - kMaxFrameStep);
   while (t.fixedTime + t.fixedDelta <= t.time + 1e-9) {
     t.fixedTime += t.fixedDelta;
     t.inFixedStep = true;

@@ -15,6 +15,8 @@ class Engine;
 
 class Loop {
  public:
+  // The most game time one frame advances (and the fixed steps it owes): the rest is dropped.
+  static constexpr double kMaxFrameStep = 1.0 / 3;
   static void RunFrame(Engine& engine);
 };
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/foreign_exception.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ size_t MainThreadQueue::Drain() {
     } catch (const std::exception& e) {
       Log::Error(std::string("main-thread work failed: ") + e.what());
     } catch (...) {
+      if (::engine::HandlingForeignException()) throw;
       Log::Error("main-thread work failed: unknown error");
     }
   }

@@ -1,6 +1,10 @@
 #include "engine/loop/time.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 
 #include "engine/loop/engine.h"
 
@@ -8,6 +12,11 @@ namespace engine {
 namespace {
 TimeState& T() {
   return Engine::Current().GetTime();
+}
+std::string Text(double v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%g", v);
+  return s;
 }
 }  // namespace
 
@@ -21,12 +30,19 @@ double Time::FixedDeltaTime() {
   return T().fixedDelta;
 }
 void Time::SetFixedDeltaTime(double d) {
+  if (!std::isfinite(d) || d > kMaxFixedDelta || (d > 0 && d < kMinFixedDelta))
+    throw std::invalid_argument("a fixed step must be a number of seconds from " +
+                                Text(kMinFixedDelta) + " to " + Text(kMaxFixedDelta) + ", not " +
+                                Text(d));
   if (d > 0) T().fixedDelta = d;
 }
 double Time::TimeScale() {
   return T().timeScale;
 }
 void Time::SetTimeScale(double s) {
+  if (!std::isfinite(s) || s > kMaxTimeScale)
+    throw std::invalid_argument("a time scale must be a number up to " + Text(kMaxTimeScale) +
+                                ", not " + Text(s));
   T().timeScale = s < 0 ? 0 : s;
 }
 double Time::GameTime() {

@@ -19,6 +19,11 @@ struct TimeState {
 
 class Time {
  public:
+  // Refused (std::invalid_argument), as are non-finite values: a fixed step outside these
+  // (0 and below are ignored) or a time scale above the maximum (below 0 counts as 0).
+  static constexpr double kMinFixedDelta = 1e-4;
+  static constexpr double kMaxFixedDelta = 1e6;  // long steps are harmless: few of them
+  static constexpr double kMaxTimeScale = 100;
   // Inside a physics step these give the fixed step and the fixed time.
   static double DeltaTime();
   static double UnscaledDeltaTime();

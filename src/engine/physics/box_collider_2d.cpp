@@ -12,9 +12,9 @@ namespace engine {
 
 void BoxCollider2D::BuildShape(Vec2 scale, ShapeSink& sink) const {
   b2PolygonShape box;
-  float hx = std::max(std::fabs(size.x * scale.x) / 2 / physics::kUnitsPerMetre, 0.001f);
-  float hy = std::max(std::fabs(size.y * scale.y) / 2 / physics::kUnitsPerMetre, 0.001f);
-  box.SetAsBox(hx, hy, physics::ToMetres({offset.x * scale.x, offset.y * scale.y}), 0);
+  float hx = physics::ShapeLength(std::fabs(size.x * scale.x) / 2 / physics::kUnitsPerMetre);
+  float hy = physics::ShapeLength(std::fabs(size.y * scale.y) / 2 / physics::kUnitsPerMetre);
+  box.SetAsBox(hx, hy, physics::ShapeOffset({offset.x * scale.x, offset.y * scale.y}), 0);
   sink.Add(box);
 }
 

@@ -13,8 +13,8 @@ namespace engine {
 void CircleCollider2D::BuildShape(Vec2 scale, ShapeSink& sink) const {
   b2CircleShape c;
   float s = std::max(std::fabs(scale.x), std::fabs(scale.y));
-  c.m_radius = std::max(radius * s / physics::kUnitsPerMetre, 0.001f);
-  c.m_p = physics::ToMetres({offset.x * scale.x, offset.y * scale.y});
+  c.m_radius = physics::ShapeLength(radius * s / physics::kUnitsPerMetre);
+  c.m_p = physics::ShapeOffset({offset.x * scale.x, offset.y * scale.y});
   sink.Add(c);
 }
 

@@ -5,6 +5,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
@@ -22,8 +23,17 @@ class FixtureMaker : public ShapeSink {
  public:
   FixtureMaker(b2Body* body, b2FixtureDef def) : body_(body), def_(def) {}
   void Add(const b2Shape& shape) override {
-    def_.shape = &shape;
-    made = body_->CreateFixture(&def_);
+    b2FixtureDef def = def_;
+    def.shape = &shape;
+    // A shape small beside its distance from the body's origin has an inertia about its own
+    // centre lost to rounding, and Box2D asserts on the result: such a shape adds no mass
+    // (the body's mass is set apart from its shapes anyway).
+    b2MassData md;
+    shape.ComputeMass(&md, 1);
+    float central = md.I - md.mass * b2Dot(md.center, md.center);
+    if (!std::isfinite(md.I) || !std::isfinite(md.mass) || !(central > md.I * 1e-4f))
+      def.density = 0;
+    made = body_->CreateFixture(&def);
   }
   b2Fixture* made = nullptr;
 

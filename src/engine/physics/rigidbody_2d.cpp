@@ -85,11 +85,13 @@ void Rigidbody2D::ApplyMass() {
   body_->ResetMassData();  // inertia from the shapes at density 1
   b2MassData md;
   body_->GetMassData(&md);
-  float m = mass > 1e-9f ? mass : 1e-9f;
+  // Within what Box2D's mass data can hold (it asserts on the rest): a mass from 1e-9 to 1e9,
+  // and no rotational inertia where it would not come out positive.
+  float m = !(mass > 1e-9f) ? 1e-9f : std::min(mass, 1e9f);
   float k = md.mass > 0 ? m / md.mass : 0;
-  md.I = md.mass > 0
-             ? (md.I - md.mass * b2Dot(md.center, md.center)) * k + m * b2Dot(md.center, md.center)
-             : 0;
+  float dot = b2Dot(md.center, md.center);
+  md.I = md.mass > 0 ? (md.I - md.mass * dot) * k + m * dot : 0;
+  if (!std::isfinite(md.I) || !(md.I - m * dot > 0)) md.I = 0;
   md.mass = m;
   body_->SetMassData(&md);
 }
@@ -132,16 +134,19 @@ void Rigidbody2D::SetBodyType(BodyType2D type) {
 }
 
 void Rigidbody2D::SetMass(float m) {
+  physics::RequireFinite(m);
   mass = m;
   ApplyMass();
 }
 
 void Rigidbody2D::SetDrag(float d) {
+  physics::RequireFinite(d);
   drag = d;
   if (body_) body_->SetLinearDamping(d);
 }
 
 void Rigidbody2D::SetGravityScale(float g) {
+  physics::RequireFinite(g);
   gravityScale = g;
   if (body_) body_->SetGravityScale(g);
 }
@@ -153,6 +158,7 @@ Vec2 Rigidbody2D::Velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+  physics::RequireFinite(v);
   codeVelocity_ = v;
   if (body_ && !driven_) body_->SetLinearVelocity(physics::ToMetres(v));
 }
@@ -162,10 +168,12 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degrees) {
+  physics::RequireFinite(degrees);
   if (body_) body_->SetAngularVelocity(degrees / kRadToDeg);
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  physics::RequireFinite(force);
   if (!EnsureBody() || bodyType != BodyType2D::Dynamic) return;
   // Units: mass times scene units per second squared, as metres per second squared.
   b2Vec2 f = physics::ToMetres(force);
@@ -176,6 +184,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
+  physics::RequireFinite(position);
   Transform& t = GetTransform();
   Vec3 p = t.Position();
   t.SetPosition({position.x, position.y, p.z});

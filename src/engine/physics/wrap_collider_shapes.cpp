@@ -21,7 +21,7 @@ VUZ_LUA_BINDING(ColliderShapes) {
           "step.")
       .Property(
           "offset", [](Collider2D& c) { return c.offset; },
-          [](Collider2D& c, engine::Vec2 v) {
+          [](Collider2D& c, lua::Finite<engine::Vec2> v) {
             c.offset = v;
             c.Refresh();
           })
@@ -29,7 +29,7 @@ VUZ_LUA_BINDING(ColliderShapes) {
   lua::Class<BoxCollider2D>("BoxCollider2D")
       .Property(
           "size", [](BoxCollider2D& c) { return c.size; },
-          [](BoxCollider2D& c, engine::Vec2 v) {
+          [](BoxCollider2D& c, lua::Finite<engine::Vec2> v) {
             c.size = v;
             c.Refresh();
           })
@@ -37,7 +37,7 @@ VUZ_LUA_BINDING(ColliderShapes) {
   lua::Class<CircleCollider2D>("CircleCollider2D")
       .Property(
           "radius", [](CircleCollider2D& c) { return c.radius; },
-          [](CircleCollider2D& c, float v) {
+          [](CircleCollider2D& c, lua::Finite<float> v) {
             c.radius = v;
             c.Refresh();
           })

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
+#include "engine/log/log.h"
 #include "engine/loop/time.h"
 #include "engine/math/random.h"
 
@@ -31,13 +33,24 @@ void ParticleSystem::Update() {
   Simulate(float(Time::DeltaTime()));
 }
 
+int ParticleSystem::Capacity() {
+  if (maxParticles <= kMaxParticles) return std::max(maxParticles, 0);
+  if (!warned_) {
+    warned_ = true;
+    Log::Warning("ParticleSystem on " + Name() + ": maxParticles " + std::to_string(maxParticles) +
+                 " is more than the limit of " + std::to_string(kMaxParticles) +
+                 "; the limit holds");
+  }
+  return kMaxParticles;
+}
+
 void ParticleSystem::Emit(int n) {
   Emit(n, GetTransform().Position());
 }
 
 void ParticleSystem::Emit(int n, Vec3 at) {
   if (n <= 0) return;
-  n = std::min(n, std::min(maxParticles, kParticleLimit) - int(particles_.size()));
+  n = std::min(n, Capacity() - int(particles_.size()));
   for (int i = 0; i < n; ++i) {
     float a = Random::Range(0.0f, 6.2831853f);
     Particle p;
@@ -67,7 +80,11 @@ void ParticleSystem::Simulate(float dt) {
     cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
     Emit(burstCount);
   }
+  // The debt stays within what could be emitted, so that its conversion cannot overflow
+  // (a rate of 1e30, or infinity).
   emitDebt_ += rateOverTime * dt;
+  if (!(emitDebt_ >= 0)) emitDebt_ = 0;
+  emitDebt_ = std::min(emitDebt_, float(kMaxParticles));
   int n = int(emitDebt_);
   emitDebt_ -= float(n);
   Emit(n);

@@ -20,6 +20,9 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  // The most particles one system keeps alive, whatever maxParticles, burstCount or
+  // rateOverTime ask (with one warning per system).
+  static constexpr int kMaxParticles = 10000;
   float duration = 1;
   bool loop = false;
   bool playOnAwake = true;
@@ -47,16 +50,17 @@ class ParticleSystem : public Component {
   void Update() override;
 
   // n particles at the object's position, or at world point `at`; at most maxParticles (and
-  // never more than kParticleLimit) live at once.
+  // never more than kMaxParticles) live at once.
   void Emit(int n);
   void Emit(int n, Vec3 at);
-  static constexpr int kParticleLimit = 10000;
+  int Capacity();  // maxParticles within [0, kMaxParticles]
 
  private:
   std::vector<Particle> particles_;
   bool playing_ = false;
   float cycleTime_ = 0;
   float emitDebt_ = 0;
+  bool warned_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/foreign_exception.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -162,6 +163,7 @@ void RoutineScheduler::AfterRun(uint32_t slot) {
   } catch (const std::exception& ex) {
     Log::Error("routine " + NameOf(slot) + " stopped by an error: " + ex.what());
   } catch (...) {
+    if (::engine::HandlingForeignException()) throw;
     Log::Error("routine " + cold_[slot].name + " stopped by an unknown error");
   }
 }
@@ -396,6 +398,7 @@ bool RoutineScheduler::UntilHolds(uint32_t slot) {
       Log::Error("routine " + NameOf(slot) +
                  " stopped by an error in its wait condition: " + ex.what());
   } catch (...) {
+    if (::engine::HandlingForeignException()) throw;
     if (hot_[slot].generation == generation)
       Log::Error("routine " + cold_[slot].name +
                  " stopped by an unknown error in its wait condition");

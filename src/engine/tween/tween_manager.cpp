@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/foreign_exception.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
@@ -117,6 +118,7 @@ void TweenManager::RunCompletion(std::function<void()>& completion) {
   } catch (const std::exception& e) {
     Log::Error(std::string("tween completion failed: ") + e.what());
   } catch (...) {
+    if (::engine::HandlingForeignException()) throw;
     Log::Error("tween completion failed");
   }
 }

@@ -5,9 +5,10 @@
 
 namespace engine::execute_events {
 
-void ReportFailure(Component* c, const char* event, const std::string& what) {
+void ReportFailure(ObjectId id, const char* event, const std::string& what) {
+  auto* c = dynamic_cast<Component*>(Object::Resolve(id));
   std::string cls = c && c->Class() ? c->Class()->Name() : std::string("component");
-  std::string name = c ? c->Name() : std::string("?");
+  std::string name = c ? c->Name() : std::string("(destroyed)");
   Log::Error(std::string(event) + " of " + cls + " on " + name + ": " + what);
 }
 

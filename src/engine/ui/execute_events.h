@@ -1,18 +1,22 @@
 #pragma once
 // Delivery of one event to the handlers of one object, or to the nearest ancestor that has
 // one. Handlers are called over a snapshot of ids, each checked again before its call, and a
-// handler that throws is logged without stopping the others.
+// handler that throws a host exception is logged without stopping the others (anything else
+// goes on up: a Lua error is never swallowed here).
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/core/foreign_exception.h"
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/weak_ref.h"
 
 namespace engine {
 
 namespace execute_events {
-void ReportFailure(Component* c, const char* event, const std::string& what);
+// `id` names the handler, which may have destroyed itself before throwing.
+void ReportFailure(ObjectId id, const char* event, const std::string& what);
 std::vector<ObjectId> ComponentIds(const SceneObject& go);
 }  // namespace execute_events
 
@@ -46,19 +50,21 @@ class ExecuteEvents {
       try {
         call(*h);
       } catch (const std::exception& e) {
-        execute_events::ReportFailure(c, event, e.what());
+        execute_events::ReportFailure(id, event, e.what());
       } catch (...) {
-        execute_events::ReportFailure(c, event, "unknown error");
+        if (HandlingForeignException()) throw;
+        execute_events::ReportFailure(id, event, "unknown error");
       }
     }
     return any;
   }
-  // Execute on the nearest handler up from `root`; returns the object that handled it.
+  // Execute on the nearest handler up from `root`; returns the object that handled it, as a
+  // weak reference since the handler may destroy it.
   template <class H>
-  static SceneObject* ExecuteHierarchy(SceneObject* root, const char* event,
-                                       const std::function<void(H&)>& call) {
-    SceneObject* target = GetEventHandler<H>(root);
-    if (target) Execute<H>(target, event, call);
+  static WeakRef<SceneObject> ExecuteHierarchy(SceneObject* root, const char* event,
+                                               const std::function<void(H&)>& call) {
+    WeakRef<SceneObject> target = GetEventHandler<H>(root);
+    if (SceneObject* go = target.Get()) Execute<H>(go, event, call);
     return target;
   }
 };

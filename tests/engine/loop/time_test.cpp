@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/loop/time.h"
@@ -48,6 +51,24 @@ TEST_F(TimeTest, ScaleSlowsGameTimeAndPhysicsButNotUnscaledTime) {
   EXPECT_EQ(Time::TimeScale(), 0);
   Time::SetFixedDeltaTime(0);
   EXPECT_DOUBLE_EQ(Time::FixedDeltaTime(), 0.02);
+}
+
+// A frame advances game time by at most a third of a second and owes no more fixed steps
+// than that: the rest is dropped, not carried into a spiral. Unusable values are refused.
+TEST_F(TimeTest, AFrameAdvancesAtMostAThirdOfASecondAndUnusableValuesAreRefused) {
+  auto* counter = SceneObject::Create("C")->AddComponent<TimeStepCounter>();
+  Time::SetTimeScale(Time::kMaxTimeScale);
+  Time::SetFixedDeltaTime(Time::kMinFixedDelta);
+  engine.RunFrames(3);
+  EXPECT_NEAR(Time::GameTime(), 1.0, 1e-9);
+  EXPECT_LE(counter->steps, 3 * 3334);
+  EXPECT_GE(counter->steps, 3 * 3333 - 1);
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300})
+    EXPECT_THROW(Time::SetTimeScale(bad), std::invalid_argument) << bad;
+  for (double bad : {std::nan(""), HUGE_VAL, 1e-300, 1e7})
+    EXPECT_THROW(Time::SetFixedDeltaTime(bad), std::invalid_argument) << bad;
+  EXPECT_EQ(Time::TimeScale(), Time::kMaxTimeScale);
+  EXPECT_EQ(Time::FixedDeltaTime(), Time::kMinFixedDelta);
 }
 
 TEST_F(TimeTest, RunSecondsReturnsEvenWhenGameTimeStandsStill) {

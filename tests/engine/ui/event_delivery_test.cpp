@@ -1,4 +1,5 @@
 // Pointer delivery through scripted input, the loop's input phase, raycasts and the module.
+#include <algorithm>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -36,7 +37,88 @@ class Selectable : public engine::Component,
   }
 };
 
+// Destroys a chosen object, at once, when it hears a chosen event (and records like Recorder).
+class Destroyer : public Recorder {
+ public:
+  void Hear(const char* what) {
+    Note(what);
+    if (engine::Object* v = victim.Get(); v && when == what) {
+      victim = nullptr;
+      engine::DestroyImmediate(v);
+    }
+  }
+  void OnPointerClick(const engine::PointerEventData&) override { Hear("click"); }
+  void OnPointerDown(const engine::PointerEventData&) override { Hear("down"); }
+  void OnPointerUp(const engine::PointerEventData&) override { Hear("up"); }
+  void OnPointerEnter(const engine::PointerEventData&) override { Hear("enter"); }
+  void OnPointerExit(const engine::PointerEventData&) override { Hear("exit"); }
+  void OnBeginDrag(const engine::PointerEventData&) override { Hear("begin"); }
+  void OnDrag(const engine::PointerEventData&) override { Hear("drag"); }
+  void OnEndDrag(const engine::PointerEventData&) override { Hear("end"); }
+  void OnDrop(const engine::PointerEventData&) override { Hear("drop"); }
+  std::string when;
+  engine::WeakRef<engine::Object> victim;
+};
+
 using EventDelivery = UiTest;
+
+// A handler at any step of a press-drag-release sequence may destroy what the sequence still
+// holds: its own object, its panel, the event system's object or the canvas. The later steps
+// skip what is gone, and the next sequence works (under ASan a stale pointer would show).
+TEST_F(EventDelivery, AHandlerThatDestroysAtAnyStepEndsNothingButWhatItDestroyed) {
+  const char* steps[] = {"enter", "down", "begin", "drag", "up", "drop", "end", "exit", "click"};
+  const char* victims[] = {"self", "panel", "system", "canvas"};
+  // Taken while the scene is whole; destroys what of it is left.
+  auto remains = [](testsupport::UiScene& s) {
+    std::vector<engine::WeakRef<engine::Object>> parts = {s.canvas, &s.system->GetGameObject()};
+    return [parts] {
+      for (auto& p : parts)
+        if (p) engine::DestroyImmediate(p.Get());
+    };
+  };
+  remains(scene)();
+  for (const char* step : steps) {
+    for (const char* victim : victims) {
+      SCOPED_TRACE(std::string(step) + " destroys " + victim);
+      testsupport::UiScene s;  // a fresh scene each time: the canvas may go
+      auto gone = remains(s);
+      auto* panel = s.Box("panel", s.canvas, 540, 960, 800);
+      auto* button = s.Box("button", panel, 540, 960);
+      auto* drop = s.Box("drop", s.canvas, 540, 1600);
+      std::string v = victim;
+      engine::Object* target = v == "self"    ? static_cast<engine::Object*>(button)
+                               : v == "panel" ? static_cast<engine::Object*>(panel)
+                               : v == "system"
+                                   ? static_cast<engine::Object*>(&s.system->GetGameObject())
+                                   : static_cast<engine::Object*>(s.canvas);
+      for (auto* go : {button, drop}) {
+        auto* d = go->AddComponent<Destroyer>();
+        d->when = step;
+        d->victim = target;
+      }
+      if (std::string(step) == "click") {
+        s.Tap(540, 960);
+      } else {
+        s.Sample(540, 960, true);
+        s.Sample(560, 1300, true);  // past the threshold: begin drag, drag
+        s.Sample(540, 1600, true);  // over the drop box
+        s.Sample(540, 1600, false);
+      }
+      bool heard = std::find_if(events.begin(), events.end(), [&](const std::string& e) {
+                     return e.ends_with(std::string(":") + step);
+                   }) != events.end();
+      EXPECT_TRUE(heard);
+      events.clear();
+      engine::Engine::Current().RunFrame();
+      gone();
+    }
+  }
+  // A new scene delivers as before.
+  testsupport::UiScene s;
+  s.Box("box", s.canvas, 540, 960)->AddComponent<Recorder>();
+  s.Tap(540, 960);
+  EXPECT_THAT(events, ElementsAre("box:enter", "box:down", "box:up", "box:click", "box:exit"));
+}
 
 TEST_F(EventDelivery, TapGoesToTheTopmostGraphicOnly) {
   auto* back = Box("back", canvas, 540, 960, 600);
