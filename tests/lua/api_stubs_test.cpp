@@ -95,6 +95,15 @@ TEST_F(ApiStubsTest, SupportStubDescribesEveryFunctionOfTheSupportScripts) {
   auto stubs = Stubs();
   ASSERT_TRUE(stubs.count("Support.lua"));
   const std::string& stub = stubs["Support.lua"];
+  // Game scripts get no debug.getupvalue; the test reads the methods' table through its own.
+  lua_pushcfunction(state.L(), [](lua_State* L) -> int {
+    const char* name = lua_getupvalue(L, 1, int(luaL_checkinteger(L, 2)));
+    if (!name) return 0;
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    return 2;
+  });
+  lua_setglobal(state.L(), "testGetupvalue");
   auto names = Run(R"(
     local out = {}
     local function scan(prefix, t, sep)
@@ -117,7 +126,7 @@ TEST_F(ApiStubsTest, SupportStubDescribesEveryFunctionOfTheSupportScripts) {
     for _, name in ipairs({"Vector2", "Vector3"}) do
       local index = getmetatable(_G[name].New()).__index
       for i = 1, 10 do
-        local up, value = debug.getupvalue(index, i)
+        local up, value = testGetupvalue(index, i)
         if up == "methods" then scan(name, value, ":") end
       end
     end
