@@ -84,13 +84,9 @@ function Juice.Open(go)
   -- A close still under way finishes first (it hides the panel), then the panel opens.
   go.transform:KillTweens(true)
   go:SetActive(true)
-  -- Tweens run on game time: with the game paused the panel just appears.
-  if Time.timeScale == 0 then
-    go.transform.localScale = Vector3.New(1, 1, 1)
-    return
-  end
+  -- On unscaled time, so a paused game's dialogs animate too.
   go.transform.localScale = Vector3.New(0.6, 0.6, 1)
-  go.transform:TweenScale(1, 0.22):SetEase(Ease.OutBack)
+  go.transform:TweenScale(1, 0.22):SetEase(Ease.OutBack):SetUpdate(true)
 end
 
 function Juice.Close(go, done)
@@ -99,12 +95,7 @@ function Juice.Close(go, done)
     return
   end
   go.transform:KillTweens(true)
-  if Time.timeScale == 0 then
-    go:SetActive(false)
-    if done then done() end
-    return
-  end
-  go.transform:TweenScale(0.6, 0.12):SetEase(Ease.InQuad):OnComplete(function()
+  go.transform:TweenScale(0.6, 0.12):SetEase(Ease.InQuad):SetUpdate(true):OnComplete(function()
     if Alive(go) then
       go:SetActive(false)
       go.transform.localScale = Vector3.New(1, 1, 1)

@@ -65,6 +65,12 @@ VUZ_LUA_BINDING(Tween) {
       .Method("SetSnapping", [](TweenHandle& h,
                                 bool s) { return std::make_shared<TweenHandle>(h.SetSnapping(s)); })
       .Params({"snapping"})
+      // true: the tween runs on unscaled time, so it plays while Time.timeScale is 0.
+      .Method("SetUpdate",
+              [](TweenHandle& h, bool independent) {
+                return std::make_shared<TweenHandle>(h.SetIndependentUpdate(independent));
+              })
+      .Params({"isIndependentUpdate"})
       .Method("OnComplete",
               [](TweenHandle& h, std::function<void()> f) {
                 return std::make_shared<TweenHandle>(h.OnComplete(std::move(f)));
