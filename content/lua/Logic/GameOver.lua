@@ -39,7 +39,7 @@ function GameOver.Show()
     Child("Continue"):GetComponent("Button"):AddListener(function() GameOver.OnContinue() end)
     Child("Restart"):GetComponent("Button"):AddListener(function() GameOver.OnRestart() end)
   end
-  Child("Score"):GetComponent("Text").text = "Score " .. Level.Short(s.score) .. "  ·  Level " .. s.level
+  Child("Score"):GetComponent("Text").text = "Score " .. Level.Score(s.score) .. "  ·  Level " .. s.level
   Child("Coins"):GetComponent("Text").text = "Coins +" .. s.earned ..
     (s.stars > 0 and ("  (" .. s.stars .. " stars x" .. kStarCoins .. ")") or "")
   s.stars = 0

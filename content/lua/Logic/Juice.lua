@@ -12,7 +12,9 @@ function Juice.FloatText(field, at, text, colour)
   local parent = field.main and field.main.EffectContainer
   if not tmpl or not parent then return end
   local go = Object.Instantiate(tmpl.gameObject, parent)
-  go.transform.localPosition = Vector3.New(at.x, at.y + 40, 0)
+  -- Kept inside the field's width (about 25 units a character at its size).
+  local room = math.max(0, 530 - 12.5 * #text)
+  go.transform.localPosition = Vector3.New(math.max(-room, math.min(room, at.x)), at.y + 40, 0)
   go:SetActive(true)
   local label = go:GetComponent("Text")
   label.text = text

@@ -25,6 +25,14 @@ function Level.Short(n)
   return tostring(n)
 end
 
+-- Scores in full, grouped by thousands ("12,340"), so every kill shows; short past ten million.
+function Level.Score(n)
+  n = math.floor(n)
+  if n >= 1e7 then return Level.Short(n) end
+  local text = tostring(n)
+  return (text:reverse():gsub("(%d%d%d)", "%1,"):reverse():gsub("^,", ""))
+end
+
 local function FireLevel() return StoredSettings.GetInt("VuzOzez_FireLevel", 0) end
 
 -- The pace of a level: block descent per physics step and seconds between rows.
@@ -123,7 +131,7 @@ end
 function Level.Hud()
   local s = Level.s
   if not PlayField.field or Object.IsNull(PlayField.field) then return end
-  SetText("TopContainer/TxtScore", Level.Short(s.score))
+  SetText("TopContainer/TxtScore", Level.Score(s.score))
   SetText("TopContainer/TxtMoney", tostring(s.coins))
   SetText("TopContainer/TxtStars", tostring(s.stars))
   SetText("TopContainer/TxtLevel", "Level " .. s.level)

@@ -126,7 +126,11 @@ function Menu.RefreshShop()
   Label(p, "Level").text = "Level " .. level .. "  →  " .. (level + 1)
   Label(p, "Price").text = "Price " .. kFireCost .. " coins"
   Label(p, "Balance").text = "You have " .. coins .. " coins"
-  Label(p, "BtnBuy/Text").text = coins >= kFireCost and "BUY" or "NOT ENOUGH"
+  local affordable = coins >= kFireCost
+  Label(p, "BtnBuy/Text").text = affordable and "BUY" or "NOT ENOUGH"
+  -- Greyed when the wallet is short; a press still says how many coins are missing.
+  p.transform:Find("BtnBuy").gameObject:GetComponent("Image").color =
+    affordable and Color.New(1, 0.78, 0.3, 1) or Color.New(0.55, 0.55, 0.6, 1)
 end
 
 -- The shop panel from the "shop" bundle, made on the first open and shown again later.
