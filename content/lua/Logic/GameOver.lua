@@ -43,6 +43,7 @@ function GameOver.Show()
   Child("Coins"):GetComponent("Text").text = "Coins +" .. s.earned ..
     (s.stars > 0 and ("  (" .. s.stars .. " stars x" .. kStarCoins .. ")") or "")
   s.stars = 0
+  Level.Hud()  -- the stars are coins now
   Child("Note"):GetComponent("Text").text = s.continued and "one continue per level" or ""
   Child("Continue"):SetActive(not s.continued)
   GameOver.pending = false
