@@ -14,12 +14,14 @@ function Juice.FloatText(field, at, text, colour)
   local go = Object.Instantiate(tmpl.gameObject, parent)
   -- Kept inside the field's width (about 25 units a character at its size).
   local room = math.max(0, 530 - 12.5 * #text)
-  go.transform.localPosition = Vector3.New(math.max(-room, math.min(room, at.x)), at.y + 40, 0)
+  -- It rises no higher than just below the HUD's counters (which move up on taller screens).
+  local top = 690 + (field.extra or 0)
+  go.transform.localPosition = Vector3.New(math.max(-room, math.min(room, at.x)), math.min(at.y + 40, top - 60), 0)
   go:SetActive(true)
   local label = go:GetComponent("Text")
   label.text = text
   label.color = colour
-  go.transform:TweenLocalMoveY(at.y + 190, 0.9):SetEase(Ease.OutQuad)
+  go.transform:TweenLocalMoveY(math.min(at.y + 190, top), 0.9):SetEase(Ease.OutQuad)
   label:TweenFade(0, 0.9):SetEase(Ease.InQuad):OnComplete(function()
     if Alive(go) then Object.Destroy(go) end
   end)
