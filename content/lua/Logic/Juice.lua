@@ -12,11 +12,12 @@ function Juice.FloatText(field, at, text, colour)
   local parent = field.main and field.main.EffectContainer
   if not tmpl or not parent then return end
   local go = Object.Instantiate(tmpl.gameObject, parent)
-  -- Kept inside the field's width (about 25 units a character at its size).
-  local room = math.max(0, 530 - 12.5 * #text)
+  -- Kept inside the field's width (about 30 units a character at its size).
+  local room = math.max(0, 520 - 15 * #text)
   -- It rises no higher than just below the HUD's counters (which move up on taller screens).
   local top = 690 + (field.extra or 0)
-  go.transform.localPosition = Vector3.New(math.max(-room, math.min(room, at.x)), math.min(at.y + 40, top - 60), 0)
+  local x = math.max(-room, math.min(room, at.x))
+  go.transform.localPosition = Vector3.New(x, math.min(at.y + 40, top - 60), 0)
   go:SetActive(true)
   local label = go:GetComponent("Text")
   label.text = text
