@@ -244,6 +244,9 @@ end
 local function Freeze(frozen)
   if PlayField.main and not Object.IsNull(PlayField.main) then PlayField.main.IsSuspendGame = frozen end
   if PlayField.tank and not Object.IsNull(PlayField.tank) then PlayField.tank.isLaunch = not frozen end
+  -- Nothing to pause at the game over.
+  local pause = Level.Field("BtnPause")
+  if pause and not Level.s.demo then pause:SetActive(not frozen) end
 end
 
 -- The game over (Logic/GameOver) stores the results and offers a continue or a restart; a
