@@ -183,12 +183,12 @@ TEST(SampleGameFaultsTest, TheGameOverWaitsForTheVideoAndTheMusicComesBackAfterI
   ASSERT_EQ(run.exitCode, 0);
   std::string log = Joined(run.lines);
   EXPECT_EQ(Count(run.lines, "^E "), 0) << log;
-  for (const char* line : {"I music after off and on: true", "I ufo after game over: false",
-                           "I pause button after game over: false",
-                           "I ufo gift after game over: 0", "I stored coins match: true",
-                           "I restart interactable while pending: false",
-                           "I moved under the advert: 0", "I music after the advert: true",
-                           "I pause button after the continue: true"})
+  for (const char* line :
+       {"I music after off and on: true", "I ufo after game over: false",
+        "I pause button after game over: false", "I ufo gift after game over: 0",
+        "I stored coins match: true", "I restart interactable while pending: false",
+        "I moved under the advert: 0", "I music after the advert: true",
+        "I pause button after the continue: true"})
     EXPECT_EQ(Count(run.lines, std::string("^") + line + "$"), 1) << line << "\n" << log;
   // The game over shows what this run earned; the wallet holds it on top of the earlier 500.
   std::smatch shown;

@@ -22,11 +22,11 @@ using Json = nlohmann::ordered_json;
 
 // Taps Play when the menu is up; in the level presses Escape twice (pause, resume; the pause
 // dialog's scale is logged as it opens), lets the turret shoot blocks for a while, then holds
-// the finger in a bottom corner, so the turret fires away from the blocks and they overflow. At the game over it taps Continue twice, then
-// taps the advert card's close button until the level goes on; it overflows once more, and
-// the back key leaves the level; on the menu it asks for the leaderboard and waits for its top
-// list in its panel; the back key closes the panel, then opens the quit question, and a tap
-// on QUIT answers it.
+// the finger in a bottom corner, so the turret fires away from the blocks and they overflow.
+// At the game over it taps Continue twice, then taps the advert card's close button until the
+// level goes on; it overflows once more, and the back key leaves the level; on the menu it
+// asks for the leaderboard and waits for its top list in its panel; the back key closes the
+// panel, then opens the quit question, and a tap on QUIT answers it.
 constexpr const char* kScriptedPlay = R"lua(
 
 local frame, phase, at = 0, "menu", 0
