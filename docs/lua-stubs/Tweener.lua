@@ -34,3 +34,7 @@ function Tweener:SetEase(ease, overshoot) end
 ---@return Tweener
 function Tweener:SetSnapping(snapping) end
 
+---@param isIndependentUpdate boolean
+---@return Tweener
+function Tweener:SetUpdate(isIndependentUpdate) end
+

@@ -131,6 +131,8 @@ UpdateBeat:Add(function()
       Input.QueuePointer(1075, 5, false)
       local ufo = PlayField.field.transform:Find("GiftContainer/UFO").gameObject
       Log("ufo after game over: " .. tostring(ufo.activeSelf))
+      Log("pause button after game over: " ..
+          tostring(PlayField.field.transform:Find("BtnPause").gameObject.activeSelf))
       local shown = GameObject.Find("Canvas/UIRoot/GameOver/Coins"):GetComponent("Text").text
       Log("game over shows '" .. shown .. "', wallet " .. s.coins)
       coins = s.coins
@@ -152,6 +154,10 @@ UpdateBeat:Add(function()
     if s and s.continued and not Ads.playing then Next("after") end
   elseif phase == "after" then
     if frame == at + 30 then Log("music after the advert: " .. Music()) end
+    if frame == at + 30 then
+      Log("pause button after the continue: " ..
+          tostring(PlayField.field.transform:Find("BtnPause").gameObject.activeSelf))
+    end
     -- The disk audio driver writes in real time: the run's last frames take a second of it.
     if frame > at + 30 and frame <= at + 80 then require("socket.core").sleep(0.02) end
   end
@@ -171,11 +177,14 @@ TEST(SampleGameFaultsTest, TheGameOverWaitsForTheVideoAndTheMusicComesBackAfterI
   ASSERT_EQ(run.exitCode, 0);
   std::string log = Joined(run.lines);
   EXPECT_EQ(e2etest::CountMatching(run.lines, "^E "), 0) << log;
-  for (const char* line : {"I music after off and on: true", "I ufo after game over: false",
-                           "I ufo gift after game over: 0", "I stored coins match: true",
-                           "I restart interactable while pending: false",
-                           "I moved under the advert: 0", "I music after the advert: true"})
-    EXPECT_EQ(e2etest::CountMatching(run.lines, std::string("^") + line + "$"), 1) << line << "\n"
+  for (const char* line :
+       {"I music after off and on: true", "I ufo after game over: false",
+        "I pause button after game over: false", "I ufo gift after game over: 0",
+        "I stored coins match: true", "I restart interactable while pending: false",
+        "I moved under the advert: 0", "I music after the advert: true",
+        "I pause button after the continue: true"})
+    EXPECT_EQ(e2etest::CountMatching(run.lines, std::string("^") + line + "$"), 1) << line << "
+"
                                                                                    << log;
   // The game over shows what this run earned; the wallet holds it on top of the earlier 500.
   std::smatch shown;

@@ -20,13 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-// Taps Play when the menu is up; in the level presses Escape twice (pause, resume), lets the
-// turret shoot blocks for a while, then holds the finger in a bottom corner, so the turret
-// fires away from the blocks and they overflow. At the game over it taps Continue twice, then
-// taps the advert card's close button until the level goes on; it overflows once more, and
-// the back key leaves the level; on the menu it asks for the leaderboard and waits for its top
-// list in its panel; the back key closes the panel, then opens the quit question, and a tap
-// on QUIT answers it.
+// Taps Play when the menu is up; in the level presses Escape twice (pause, resume; the pause
+// dialog's scale is logged as it opens), lets the turret shoot blocks for a while, then holds
+// the finger in a bottom corner, so the turret fires away from the blocks and they overflow.
+// At the game over it taps Continue twice, then taps the advert card's close button until the
+// level goes on; it overflows once more, and the back key leaves the level; on the menu it
+// asks for the leaderboard and waits for its top list in its panel; the back key closes the
+// panel, then opens the quit question, and a tap on QUIT answers it.
 constexpr const char* kScriptedPlay = R"lua(
 
 local frame, phase, at = 0, "menu", 0
@@ -39,6 +39,11 @@ UpdateBeat:Add(function()
     if frame == 80 then Input.QueueTap(540, 1110) Next("level") end
   elseif phase == "level" then
     if frame == at + 60 or frame == at + 120 then Input.QueueKey(KeyCode.Escape) end
+    -- The pause dialog opens with its animation although game time stands still.
+    if frame > at + 60 and frame <= at + 66 then
+      local d = GameObject.Find("Canvas/UIRoot").transform:Find("Dialog")
+      Harnwick.Util.Log(string.format("dialog scale %.2f", d.gameObject.activeSelf and d.localScale.x or 0))
+    end
     if frame > at + 900 then Hold() Next("overflow") end
   elseif phase == "overflow" then
     if s and s.over then
@@ -95,6 +100,13 @@ TEST(SampleGamePlayTest, PlaysToGameOverContinuesThroughTheAdvertAndQuitsWithThe
         "I Game: back in menu", "I Game: quit", "I Application.Quit"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   EXPECT_EQ(log.find("\nE "), std::string::npos) << log;
+  bool growing = false;
+  std::regex scale("I dialog scale ([0-9.]+)");
+  for (std::sregex_iterator it(log.begin(), log.end(), scale), end; it != end; ++it) {
+    double x = std::stod((*it)[1]);
+    growing = growing || (x > 0.6 && x < 0.95);
+  }
+  EXPECT_TRUE(growing) << log;
   // Continue was tapped twice before the advert showed: one video.
   size_t videos = 0;
   for (const auto& l : run.lines) videos += l == "I ShowRewardedVideo";

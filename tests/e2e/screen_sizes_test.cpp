@@ -1,7 +1,8 @@
 // The sample game on the phone and tablet screens it is made for: at each size the menu, a
 // level and the pause dialog are shown, a screenshot is written, and a script checks that
-// every active button, the HUD's texts and the turret lie inside the screen, and that a tip's
-// strip spans the screen's width.
+// every active button, the HUD's texts and the turret lie inside the screen, that the HUD's
+// parts and the pause button do not cover one another, and that a tip's strip spans the
+// screen's width.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +63,28 @@ local function CheckAll(root, what)
   Walk(root.transform)
   return n
 end
+-- No two of the HUD's texts and icons and the pause button cover one another, as laid out
+-- (a counter's bump, which grows it for an instant, is finished first).
+local function CheckOverlaps(field)
+  local items = {field.transform:Find("BtnPause").gameObject}
+  local top = field.transform:Find("TopContainer")
+  for i = 0, top.childCount - 1 do
+    local go = top:GetChild(i).gameObject
+    if go.activeInHierarchy and (go:GetComponent("Text") or go:GetComponent("Image")) then
+      table.insert(items, go)
+    end
+  end
+  for _, go in ipairs(items) do go.transform:KillTweens(true) end
+  for i = 1, #items do
+    for j = i + 1, #items do
+      local ax0, ay0, ax1, ay1 = Bounds(items[i])
+      local bx0, by0, bx1, by1 = Bounds(items[j])
+      if math.min(ax1, bx1) - math.max(ax0, bx0) > 1 and math.min(ay1, by1) - math.max(ay0, by0) > 1 then
+        Log("overlap: " .. items[i].name .. " and " .. items[j].name)
+      end
+    end
+  end
+end
 local frame = 0
 UpdateBeat:Add(function()
   frame = frame + 1
@@ -73,6 +96,7 @@ UpdateBeat:Add(function()
         Check(f.transform:Find("TankBase").gameObject, "turret") +
         Check(f.transform:Find("BtnPause").gameObject, "level") +
         Check(f.transform:Find("FailLine").gameObject, "level"))
+    CheckOverlaps(f)
     Tips.Show("a tip")
     Input.QueueKey(KeyCode.Escape)
   end
@@ -103,6 +127,7 @@ TEST(ScreenSizesTest, MenuLevelAndDialogFitEveryPhoneAndTabletScreen) {
     std::string log = Joined(run.lines);
     EXPECT_EQ(log.find("\nE "), std::string::npos) << log;
     EXPECT_EQ(log.find("outside: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("overlap: "), std::string::npos) << log;
     // Each view had something to check.
     for (const char* view : {"menu [1-9]", "level [1-9]", "dialog [1-9]"})
       EXPECT_TRUE(std::regex_search(log, std::regex(std::string("I checked ") + view)))

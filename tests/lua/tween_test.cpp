@@ -48,6 +48,18 @@ TEST_F(LuaTest, TweensFromScripts) {
     local n = 0
     ufo:TweenMoveX(10, 1):OnComplete(function() n = n + 1 end)
     assert(Tweens.Kill(ufo, false) == 1 and n == 0)
+    -- A paused game's panel still opens.
+    Time.timeScale = 0
+    panel = GameObject.New("Panel").transform
+    panel:TweenScale(2, 0.2):SetUpdate(true):OnComplete(function() steps[#steps + 1] = "panel" end)
+    frozen = GameObject.New("Frozen").transform
+    frozen:TweenScale(2, 0.2):SetUpdate(false)
+  )");
+  engine.RunSeconds(0.3);
+  Run(R"(
+    Time.timeScale = 1
+    assert(steps[#steps] == "panel" and panel.localScale.x == 2)
+    assert(frozen.localScale.x == 1)
   )");
 }
 

@@ -122,7 +122,7 @@ function Game.Back()
     Game.LeaveLevel()
   elseif Game.state == "level" then
     Level.SetPaused(true)
-    Dialog.Show({title = "PAUSED", note = "Level " .. Level.s.level .. ", score " .. Level.Short(Level.s.score),
+    Dialog.Show({title = "PAUSED", note = "Level " .. Level.s.level .. ", score " .. Level.Score(Level.s.score),
       main = {"RESUME", function() Level.SetPaused(false) end},
       other = {"MENU", function() Game.LeaveLevel() end}})
   elseif Game.state == "menu" then

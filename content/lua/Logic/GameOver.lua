@@ -39,10 +39,11 @@ function GameOver.Show()
     Child("Continue"):GetComponent("Button"):AddListener(function() GameOver.OnContinue() end)
     Child("Restart"):GetComponent("Button"):AddListener(function() GameOver.OnRestart() end)
   end
-  Child("Score"):GetComponent("Text").text = "Score " .. Level.Short(s.score) .. "  ·  Level " .. s.level
+  Child("Score"):GetComponent("Text").text = "Score " .. Level.Score(s.score) .. "  ·  Level " .. s.level
   Child("Coins"):GetComponent("Text").text = "Coins +" .. s.earned ..
     (s.stars > 0 and ("  (" .. s.stars .. " stars x" .. kStarCoins .. ")") or "")
   s.stars = 0
+  Level.Hud()  -- the stars are coins now
   Child("Note"):GetComponent("Text").text = s.continued and "one continue per level" or ""
   Child("Continue"):SetActive(not s.continued)
   GameOver.pending = false

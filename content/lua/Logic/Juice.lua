@@ -12,12 +12,17 @@ function Juice.FloatText(field, at, text, colour)
   local parent = field.main and field.main.EffectContainer
   if not tmpl or not parent then return end
   local go = Object.Instantiate(tmpl.gameObject, parent)
-  go.transform.localPosition = Vector3.New(at.x, at.y + 40, 0)
+  -- Kept inside the field's width (about 30 units a character at its size).
+  local room = math.max(0, 520 - 15 * #text)
+  -- It rises no higher than just below the HUD's counters (which move up on taller screens).
+  local top = 690 + (field.extra or 0)
+  local x = math.max(-room, math.min(room, at.x))
+  go.transform.localPosition = Vector3.New(x, math.min(at.y + 40, top - 60), 0)
   go:SetActive(true)
   local label = go:GetComponent("Text")
   label.text = text
   label.color = colour
-  go.transform:TweenLocalMoveY(at.y + 190, 0.9):SetEase(Ease.OutQuad)
+  go.transform:TweenLocalMoveY(math.min(at.y + 190, top), 0.9):SetEase(Ease.OutQuad)
   label:TweenFade(0, 0.9):SetEase(Ease.InQuad):OnComplete(function()
     if Alive(go) then Object.Destroy(go) end
   end)
@@ -84,13 +89,9 @@ function Juice.Open(go)
   -- A close still under way finishes first (it hides the panel), then the panel opens.
   go.transform:KillTweens(true)
   go:SetActive(true)
-  -- Tweens run on game time: with the game paused the panel just appears.
-  if Time.timeScale == 0 then
-    go.transform.localScale = Vector3.New(1, 1, 1)
-    return
-  end
+  -- On unscaled time, so a paused game's dialogs animate too.
   go.transform.localScale = Vector3.New(0.6, 0.6, 1)
-  go.transform:TweenScale(1, 0.22):SetEase(Ease.OutBack)
+  go.transform:TweenScale(1, 0.22):SetEase(Ease.OutBack):SetUpdate(true)
 end
 
 function Juice.Close(go, done)
@@ -99,12 +100,7 @@ function Juice.Close(go, done)
     return
   end
   go.transform:KillTweens(true)
-  if Time.timeScale == 0 then
-    go:SetActive(false)
-    if done then done() end
-    return
-  end
-  go.transform:TweenScale(0.6, 0.12):SetEase(Ease.InQuad):OnComplete(function()
+  go.transform:TweenScale(0.6, 0.12):SetEase(Ease.InQuad):SetUpdate(true):OnComplete(function()
     if Alive(go) then
       go:SetActive(false)
       go.transform.localScale = Vector3.New(1, 1, 1)

@@ -25,6 +25,14 @@ function Level.Short(n)
   return tostring(n)
 end
 
+-- Scores in full, grouped by thousands ("12,340"), so every kill shows; short past ten million.
+function Level.Score(n)
+  n = math.floor(n)
+  if n >= 1e7 then return Level.Short(n) end
+  local text = tostring(n)
+  return (text:reverse():gsub("(%d%d%d)", "%1,"):reverse():gsub("^,", ""))
+end
+
 local function FireLevel() return StoredSettings.GetInt("VuzOzez_FireLevel", 0) end
 
 -- The pace of a level: block descent per physics step and seconds between rows.
@@ -125,7 +133,7 @@ function Level.Hud()
   -- Replays and --state-hash-every compare the game's own state too.
   StateHash.Add("level", s.score .. " " .. s.coins .. " " .. s.stars .. " " .. s.level)
   if not PlayField.field or Object.IsNull(PlayField.field) then return end
-  SetText("TopContainer/TxtScore", Level.Short(s.score))
+  SetText("TopContainer/TxtScore", Level.Score(s.score))
   SetText("TopContainer/TxtMoney", tostring(s.coins))
   SetText("TopContainer/TxtStars", tostring(s.stars))
   SetText("TopContainer/TxtLevel", "Level " .. s.level)
@@ -237,6 +245,9 @@ end
 local function Freeze(frozen)
   if PlayField.main and not Object.IsNull(PlayField.main) then PlayField.main.IsSuspendGame = frozen end
   if PlayField.tank and not Object.IsNull(PlayField.tank) then PlayField.tank.isLaunch = not frozen end
+  -- Nothing to pause at the game over.
+  local pause = Level.Field("BtnPause")
+  if pause and not Level.s.demo then pause:SetActive(not frozen) end
 end
 
 -- The game over (Logic/GameOver) stores the results and offers a continue or a restart; a

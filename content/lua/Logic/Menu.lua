@@ -34,7 +34,7 @@ function Menu.Refresh()
   if not Alive(p) then return end
   Label(p, "Box/Sound/Label").text = "Sound: " .. (Menu.IsOn(kSoundKey) and "on" or "off")
   Label(p, "Box/Music/Label").text = "Music: " .. (Menu.IsOn(kMusicKey) and "on" or "off")
-  Label(p, "Box/Best").text = "Best " .. StoredSettings.GetInt("VuzOzez_Best", 0) ..
+  Label(p, "Box/Best").text = "Best " .. Level.Score(StoredSettings.GetInt("VuzOzez_Best", 0)) ..
     "   ·   Coins " .. StoredSettings.GetInt("VuzOzez_Coins", 0)
 end
 
@@ -126,7 +126,11 @@ function Menu.RefreshShop()
   Label(p, "Level").text = "Level " .. level .. "  →  " .. (level + 1)
   Label(p, "Price").text = "Price " .. kFireCost .. " coins"
   Label(p, "Balance").text = "You have " .. coins .. " coins"
-  Label(p, "BtnBuy/Text").text = coins >= kFireCost and "BUY" or "NOT ENOUGH"
+  local affordable = coins >= kFireCost
+  Label(p, "BtnBuy/Text").text = affordable and "BUY" or "NOT ENOUGH"
+  -- Greyed when the wallet is short; a press still says how many coins are missing.
+  p.transform:Find("BtnBuy").gameObject:GetComponent("Image").color =
+    affordable and Color.New(1, 0.78, 0.3, 1) or Color.New(0.55, 0.55, 0.6, 1)
 end
 
 -- The shop panel from the "shop" bundle, made on the first open and shown again later.
@@ -197,7 +201,8 @@ function Menu.ShowBoard(rows, line)
   local board = Board()
   for i = 1, kRows do
     local r = rows and rows[i]
-    local text = r and string.format("%d.  %s    %s  (level %s)", r.rank, ShortId(r.id), r.score, r.level) or ""
+    local text = r and string.format("%d.  %s    %s  (level %s)", r.rank, ShortId(r.id),
+      tonumber(r.score) and Level.Score(tonumber(r.score)) or tostring(r.score), r.level) or ""
     if i == 1 and not rows then text = line end
     if i == 1 and rows and #rows == 0 then text = "no scores yet" end
     board.transform:Find("Row" .. i).gameObject:GetComponent("Text").text = text

@@ -30,6 +30,11 @@ TweenHandle& TweenHandle::SetSnapping(bool snapping) {
   return *this;
 }
 
+TweenHandle& TweenHandle::SetIndependentUpdate(bool independent) {
+  if (auto* m = Manager()) m->SetIndependentUpdate(id_, independent);
+  return *this;
+}
+
 TweenHandle& TweenHandle::OnComplete(std::function<void()> completion) {
   if (auto* m = Manager()) m->OnComplete(id_, std::move(completion));
   return *this;

@@ -18,6 +18,7 @@ class TweenHandle {
   TweenHandle& SetEase(Ease ease, float overshoot = kDefaultOvershoot);
   TweenHandle& SetDelay(float seconds);
   TweenHandle& SetSnapping(bool snapping);
+  TweenHandle& SetIndependentUpdate(bool independent);
   TweenHandle& OnComplete(std::function<void()> completion);
   void Kill(bool complete = false);
 

@@ -14,7 +14,10 @@
 namespace engine {
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
-  hook_ = engine_.AddHook(Phase::Tweens, [this] { Advance(engine_.GetTime().deltaTime); });
+  hook_ = engine_.AddHook(Phase::Tweens, [this] {
+    const TimeState& time = engine_.GetTime();
+    Advance(time.deltaTime, engine_.Paused() ? 0 : time.unscaledDeltaTime);
+  });
 }
 
 TweenManager::~TweenManager() = default;
@@ -65,6 +68,12 @@ bool TweenManager::SetDelay(TweenId id, float seconds) {
 bool TweenManager::SetSnapping(TweenId id, bool snapping) {
   Tween* t = Find(id);
   if (t) t->snapping = snapping;
+  return t != nullptr;
+}
+
+bool TweenManager::SetIndependentUpdate(TweenId id, bool independent) {
+  Tween* t = Find(id);
+  if (t) t->independent = independent;
   return t != nullptr;
 }
 
@@ -123,8 +132,9 @@ void TweenManager::RunCompletion(std::function<void()>& completion) {
   }
 }
 
-void TweenManager::Advance(double dt) {
-  if (!(dt >= 0)) dt = 0;
+void TweenManager::Advance(double scaled, double unscaled) {
+  if (!(scaled >= 0)) scaled = 0;
+  if (!(unscaled >= 0)) unscaled = 0;
   std::vector<std::function<void()>> finished;
   ++advancing_;
   // Tweens added by the setters below cannot appear: nothing here calls out to scripts.
@@ -132,6 +142,7 @@ void TweenManager::Advance(double dt) {
   for (size_t i = 0; i < n; ++i) {
     Tween& t = tweens_[i];
     if (t.dead) continue;
+    double dt = t.independent ? unscaled : scaled;
     Object* target = TargetOf(t);
     if (!target) {
       t.dead = true;  // dropped without its completion

@@ -1,5 +1,6 @@
 #pragma once
-// The running tweens of one engine, advanced by scaled game time in the frame's tween phase.
+// The running tweens of one engine, advanced by scaled game time in the frame's tween phase;
+// a tween set independent of the time scale runs on unscaled time (a paused game's dialogs).
 // Each tween names its target weakly: a tween whose target is gone is dropped without its
 // completion. Tweens apply in creation order, so of several on one property the later wins.
 // Completions run after the pass that finished them; tweens started from a completion join
@@ -37,6 +38,8 @@ class TweenManager {
   bool SetEase(TweenId id, Ease ease, float overshoot = kDefaultOvershoot);
   bool SetDelay(TweenId id, float seconds);  // below zero counts as none
   bool SetSnapping(TweenId id, bool snapping);
+  // Unscaled time instead of game time; it still stands while the application is paused.
+  bool SetIndependentUpdate(TweenId id, bool independent);
   bool OnComplete(TweenId id, std::function<void()> completion);
   bool IsActive(TweenId id) const;
 
@@ -47,7 +50,9 @@ class TweenManager {
   bool KillTween(TweenId id, bool complete);
   int KillAll(bool complete);
 
-  void Advance(double seconds);
+  // `unscaled` drives the tweens independent of the time scale.
+  void Advance(double seconds, double unscaled);
+  void Advance(double seconds) { Advance(seconds, seconds); }
   int Count() const;
 
  private:
@@ -60,7 +65,7 @@ class TweenManager {
     double duration = 0, delay = 0, elapsed = 0;
     Ease ease = kDefaultEase;
     float overshoot = kDefaultOvershoot;
-    bool snapping = false, started = false, dead = false;
+    bool snapping = false, independent = false, started = false, dead = false;
     std::function<void()> completion;
   };
 

@@ -75,6 +75,13 @@ VUZ_LUA_BINDING(Tween) {
                                 bool s) { return std::make_shared<TweenHandle>(h.SetSnapping(s)); })
       .Params({"snapping"})
       .Doc("Rounds the moved values to whole units while true.")
+      .Method("SetUpdate",
+              [](TweenHandle& h, bool independent) {
+                return std::make_shared<TweenHandle>(h.SetIndependentUpdate(independent));
+              })
+      .Params({"isIndependentUpdate"})
+      .Doc("true: the tween runs on unscaled time, so it plays while Time.timeScale is 0 (a "
+           "paused application still stops it); false: on game time, as by default.")
       .Method("OnComplete",
               [](TweenHandle& h, std::function<void()> f) {
                 return std::make_shared<TweenHandle>(h.OnComplete(std::move(f)));

@@ -164,6 +164,30 @@ TEST_F(TweenTest, RunsOnScaledGameTimeAndStopsWhilePaused) {
   EXPECT_NEAR(t.LocalPosition().x, 50, 1);
 }
 
+// A paused game (time scale 0) still animates its dialog; the application's pause stops both.
+TEST_F(TweenTest, IndependentTweensRunOnUnscaledTimeButStopWhileTheApplicationIsPaused) {
+  engine::Transform& dialog = SceneObject::Create("Dialog")->GetTransform();
+  int opened = 0;
+  Tweens::LocalMoveX(t, 100, 1).SetEase(Ease::Linear);
+  Tweens::LocalMoveX(dialog, 100, 1)
+      .SetEase(Ease::Linear)
+      .SetIndependentUpdate(true)
+      .OnComplete([&] { ++opened; });
+  engine::Time::SetTimeScale(0);
+  engine.RunFrames(30);
+  EXPECT_EQ(t.LocalPosition().x, 0);
+  EXPECT_NEAR(dialog.LocalPosition().x, 50, 1);
+  engine.SetPaused(true);
+  engine.RunFrames(30);
+  EXPECT_NEAR(dialog.LocalPosition().x, 50, 1);
+  engine.SetPaused(false);
+  engine::Time::SetTimeScale(0.5);  // the scale does not slow it either
+  engine.RunFrames(30);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(dialog.LocalPosition().x, 100);
+  EXPECT_NEAR(t.LocalPosition().x, 25, 1);
+}
+
 TEST_F(TweenTest, SnappingRoundsToWholeUnits) {
   Tweens::LocalMoveX(t, 10, 1, true).SetEase(Ease::Linear);
   engine.RunFrames(7);
