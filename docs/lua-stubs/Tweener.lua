@@ -34,6 +34,7 @@ function Tweener:SetEase(ease, overshoot) end
 ---@return Tweener
 function Tweener:SetSnapping(snapping) end
 
+--- true: the tween runs on unscaled time, so it plays while Time.timeScale is 0 (a paused application still stops it); false: on game time, as by default.
 ---@param isIndependentUpdate boolean
 ---@return Tweener
 function Tweener:SetUpdate(isIndependentUpdate) end

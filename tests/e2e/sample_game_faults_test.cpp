@@ -183,8 +183,7 @@ TEST(SampleGameFaultsTest, TheGameOverWaitsForTheVideoAndTheMusicComesBackAfterI
         "I stored coins match: true", "I restart interactable while pending: false",
         "I moved under the advert: 0", "I music after the advert: true",
         "I pause button after the continue: true"})
-    EXPECT_EQ(e2etest::CountMatching(run.lines, std::string("^") + line + "$"), 1) << line << "
-"
+    EXPECT_EQ(e2etest::CountMatching(run.lines, std::string("^") + line + "$"), 1) << line << "\n"
                                                                                    << log;
   // The game over shows what this run earned; the wallet holds it on top of the earlier 500.
   std::smatch shown;
