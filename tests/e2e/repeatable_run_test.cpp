@@ -30,6 +30,15 @@ UpdateBeat:Add(function()
 end)
 )lua";
 
+// Where two logs part, for the failure message (gtest shows only the first lines of each).
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+    if (x != y) return "line " + std::to_string(i + 1) + ":\n  " + x + "\n  " + y;
+  }
+  return "";
+}
+
 class RepeatableRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,6 +57,9 @@ class RepeatableRunTest : public ::testing::Test {
     EXPECT_EQ(run.exitCode, 0) << Joined(run.lines);
     std::vector<std::string> lines;
     for (auto line : run.lines) {
+      // The settings' analytics address has no server here: when its refusal comes back
+      // depends on the web thread, as any live answer's does (only a recording pins those).
+      if (line.rfind("W analytics: ", 0) == 0) continue;
       for (size_t at; (at = line.find(persistent)) != std::string::npos;)
         line.replace(at, persistent.size(), "DATA");
       for (size_t at; (at = line.find(shot)) != std::string::npos && !shot.empty();)
@@ -75,7 +87,7 @@ TEST_F(RepeatableRunTest, TheSameSeedGivesTheSameLogAndPictureAndAnotherSeedAnot
                           [](const std::string& l) { return l.rfind("I draws ", 0) == 0; }),
             2)
       << Joined(first);
-  EXPECT_EQ(again, first);
+  EXPECT_EQ(again, first) << FirstDifference(again, first);
   EXPECT_EQ(testsupport::ReadFile(dir_ / "a.png"), testsupport::ReadFile(dir_ / "b.png"));
 
   auto other = Run({"--seed", "12346"}, "c.png");
@@ -102,7 +114,7 @@ TEST_F(RepeatableRunTest, ARunWithoutASeedNamesItAndThatSeedRepeatsIt) {
       << all;
   std::string seed = m[1].matched ? m[1].str() : m[2].str();
   auto repeated = Run({"--seed", seed});
-  EXPECT_EQ(repeated, unseeded);
+  EXPECT_EQ(repeated, unseeded) << FirstDifference(repeated, unseeded);
 }
 
 }  // namespace
