@@ -11,6 +11,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/loop/engine.h"
+#include "engine/loop/stall_detector.h"
 #include "lua/class_builder.h"
 #include "lua/lua_state.h"
 #include "lua/object_box.h"
@@ -145,6 +146,39 @@ void BM_RawPcallByName(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_RawPcallByName);
+// A string argument: the raw call pushes it before lua_pcall, the handle inside the
+// protected call (a finalizer that the push may run is then the call's error), one C
+// function between; the price of that rule.
+void BM_RawPcallString(benchmark::State& s) {
+  lua_State* L = World::Get().state.L();
+  int ref = Echo().Ref().core_->ref;
+  int handler = World::Get().state.Life()->traceback;
+  const std::string text = "a short argument";
+  for (auto _ : s) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushlstring(L, text.data(), text.size());
+    if (lua_pcall(L, 1, 0, -3) != 0) s.SkipWithError("pcall failed");
+    lua_pop(L, 1);
+  }
+}
+BENCHMARK(BM_RawPcallString);
+
+void BM_HandleInvokeString(benchmark::State& s) {
+  const lua::LuaFunction& f = Echo();
+  const std::string text = "a short argument";
+  for (auto _ : s) f.Invoke(text);
+}
+BENCHMARK(BM_HandleInvokeString);
+
+// BM_HandleInvoke with the script watchdog on, as in the game: each outermost call is marked.
+void BM_HandleInvokeWatched(benchmark::State& s) {
+  const lua::LuaFunction& f = Echo();
+  engine::StallDetector::Start(engine::StallDetector::kDefaultLimitSeconds);
+  for (auto _ : s) f.Invoke(1.0);
+  engine::StallDetector::Start(0);
+}
+BENCHMARK(BM_HandleInvokeWatched);
 
 void BM_HandleCallWith(benchmark::State& s) {
   const lua::LuaFunction& f = Echo();

@@ -268,7 +268,7 @@ namespace {
 // where the script was.
 void InterruptHook(lua_State* L, lua_Debug*) {
   lua_sethook(L, nullptr, 0, 0);
-  engine::StallDetector::Interrupted();
+  if (!engine::StallDetector::Interrupted()) return;  // meant for a call that has ended
   char limit[32];
   std::snprintf(limit, sizeof limit, "%g", engine::StallDetector::LimitSeconds());
   luaL_where(L, 0);  // in a hook, level 0 is the function the hook stopped

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -17,24 +18,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Never destroyed: the watchdog thread may still run while exit handlers do.
+// What the main thread writes for each outermost call: plain atomics, no lock. The watchdog
+// thread reads them; a call is named by its serial, so a late look at a call that ended
+// (or a late interruption) is told apart from the call running now.
+std::atomic<uint64_t> g_serial{0};   // of the last call that began
+std::atomic<uint64_t> g_running{0};  // serial of the call running now, 0 none
+std::atomic<const char*> g_source{nullptr};
+std::atomic<int> g_line{0};
+std::atomic<void*> g_context{nullptr};
+std::atomic<uint64_t> g_armed{0};        // serial the interrupter was set for
+std::atomic<uint64_t> g_interrupted{0};  // serial the interruption reached
+std::atomic<bool> g_watching{false};
+std::atomic<void (*)(void*)> g_interrupter{nullptr};
+
+// The thread and its settings. Never destroyed: the thread may still run while exit
+// handlers do.
 struct Watch {
   std::mutex lock;
   std::condition_variable wake;
   std::thread thread;
   double limit = 0;
-  bool stop = false;        // the thread ends (Stop)
-  bool running = false;     // a call is marked
-  Clock::time_point since;  // of the call, or of the last interruption
-  Clock::time_point armedAt;
-  bool armed = false;
-  int interrupts = 0;
-  const char* source = nullptr;  // of the running call (see Enter)
-  int line = 0;
-  void* context = nullptr;
+  bool stop = false;
 };
-std::atomic<bool> g_watching{false};
-std::atomic<void (*)(void*)> g_interrupter{nullptr};
 Watch& W() {
   static auto* w = new Watch;
   return *w;
@@ -45,6 +50,17 @@ Watch& W() {
 Clock::duration Grace(double limit) {
   return std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(std::min(limit, 1.0)));
+}
+
+// "file:line" as a log line shows it.
+std::string EntryOf(const char* source, int line) {
+  std::string src = source ? source : "?";
+  if (!src.empty() && (src[0] == '@' || src[0] == '=')) {
+    src.erase(0, 1);
+  } else {
+    src = "[string \"" + src.substr(0, std::min(src.find('\n'), size_t(40))) + "\"]";
+  }
+  return src + ":" + std::to_string(line);
 }
 
 [[noreturn]] void ReportAndEnd(const std::string& entry, double limit, bool reached) {
@@ -60,41 +76,56 @@ Clock::duration Grace(double limit) {
   ProcessExit::Exit(StallDetector::kExitCode);
 }
 
-// "file:line" as a log line shows it; read only while the call still runs.
-std::string EntryOf(const Watch& w) {
-  std::string src = w.source ? w.source : "?";
-  if (!src.empty() && (src[0] == '@' || src[0] == '=')) {
-    src.erase(0, 1);
-  } else {
-    src = "[string \"" + src.substr(0, std::min(src.find('\n'), size_t(40))) + "\"]";
-  }
-  return src + ":" + std::to_string(w.line);
-}
-
 void Run() {
   Watch& w = W();
+  uint64_t seen = 0;  // the call being timed
+  Clock::time_point since, armedAt;
+  bool armed = false;
+  int interrupts = 0;
   std::unique_lock hold(w.lock);
   while (!w.stop) {
     w.wake.wait_for(hold, std::chrono::milliseconds(50));
-    if (!w.running || w.limit <= 0) continue;
-    const auto now = Clock::now();
-    const auto limit = std::chrono::duration<double>(w.limit);
-    if (w.armed && now - w.armedAt > Grace(w.limit)) {
-      std::string entry = EntryOf(w);
-      double seconds = w.limit;
-      hold.unlock();
-      ReportAndEnd(entry, seconds, false);
+    const uint64_t running = g_running.load(std::memory_order_acquire);
+    if (w.limit <= 0 || running == 0) {
+      seen = 0;
+      continue;
     }
-    if (!w.armed && now - w.since > limit) {
-      if (w.interrupts >= StallDetector::kMaxInterrupts) {
-        std::string entry = EntryOf(w);
-        double seconds = w.limit;
-        hold.unlock();
-        ReportAndEnd(entry, seconds, true);
+    const auto now = Clock::now();
+    if (running != seen) {  // a new call: timed from here (at most one poll late)
+      seen = running;
+      since = now;
+      armed = false;
+      interrupts = 0;
+      continue;
+    }
+    if (armed && g_interrupted.load(std::memory_order_acquire) == seen) {
+      armed = false;
+      ++interrupts;
+      since = now;
+      continue;
+    }
+    const double limit = w.limit;
+    // Only for a report: the call has been stalled for a while, so what its source points at
+    // stays. Read before the check that the call still runs: then it is the call's own.
+    auto reportIfStill = [&](bool reached) {
+      const std::string entry = EntryOf(g_source.load(), g_line.load());
+      if (g_running.load(std::memory_order_acquire) != seen) return;
+      hold.unlock();
+      ReportAndEnd(entry, limit, reached);
+    };
+    if (armed && now - armedAt > Grace(limit)) {
+      reportIfStill(false);
+      continue;
+    }
+    if (!armed && now - since > std::chrono::duration<double>(limit)) {
+      if (interrupts >= StallDetector::kMaxInterrupts) {
+        reportIfStill(true);
+        continue;
       }
-      w.armed = true;
-      w.armedAt = now;
-      if (auto* f = g_interrupter.load()) f(w.context);
+      armed = true;
+      armedAt = now;
+      g_armed.store(seen, std::memory_order_release);
+      if (auto* f = g_interrupter.load()) f(g_context.load());
     }
   }
 }
@@ -138,8 +169,7 @@ double StallDetector::LimitSeconds() {
 }
 
 bool StallDetector::Active() {
-  std::lock_guard hold(W().lock);
-  return W().limit > 0;
+  return g_watching.load();
 }
 
 bool StallDetector::Watching() {
@@ -151,32 +181,22 @@ void StallDetector::SetInterrupter(void (*interrupt)(void*)) {
 }
 
 void StallDetector::Enter(void* context, const char* source, int line) {
-  Watch& w = W();
-  std::lock_guard hold(w.lock);
-  w.running = true;
-  w.since = Clock::now();
-  w.armed = false;
-  w.interrupts = 0;
-  w.source = source;
-  w.line = line;
-  w.context = context;
+  const uint64_t serial = g_serial.fetch_add(1, std::memory_order_relaxed) + 1;
+  g_source.store(source, std::memory_order_relaxed);
+  g_line.store(line, std::memory_order_relaxed);
+  g_context.store(context, std::memory_order_relaxed);
+  g_running.store(serial, std::memory_order_release);
 }
 
 void StallDetector::Leave() {
-  Watch& w = W();
-  std::lock_guard hold(w.lock);
-  w.running = false;
-  w.armed = false;
-  w.source = nullptr;
-  w.context = nullptr;
+  g_running.store(0, std::memory_order_release);
 }
 
-void StallDetector::Interrupted() {
-  Watch& w = W();
-  std::lock_guard hold(w.lock);
-  w.armed = false;
-  ++w.interrupts;
-  w.since = Clock::now();
+bool StallDetector::Interrupted() {
+  const uint64_t running = g_running.load(std::memory_order_acquire);
+  if (running == 0 || g_armed.load(std::memory_order_acquire) != running) return false;
+  g_interrupted.store(running, std::memory_order_release);
+  return true;
 }
 
 }  // namespace engine

@@ -25,12 +25,14 @@ class StallDetector {
   // The runtime's interrupter: runs on the watchdog thread, with the context of the call
   // still running, so it must be async-safe for the runtime (lua_sethook is).
   static void SetInterrupter(void (*interrupt)(void* context));
-  // Marks the outermost call. `source` (a Lua chunk name: "@file", "=name" or the chunk's
-  // text) and `line` say where its function is; the text must outlive the call.
+  // Marks the outermost call (a few atomic stores: the watchdog takes the time). `source` (a
+  // Lua chunk name: "@file", "=name" or the chunk's text) and `line` say where its function
+  // is; the text must outlive the call.
   static void Enter(void* context, const char* source, int line);
   static void Leave();
-  // The runtime's interrupter reached the script (called from the hook, main thread).
-  static void Interrupted();
+  // The runtime's interrupter reached the script (from the hook, main thread): true when it
+  // was meant for the call running now, false for a late one meant for an ended call.
+  static bool Interrupted();
   static bool Active();
 };
 
