@@ -1,5 +1,7 @@
 #include "lua/lua_state.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/log/log.h"
@@ -339,8 +341,32 @@ void LuaState::Forget(const std::string& name) {
   functionCache_.erase(it);
 }
 
+namespace {
+// Equal texts, for the short names the host calls by, without the library's memcmp: the
+// caller has nearly always just written its name, and loads that straddle those stores wait
+// for them (memcmp's took a tenth of a call by name). Words from the start, then bytes, each
+// lie inside one store of a copy.
+bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 32) return a == b;
+  const char* x = a.data();
+  const char* y = b.data();
+  uint64_t diff = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t u, v;
+    std::memcpy(&u, x + i, 8);
+    std::memcpy(&v, y + i, 8);
+    diff |= u ^ v;
+  }
+  for (; i < n; ++i) diff |= static_cast<unsigned char>(x[i] ^ y[i]);
+  return diff == 0;
+}
+}  // namespace
+
 LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
-  if (lastCalled_ && lastCalled_->first == name) [[likely]]
+  if (lastCalled_ && SameName(lastCalled_->first, name)) [[likely]]
     return lastCalled_->second;
   return NewEntryFor(name);
 }
