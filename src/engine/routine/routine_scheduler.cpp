@@ -45,6 +45,9 @@ void DropSide(const void* promise) {
 void WaitedOutsideTheScheduler() {
   throw std::logic_error("a routine waited outside the routine scheduler");
 }
+void ParkGrowing(std::vector<ParkedRoutine>& list, ParkedRoutine p) {
+  list.push_back(p);
+}
 void ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds) {
   g_running->scheduler->ParkForSeconds(h, kind, seconds);
 }
