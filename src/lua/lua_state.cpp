@@ -106,7 +106,7 @@ int ResolveDotted(lua_State* L) {
 // the way stay below it (the caller cuts the stack). False otherwise (a miss, a value that
 // is no function): the caller then takes the protected lookup, which gives the same value
 // whenever this one finds it.
-bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
+[[gnu::always_inline]] inline bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, parts[0]);
   lua_rawget(L, LUA_GLOBALSINDEX);
   for (size_t i = 1; i < parts.size(); ++i) {
