@@ -135,7 +135,7 @@ void RoutineScheduler::Run(uint32_t slot, std::coroutine_handle<> h) {
 void RoutineScheduler::ResumeAll(std::vector<detail::ParkedRoutine>& due, uint64_t since) {
   const Saved saved = Enter();
   for (const detail::ParkedRoutine& p : due) {
-    if (ends_ != since && hot_[p.slot].generation != p.generation) continue;  // stopped since
+    if (ends_ != since && hot_[p.slot].generation != p.generation) continue;  // it ended
     running_.slot = p.slot;
     running_.generation = p.generation;
     running_.ended = 0;
