@@ -1,5 +1,7 @@
 #include "lua/lua_state.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/log/log.h"
@@ -105,7 +107,7 @@ int ResolveDotted(lua_State* L) {
 // the way stay below it (the caller cuts the stack). False otherwise (a miss, a value that
 // is no function): the caller then takes the protected lookup, which gives the same value
 // whenever this one finds it.
-bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
+[[gnu::always_inline]] inline bool PushFoundFunction(lua_State* L, const std::vector<int>& parts) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, parts[0]);
   lua_rawget(L, LUA_GLOBALSINDEX);
   for (size_t i = 1; i < parts.size(); ++i) {
@@ -351,8 +353,32 @@ void LuaState::Forget(const std::string& name) {
   functionCache_.erase(it);
 }
 
+namespace {
+// Equal texts, for the short names the host calls by, without the library's memcmp: the
+// caller has nearly always just written its name, and loads that straddle those stores wait
+// for them (memcmp's took a tenth of a call by name). Words from the start, then bytes, each
+// lie inside one store of a copy.
+bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 32) return a == b;
+  const char* x = a.data();
+  const char* y = b.data();
+  uint64_t diff = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t u, v;
+    std::memcpy(&u, x + i, 8);
+    std::memcpy(&v, y + i, 8);
+    diff |= u ^ v;
+  }
+  for (; i < n; ++i) diff |= static_cast<unsigned char>(x[i] ^ y[i]);
+  return diff == 0;
+}
+}  // namespace
+
 LuaState::NameEntry& LuaState::EntryFor(const std::string& name) {
-  if (lastCalled_ && lastCalled_->first == name) [[likely]]
+  if (lastCalled_ && SameName(lastCalled_->first, name)) [[likely]]
     return lastCalled_->second;
   return NewEntryFor(name);
 }

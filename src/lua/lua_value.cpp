@@ -49,6 +49,11 @@ LuaResults TakeResults(lua_State* L, int first, int count, int top) {
 }
 
 void LuaValue::Push(lua_State* L) const {
+  // Numbers first, without the visit's jump table: most arguments the host passes are.
+  if (const double* d = std::get_if<double>(&v_)) [[likely]] {
+    lua_pushnumber(L, *d);
+    return;
+  }
   std::visit(
       [L](const auto& v) {
         using V = std::decay_t<decltype(v)>;

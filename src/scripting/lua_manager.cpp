@@ -156,13 +156,6 @@ void LuaManager::DoFile(const std::string& filename) {
   Live("DoFile").DoFile(filename);
 }
 
-lua::LuaResults LuaManager::CallFunction(const std::string& funcName,
-                                         const std::vector<lua::LuaValue>& args) {
-  if (lua && !lua->Disposed()) [[likely]]
-    return lua->CallFunction(funcName, args);
-  return Live("CallFunction").CallFunction(funcName, args);
-}
-
 void LuaManager::LuaGC() {
   if (lua) lua->Collect();
 }

@@ -30,8 +30,13 @@ class LuaManager : public Manager {
   void InitStart();
   void DoFile(const std::string& filename);
   // Every result in order; none for a missing function or one that returns nothing.
+  // Inline: the host calls by name at every frame, and the state does the work.
   lua::LuaResults CallFunction(const std::string& funcName,
-                               const std::vector<lua::LuaValue>& args = {});
+                               const std::vector<lua::LuaValue>& args = {}) {
+    if (lua && !lua->Disposed()) [[likely]]
+      return lua->CallFunction(funcName, args);
+    return Live("CallFunction").CallFunction(funcName, args);
+  }
   void LuaGC();
   // Destroys the looper and disposes the state; later calls fail with lua::LuaError.
   void Close();

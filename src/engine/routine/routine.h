@@ -66,19 +66,27 @@ void DropSide(const void* promise);
 void ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds);
 void ParkUntil(std::coroutine_handle<> h, std::function<bool()> until);
 
+// The list's growth out of line, so that a routine's resume keeps no registers for it.
+[[gnu::cold, gnu::noinline]] void ParkGrowing(std::vector<ParkedRoutine>& list, ParkedRoutine p);
+[[gnu::always_inline]] inline void ParkOn(std::vector<ParkedRoutine>& list, ParkedRoutine p) {
+  if (list.size() == list.capacity()) [[unlikely]]
+    return ParkGrowing(list, p);
+  list.push_back(p);
+}
+
 inline void Park(std::coroutine_handle<> h, WaitKind kind, double seconds) {
   RunningRoutine* r = g_running;
   if (!r) [[unlikely]]
     WaitedOutsideTheScheduler();
   switch (kind) {
     case WaitKind::Frame:
-      r->frame.push_back({h, r->slot, r->generation});
+      ParkOn(r->frame, {h, r->slot, r->generation});
       break;
     case WaitKind::FixedStep:
-      r->fixedStep.push_back({h, r->slot, r->generation});
+      ParkOn(r->fixedStep, {h, r->slot, r->generation});
       break;
     case WaitKind::EndOfFrame:
-      r->endOfFrame.push_back({h, r->slot, r->generation});
+      ParkOn(r->endOfFrame, {h, r->slot, r->generation});
       break;
     default:
       ParkForSeconds(h, kind, seconds);

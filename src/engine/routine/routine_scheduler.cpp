@@ -46,6 +46,9 @@ void DropSide(const void* promise) {
 void WaitedOutsideTheScheduler() {
   throw std::logic_error("a routine waited outside the routine scheduler");
 }
+void ParkGrowing(std::vector<ParkedRoutine>& list, ParkedRoutine p) {
+  list.push_back(p);
+}
 void ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds) {
   g_running->scheduler->ParkForSeconds(h, kind, seconds);
 }
@@ -128,11 +131,12 @@ void RoutineScheduler::Run(uint32_t slot, std::coroutine_handle<> h) {
 }
 
 // One pass over parked routines, all due: the running state is set once for the pass, and
-// per routine only its slot and generation.
-void RoutineScheduler::ResumeAll(std::vector<detail::ParkedRoutine>& due) {
+// per routine only its slot and generation. An entry can be stale only once a routine has
+// ended after the list began (`since`): until then the slots are not read.
+void RoutineScheduler::ResumeAll(std::vector<detail::ParkedRoutine>& due, uint64_t since) {
   const Saved saved = Enter();
   for (const detail::ParkedRoutine& p : due) {
-    if (hot_[p.slot].generation != p.generation) continue;  // stopped since it parked
+    if (ends_ != since && hot_[p.slot].generation != p.generation) continue;  // it ended
     running_.slot = p.slot;
     running_.generation = p.generation;
     running_.ended = 0;
@@ -189,6 +193,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
   h.live = false;
   h.stopped = false;
   h.generation = h.generation + 1 == 0 ? 1 : h.generation + 1;
+  ++ends_;
   free_.push_back(slot);
   --live_;
   if (top) top.destroy();
@@ -274,11 +279,15 @@ void RoutineScheduler::SetClock(const RoutineClock& clock) {
 void RoutineScheduler::Rotate() {
   if (clock_.frame == rotatedFrame_) return;
   rotatedFrame_ = clock_.frame;
-  if (frameDue_.empty())
+  if (frameDue_.empty()) {
     frameDue_.swap(running_.frame);
-  else
+    dueSince_ = frameSince_;
+  } else {
     frameDue_.insert(frameDue_.end(), running_.frame.begin(), running_.frame.end());
+    dueSince_ = std::min(dueSince_, frameSince_);
+  }
   running_.frame.clear();
+  frameSince_ = ends_;
 }
 
 void RoutineScheduler::ParkForSeconds(std::coroutine_handle<> h, WaitKind kind, double seconds) {
@@ -307,14 +316,15 @@ void RoutineScheduler::ParkUntil(std::coroutine_handle<> h, std::function<bool()
 }
 
 void RoutineScheduler::ProcessList(std::vector<detail::ParkedRoutine> detail::RunningRoutine::*list,
-                                   const RoutineClock& clock) {
+                                   uint64_t& listSince, const RoutineClock& clock) {
   clock_ = clock;
   Rotate();
   // The spare keeps its capacity from pass to pass, so that parking does not reallocate.
   std::vector<detail::ParkedRoutine> due = std::move(spare_);
   due.clear();
   due.swap(running_.*list);
-  ResumeAll(due);
+  const uint64_t since = std::exchange(listSince, ends_);
+  ResumeAll(due, since);
   due.clear();
   spare_ = std::move(due);
 }
@@ -325,7 +335,8 @@ void RoutineScheduler::ProcessFrame(const RoutineClock& clock) {
   std::vector<detail::ParkedRoutine> due = std::move(spare_);
   due.clear();
   due.swap(frameDue_);
-  ResumeAll(due);
+  const uint64_t since = std::exchange(dueSince_, ends_);
+  ResumeAll(due, since);
   due.clear();
   spare_ = std::move(due);
   ProcessHeap(gameHeap_, clock.gameTime);
@@ -334,11 +345,11 @@ void RoutineScheduler::ProcessFrame(const RoutineClock& clock) {
 }
 
 void RoutineScheduler::ProcessFixedStep(const RoutineClock& clock) {
-  ProcessList(&detail::RunningRoutine::fixedStep, clock);
+  ProcessList(&detail::RunningRoutine::fixedStep, fixedStepSince_, clock);
 }
 
 void RoutineScheduler::ProcessEndOfFrame(const RoutineClock& clock) {
-  ProcessList(&detail::RunningRoutine::endOfFrame, clock);
+  ProcessList(&detail::RunningRoutine::endOfFrame, endOfFrameSince_, clock);
 }
 
 // Waits that began in this very frame resume from the next one on.

@@ -87,7 +87,7 @@ class RoutineScheduler {
   };
 
   void Run(uint32_t slot, std::coroutine_handle<> h);
-  void ResumeAll(std::vector<detail::ParkedRoutine>& due);
+  void ResumeAll(std::vector<detail::ParkedRoutine>& due, uint64_t since);
   Saved Enter();
   void Leave(const Saved& saved);
   void End(uint32_t slot, uint8_t ended);
@@ -97,7 +97,7 @@ class RoutineScheduler {
   void UnlinkOwner(uint32_t slot);
   std::vector<uint32_t> OwnedBy(ObjectId owner) const;
   void ProcessList(std::vector<detail::ParkedRoutine> detail::RunningRoutine::*list,
-                   const RoutineClock& clock);
+                   uint64_t& listSince, const RoutineClock& clock);
   void ProcessHeap(std::vector<Timed>& heap, double now);
   void ProcessUntil();
   bool UntilHolds(uint32_t slot);
@@ -115,6 +115,11 @@ class RoutineScheduler {
   std::vector<uint32_t> outer_;      // routines whose run a nested one interrupts
   // Frame waits parked before this frame began: all of them resume in this frame's pass.
   std::vector<detail::ParkedRoutine> frameDue_, spare_;
+  // Routines ended so far (each ending gives its slot a new generation), and that count when
+  // each list of parked entries was last empty: a list holds stale entries only once the
+  // count has passed its own.
+  uint64_t ends_ = 0;
+  uint64_t frameSince_ = 0, fixedStepSince_ = 0, endOfFrameSince_ = 0, dueSince_ = 0;
   std::vector<Timed> gameHeap_, realHeap_, untilList_, deferred_;
   size_t staleInHeaps_ = 0;
   uint64_t nextOrder_ = 0;

@@ -307,6 +307,30 @@ TEST_F(RoutineTest, HandlesOfEndedRoutinesStopNothingWhenTheirSlotIsReused) {
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
+// A routine stopped while it waits leaves its entry in the list of its wait; the next routine
+// takes its slot and waits the same way. Only the new one resumes, once; the stopped one's
+// frame is gone (a resume of it would be a use after free).
+TEST_F(RoutineTest, AStoppedRoutinesEntryResumesNothingWhenItsSlotIsReused) {
+  const std::pair<const char*, detail::WaitAwaiter (*)()> kinds[] = {
+      {"next frame", [] { return detail::WaitAwaiter(NextFrame()); }},
+      {"end of frame", [] { return detail::WaitAwaiter(WaitForEndOfFrame()); }},
+      {"fixed step", [] { return detail::WaitAwaiter(WaitForFixedUpdate()); }},
+  };
+  for (const auto& [name, wait] : kinds) {
+    SCOPED_TRACE(name);
+    owner->seen.clear();
+    engine.RunFrame();  // the lists of earlier rounds are empty again
+    auto stopped = owner->StartRoutine(Wait(owner, wait(), "stopped"));
+    owner->StopRoutine(stopped);
+    auto reused = owner->StartRoutine(Wait(owner, wait(), "reused"));
+    EXPECT_EQ(reused.id >> 32, stopped.id >> 32);  // the same slot
+    engine.RunFrames(4);
+    EXPECT_TRUE(FramesOf("stopped").empty());
+    EXPECT_EQ(FramesOf("reused").size(), 1u);
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+  }
+}
+
 Routine StartsMany(RoutineOwner* o, int n) {
   for (int i = 0; i < n; ++i) o->StartRoutine(Wait(o, NextFrame(), "many"));
   co_await NextFrame();
