@@ -40,7 +40,8 @@ class SocketPeerProcess {
     }
     close(out[1]);
     fd_ = out[0];
-    for (std::string line; (line = ReadLine(std::chrono::seconds(10))).size();) {
+    // Generous: a sanitizer build on a busy machine starts slowly, and a start ends the wait.
+    for (std::string line; (line = ReadLine(std::chrono::seconds(30))).size();) {
       if (line.rfind("socket-port ", 0) == 0) {
         port_ = std::stoi(line.substr(12));
         return;

@@ -19,7 +19,8 @@ class DevServerProcess {
                             "/apps/devserver/vuzozez-devserver")
       : child_(program, args) {
     // The first line is "port N".
-    if (child_.WaitForLine("", std::chrono::seconds(10))) {
+    // Generous: a sanitizer build on a busy machine starts slowly, and a start ends the wait.
+    if (child_.WaitForLine("", std::chrono::seconds(30))) {
       const std::string first = child_.Lines().front();
       if (first.size() > 5 && first.rfind("port ", 0) == 0 &&
           first.find_first_not_of("0123456789", 5) == std::string::npos)
