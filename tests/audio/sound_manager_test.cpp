@@ -155,5 +155,37 @@ TEST_F(SoundManagerTest, AsyncLoadCachesUnderTheNamesAndCallsItsFunctionOnce) {
   EXPECT_NE(sound->Get("a"), nullptr);
 }
 
+// A long track decodes off the main thread; the music switch, a pause and another track asked
+// for before it is ready hold when it is.
+TEST_F(SoundManagerTest, WhatIsAskedWhileTheTrackDecodesHoldsWhenItIsReady) {
+  struct Case {
+    const char* meanwhile;
+    int sounding;  // a few frames later
+  };
+  int n = 0;
+  for (const Case& c : {Case{"", 1}, Case{"off", 0}, Case{"pause", 0}, Case{"other", 1}}) {
+    SCOPED_TRACE(c.meanwhile);
+    std::string track = "music/long" + std::to_string(n++);
+    testsupport::WriteFile(resources_ / (track + ".wav"), testsupport::WavBytes(3));  // 24 KB
+    sound->PlayBacksound(track, true);
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+    std::string meanwhile = c.meanwhile;
+    if (meanwhile == "off") sound->PlayBacksound(track, false);
+    if (meanwhile == "pause") sound->PauseBacksound();
+    if (meanwhile == "other") sound->PlayBacksound("music/bg1", true);  // short: at once
+    engine.RunFrames(3);
+    EXPECT_EQ(AudioMixer::Sounding(), c.sounding);
+    if (meanwhile == "other") {
+      EXPECT_EQ(sound->Audio()->Clip()->Name(), "bg1");
+    }
+    if (meanwhile == "pause") {
+      sound->PlayBacksound(track, true);  // the current track again: resumed
+      EXPECT_EQ(AudioMixer::Sounding(), 1);
+    }
+    sound->PlayBacksound(track, false);
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace vuz

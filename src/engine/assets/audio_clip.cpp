@@ -49,7 +49,7 @@ AudioClip::AudioClip(std::string name, AudioFormat format, double length,
     : Asset(std::move(name), AssetClass::AudioClip),
       format_(format),
       length_(length),
-      bytes_(std::move(bytes)) {}
+      bytes_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
 
 std::unique_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<uint8_t> bytes,
                                                 std::string* error) {

@@ -1,6 +1,7 @@
 #pragma once
 // An audio clip kept as its encoded bytes (WAV or Ogg Vorbis); the mixer decodes it when it
-// is played. The length comes from the headers, so loading a clip never decodes it.
+// is played. The length comes from the headers, so loading a clip never decodes it. The bytes
+// are shared, so that a decode on another thread keeps them while the clip goes.
 #include "engine/assets/asset.h"
 
 namespace engine {
@@ -17,12 +18,13 @@ class AudioClip : public Asset {
   AudioFormat Format() const { return format_; }
   // Seconds; negative when the headers do not tell.
   double Length() const { return length_; }
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  const std::vector<uint8_t>& Bytes() const { return *bytes_; }
+  std::shared_ptr<const std::vector<uint8_t>> SharedBytes() const { return bytes_; }
 
  private:
   AudioFormat format_;
   double length_;
-  std::vector<uint8_t> bytes_;
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
 };
 
 }  // namespace engine
