@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/log/log.h"
 #include "engine/loop/engine.h"
 #include "engine/web/web_client.h"
@@ -41,18 +42,13 @@ struct SdlClipChunks::Decode {
   std::string error;
   ~Decode() {
     if (!chunk) return;
-    std::lock_guard lock(DeviceMutex());
+    std::lock_guard lock(SdlAudioDevice::Mutex());
     Mix_FreeChunk(chunk);
   }
 };
 
 SdlClipChunks::ClipKey SdlClipChunks::KeyOf(const AudioClip& clip) {
   return ClipKey(clip.Id().slot) << 32 | clip.Id().generation;
-}
-
-std::mutex& SdlClipChunks::DeviceMutex() {
-  static std::mutex m;
-  return m;
 }
 
 SdlClipChunks::SdlClipChunks(std::function<void(ClipKey)> decoded)
@@ -75,7 +71,7 @@ Mix_Chunk* SdlClipChunks::Decoded(ClipKey clip) const {
   return it != chunks_.end() && it->second.clip == clip ? it->second.chunk : nullptr;
 }
 
-Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, State* state) {
+Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, bool deviceOpen, State* state) {
   const ClipKey key = KeyOf(clip);
   const uint32_t slot = SlotOf(key);
   *state = State::Ready;
@@ -88,7 +84,7 @@ Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, State* state) {
     inFlight_.erase(f);  // another clip in the slot, or lost with the engine it went to
   }
   auto bytes = clip.SharedBytes();
-  if (bytes->size() < kDecodeAtOnceBytes || !Engine::HasCurrent()) {
+  if ((deviceOpen && bytes->size() < kDecodeAtOnceBytes) || !Engine::HasCurrent()) {
     std::string error;
     Mix_Chunk* chunk = DecodeBytes(*bytes, &error);
     if (!chunk) {
@@ -107,8 +103,9 @@ Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, State* state) {
   WebClient& web = WebClient::Current();
   web.RunLocal([d, life = std::weak_ptr<Life>(life_), &web](LocalReader&) {
     {
-      std::lock_guard lock(DeviceMutex());
-      d->chunk = DecodeBytes(*d->bytes, &d->error);
+      // Without a device (it failed to open, or closed meanwhile) the output has said why.
+      std::lock_guard lock(SdlAudioDevice::Mutex());
+      if (SdlAudioDevice::IsOpenLocked()) d->chunk = DecodeBytes(*d->bytes, &d->error);
     }
     web.PostToMain([d, life] {
       if (auto l = life.lock()) l->owner->Arrive(*d);
@@ -124,7 +121,7 @@ void SdlClipChunks::Arrive(Decode& d) {
   inFlight_.erase(f);
   if (d.chunk)
     Keep(d.clip, std::exchange(d.chunk, nullptr));
-  else
+  else if (!d.error.empty())
     CannotDecode(d.name, d.error);
   decoded_(d.clip);
 }

@@ -3,13 +3,12 @@
 // copies. A clip of kDecodeAtOnceBytes or more decodes on the engine's worker (the thread of
 // its web client, which runs the engine's local jobs) and is taken on the main thread in a
 // later frame, so that no frame stalls on a long track; a shorter one (an effect that must
-// sound with its event) decodes in the caller. Main thread only, but for the device lock.
+// sound with its event) decodes in the caller once the device is open. Main thread only.
 #include <SDL_mixer.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/assets/audio_clip.h"
@@ -23,9 +22,6 @@ class SdlClipChunks {
   enum class State { Ready, Decoding, Failed };
 
   static ClipKey KeyOf(const AudioClip& clip);
-  // Held while the device opens or closes and by every decode on the worker, which reads the
-  // device's format.
-  static std::mutex& DeviceMutex();
 
   // `decoded` runs on the main thread when a decode on the worker has ended, with or without
   // a chunk (Find then tells which).
@@ -36,8 +32,9 @@ class SdlClipChunks {
   SdlClipChunks& operator=(const SdlClipChunks&) = delete;
 
   // The clip's chunk, or nullptr while it decodes (the decode starts here when none runs) or
-  // when it cannot be decoded (logged). Needs the device open.
-  Mix_Chunk* Find(const AudioClip& clip, State* state);
+  // when it cannot be decoded (logged). `deviceOpen` false: the device is being opened on the
+  // worker, so every clip decodes there, after it.
+  Mix_Chunk* Find(const AudioClip& clip, bool deviceOpen, State* state);
   // The decoded chunk of `clip`, or nullptr; starts nothing.
   Mix_Chunk* Decoded(ClipKey clip) const;
   // `chunk` (the clip's) resampled for `pitch`, made once per clip and pitch step.

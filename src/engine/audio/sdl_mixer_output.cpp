@@ -1,4 +1,5 @@
 #include "engine/audio/audio_output.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/audio/sdl_clip_chunks.h"
 #include "engine/media/sdl_media.h"
 
@@ -7,33 +8,40 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/web/web_client.h"
 
 namespace engine {
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kChannels = SdlAudioDevice::kChannels;
 
 class SdlMixerOutput : public AudioOutput {
  public:
   explicit SdlMixerOutput(bool dummyDriver)
-      : dummy_(dummyDriver), chunks_([this](SdlClipChunks::ClipKey clip) { OnDecoded(clip); }) {}
+      : dummy_(dummyDriver),
+        chunks_([this](SdlClipChunks::ClipKey clip) { OnDecoded(clip); }),
+        life_(std::make_shared<SdlMixerOutput*>(this)),
+        wanted_(std::make_shared<bool>(true)) {}
   ~SdlMixerOutput() override {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
     chunks_.Clear();
-    std::lock_guard lock(SdlClipChunks::DeviceMutex());
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::lock_guard lock(SdlAudioDevice::Mutex());
+    *wanted_ = false;  // an opening still queued on the worker does not happen
+    SdlAudioDevice::CloseLocked();
   }
 
   int Start(const AudioClip& clip, bool loop, float volume, float pitch) override {
-    if (!Open()) return -1;
+    // An opening lost with the engine it went to (its job dropped unrun) is asked again.
+    if (device_ == Device::Opening && opening_.expired()) device_ = Device::Closed;
+    if (device_ == Device::Closed) OpenDevice();
+    if (device_ == Device::Failed) return -1;
     SdlClipChunks::State state;
-    Mix_Chunk* chunk = chunks_.Find(clip, &state);
+    Mix_Chunk* chunk = chunks_.Find(clip, device_ == Device::Open, &state);
     if (state == SdlClipChunks::State::Failed) return -1;
     Play p{SdlClipChunks::KeyOf(clip), clip.Name(), loop, volume, pitch};
     const int id = nextPlay_++;
@@ -64,7 +72,8 @@ class SdlMixerOutput : public AudioOutput {
   }
   int Sounding() const override {
     int n = 0;
-    for (int c = 0; open_ && c < kChannels; ++c) n += Mix_Playing(c) && !Mix_Paused(c);
+    for (int c = 0; device_ == Device::Open && c < kChannels; ++c)
+      n += Mix_Playing(c) && !Mix_Paused(c);
     return n;
   }
 
@@ -79,22 +88,46 @@ class SdlMixerOutput : public AudioOutput {
     int channel = -1;
   };
 
-  bool Open() {
-    if (open_ || failed_) return open_;
-    std::lock_guard lock(SdlClipChunks::DeviceMutex());
-    if (dummy_) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
-                   "); clips are recorded only");
-      failed_ = true;
-      return false;
+  enum class Device { Closed, Opening, Open, Failed };
+
+  // Opening the device takes a few hundred microseconds (SDL's audio thread, the mixer's
+  // decoders), so it goes to the worker, and the plays asked meanwhile wait with their clips.
+  void OpenDevice() {
+    if (dummy_) setenv("SDL_AUDIODRIVER", "dummy", 0);  // here: the environment is not locked
+    if (!Engine::HasCurrent()) {
+      std::string error;
+      std::lock_guard lock(SdlAudioDevice::Mutex());
+      bool ok = SdlAudioDevice::OpenLocked(&error);
+      Opened(ok, error);
+      return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kChannels);
-    owner_.assign(kChannels, -1);
-    open_ = true;
-    return true;
+    device_ = Device::Opening;
+    auto ticket = std::make_shared<int>(0);
+    opening_ = ticket;
+    WebClient& web = WebClient::Current();
+    web.RunLocal([ticket, wanted = wanted_, life = std::weak_ptr<SdlMixerOutput*>(life_),
+                  &web](LocalReader&) {
+      std::string error;
+      bool ok = false;
+      {
+        std::lock_guard lock(SdlAudioDevice::Mutex());
+        if (!*wanted) return;
+        ok = SdlAudioDevice::OpenLocked(&error);
+      }
+      web.PostToMain([ticket, life, ok, error] {
+        if (auto self = life.lock()) (*self)->Opened(ok, error);
+      });
+    });
+  }
+  void Opened(bool ok, const std::string& error) {
+    if (!ok) {
+      Log::Warning("audio: no sound device (" + error + "); clips are recorded only");
+      device_ = Device::Failed;
+      plays_.clear();
+      return;
+    }
+    device_ = Device::Open;
+    owner_.assign(SdlAudioDevice::kChannels, -1);
   }
 
   Play* Find(int play) {
@@ -145,9 +178,11 @@ class SdlMixerOutput : public AudioOutput {
   }
 
   bool dummy_;
-  bool open_ = false;
-  bool failed_ = false;
+  Device device_ = Device::Closed;
+  std::weak_ptr<int> opening_;  // expires when the opening's job and hand-back are gone
   SdlClipChunks chunks_;
+  std::shared_ptr<SdlMixerOutput*> life_;  // the worker's hand-backs find the output through it
+  std::shared_ptr<bool> wanted_;           // under the device lock
   std::map<int, Play> plays_;  // by play number: waiting plays start in the order asked
   std::vector<int> owner_;     // by channel: the play that took it last, or -1
   int nextPlay_ = 0;

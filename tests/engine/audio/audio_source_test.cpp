@@ -109,13 +109,19 @@ TEST_F(AudioSourceTest, APitchedClipSoundsOnTheDeviceAndEndsAtItsPitchedLength) 
   EXPECT_FALSE(log->Contains("cannot decode"));
 }
 
-// A long clip (16 KiB or more) decodes on the engine's worker and sounds from the next frame;
-// what is asked of its player meanwhile holds. A short one sounds at once.
+// The device opens on the engine's worker with the first play, and a long clip (16 KiB or
+// more) decodes there too: asked between frames, either sounds two frames later (the first
+// frame's end waits for the worker, the second takes its result), and what is asked of its
+// player meanwhile holds. Once the device is open, a short clip sounds at once.
 TEST_F(AudioSourceTest, ALongClipSoundsWhenDecodedAndWhatWasAskedMeanwhileHolds) {
-  auto shortClip = Clip("hit", 0.5);
+  auto shortClip = Clip("hit", 0.5), other = Clip("click", 0.5);
   auto* player = engine::SceneObject::Create("Effects")->AddComponent<engine::AudioSource>();
   player->SetClip(shortClip.get());
   player->loop = true;
+  player->Play();
+  engine.RunFrames(2);
+  EXPECT_EQ(AudioMixer::Sounding(), 1);
+  player->SetClip(other.get());
   player->Play();
   EXPECT_EQ(AudioMixer::Sounding(), 1);
   player->Stop();
@@ -167,6 +173,8 @@ TEST_F(AudioSourceTest, ALongClipSoundsWhenDecodedAndWhatWasAskedMeanwhileHolds)
 // ended voice afterwards does not silence that play.
 TEST_F(AudioSourceTest, StoppingAnEndedVoiceLeavesTheNextPlayOnItsChannel) {
   auto blip = Clip("blip", 0.05), hum = Clip("hum", 0.5);
+  AudioMixer::Stop(AudioMixer::Play(*hum, false, 1, {}, true));
+  engine.RunFrames(2);  // the device is open from here on
   int ended = AudioMixer::Play(*blip, false, 1, {}, true);
   EXPECT_EQ(AudioMixer::Sounding(), 1);
   for (int i = 0; i < 100 && AudioMixer::Sounding() > 0; ++i)  // the device plays in real time
