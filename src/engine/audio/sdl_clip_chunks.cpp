@@ -37,7 +37,7 @@ uint32_t SlotOf(SdlClipChunks::ClipKey clip) {
 struct SdlClipChunks::Decode {
   ClipKey clip = 0;
   std::string name;
-  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  AudioClip::Source source;
   Mix_Chunk* chunk = nullptr;
   std::string error;
   ~Decode() {
@@ -83,10 +83,11 @@ Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, bool deviceOpen, State* st
     }
     inFlight_.erase(f);  // another clip in the slot, or lost with the engine it went to
   }
-  auto bytes = clip.SharedBytes();
-  if ((deviceOpen && bytes->size() < kDecodeAtOnceBytes) || !Engine::HasCurrent()) {
+  const AudioClip::Source& source = clip.Bytes();
+  if ((deviceOpen && source.size < kDecodeAtOnceBytes) || !Engine::HasCurrent()) {
     std::string error;
-    Mix_Chunk* chunk = DecodeBytes(*bytes, &error);
+    auto bytes = source.Read(&error);
+    Mix_Chunk* chunk = bytes ? DecodeBytes(*bytes, &error) : nullptr;
     if (!chunk) {
       CannotDecode(clip.Name(), error);
       *state = State::Failed;
@@ -98,14 +99,14 @@ Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, bool deviceOpen, State* st
   auto d = std::make_shared<Decode>();
   d->clip = key;
   d->name = clip.Name();
-  d->bytes = std::move(bytes);
+  d->source = source;
   inFlight_[slot] = InFlight{key, d};
   WebClient& web = WebClient::Current();
   web.RunLocal([d, life = std::weak_ptr<Life>(life_), &web](LocalReader&) {
-    {
+    if (auto bytes = d->source.Read(&d->error)) {
       // Without a device (it failed to open, or closed meanwhile) the output has said why.
       std::lock_guard lock(SdlAudioDevice::Mutex());
-      if (SdlAudioDevice::IsOpenLocked()) d->chunk = DecodeBytes(*d->bytes, &d->error);
+      if (SdlAudioDevice::IsOpenLocked()) d->chunk = DecodeBytes(*bytes, &d->error);
     }
     web.PostToMain([d, life] {
       if (auto l = life.lock()) l->owner->Arrive(*d);
