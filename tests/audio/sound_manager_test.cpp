@@ -187,5 +187,21 @@ TEST_F(SoundManagerTest, WhatIsAskedWhileTheTrackDecodesHoldsWhenItIsReady) {
   }
 }
 
+// A track's file read when it is decoded: one removed after its load is a log line and silence,
+// on the worker (a long one) as in the frame (a short one).
+TEST_F(SoundManagerTest, ATrackWhoseFileWentBeforeItsDecodeIsSilentAndLogged) {
+  for (double seconds : {3.0, 0.5}) {
+    SCOPED_TRACE(seconds);
+    std::string track = "music/gone" + std::to_string(int(seconds * 10));
+    testsupport::WriteFile(resources_ / (track + ".wav"), testsupport::WavBytes(seconds));
+    ASSERT_NE(sound->LoadAudioClip(track), nullptr);
+    std::filesystem::remove(resources_ / (track + ".wav"));
+    sound->PlayBacksound(track, true);  // the long one opens the device: the short one is read here
+    engine.RunFrames(3);
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+    EXPECT_TRUE(log->Contains("cannot decode \"" + track.substr(6) + "\""));
+  }
+}
+
 }  // namespace
 }  // namespace vuz
