@@ -183,8 +183,8 @@ class SdlMixerOutput : public AudioOutput {
   SdlClipChunks chunks_;
   std::shared_ptr<SdlMixerOutput*> life_;  // the worker's hand-backs find the output through it
   std::shared_ptr<bool> wanted_;           // under the device lock
-  std::map<int, Play> plays_;  // by play number: waiting plays start in the order asked
-  std::vector<int> owner_;     // by channel: the play that took it last, or -1
+  std::map<int, Play> plays_;              // by play number: waiting plays start in the order asked
+  std::vector<int> owner_;                 // by channel: the play that took it last, or -1
   int nextPlay_ = 0;
 };
 

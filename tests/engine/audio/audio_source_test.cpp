@@ -143,14 +143,23 @@ TEST_F(AudioSourceTest, ALongClipSoundsWhenDecodedAndWhatWasAskedMeanwhileHolds)
     source->Play();
     EXPECT_EQ(AudioMixer::Sounding(), 0);
     switch (c.what) {
-      case Meanwhile::Nothing: break;
+      case Meanwhile::Nothing:
+        break;
       case Meanwhile::AnotherPlay:
         AudioMixer::Play(*clip, true, 1, {}, false);
         break;
-      case Meanwhile::Pause: source->Pause(); break;
-      case Meanwhile::Stop: source->Stop(); break;
-      case Meanwhile::DestroyOwner: engine::Destroy(object); break;
-      case Meanwhile::DestroyClip: clip.reset(); break;
+      case Meanwhile::Pause:
+        source->Pause();
+        break;
+      case Meanwhile::Stop:
+        source->Stop();
+        break;
+      case Meanwhile::DestroyOwner:
+        engine::Destroy(object);
+        break;
+      case Meanwhile::DestroyClip:
+        clip.reset();
+        break;
     }
     engine.RunFrames(2);
     EXPECT_EQ(AudioMixer::Sounding(), c.sounding);
