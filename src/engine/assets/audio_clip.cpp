@@ -106,7 +106,7 @@ std::unique_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<ui
   const std::vector<uint8_t>& b = *source.bytes;
   ReadAt read = [&b](size_t at, size_t n, uint8_t* out) {
     if (at > b.size() || n > b.size() - at) return false;
-    std::memcpy(out, b.data() + at, n);
+    if (n > 0) std::memcpy(out, b.data() + at, n);
     return true;
   };
   return Make(std::move(name), read, std::move(source), error);

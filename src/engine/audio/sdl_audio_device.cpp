@@ -43,4 +43,8 @@ bool SdlAudioDevice::IsOpenLocked() {
   return g_open;
 }
 
+void SdlAudioDevice::ReleaseThreadData() {
+  SDL_TLSCleanup();
+}
+
 }  // namespace engine

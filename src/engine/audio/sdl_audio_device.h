@@ -14,6 +14,9 @@ class SdlAudioDevice {
   static bool OpenLocked(std::string* error);
   static void CloseLocked();
   static bool IsOpenLocked();
+  // Frees SDL's data of the calling thread (its error text): SDL frees it by itself only for
+  // threads it started, so jobs on the engine's worker call this when done.
+  static void ReleaseThreadData();
   static constexpr int kChannels = 32;
 };
 

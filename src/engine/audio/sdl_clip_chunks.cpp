@@ -107,6 +107,7 @@ Mix_Chunk* SdlClipChunks::Find(const AudioClip& clip, bool deviceOpen, State* st
       // Without a device (it failed to open, or closed meanwhile) the output has said why.
       std::lock_guard lock(SdlAudioDevice::Mutex());
       if (SdlAudioDevice::IsOpenLocked()) d->chunk = DecodeBytes(*bytes, &d->error);
+      SdlAudioDevice::ReleaseThreadData();
     }
     web.PostToMain([d, life] {
       if (auto l = life.lock()) l->owner->Arrive(*d);

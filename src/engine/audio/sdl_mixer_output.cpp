@@ -111,8 +111,9 @@ class SdlMixerOutput : public AudioOutput {
       bool ok = false;
       {
         std::lock_guard lock(SdlAudioDevice::Mutex());
+        if (*wanted) ok = SdlAudioDevice::OpenLocked(&error);
+        SdlAudioDevice::ReleaseThreadData();
         if (!*wanted) return;
-        ok = SdlAudioDevice::OpenLocked(&error);
       }
       web.PostToMain([ticket, life, ok, error] {
         if (auto self = life.lock()) (*self)->Opened(ok, error);

@@ -30,7 +30,8 @@ std::string OggPage(uint64_t granule, const std::string& packet) {
 // An Ogg stream of `rate` Hz whose last page's granule position is `samples`, `filler` bytes
 // between its first and last page.
 std::string Ogg(uint32_t rate, uint64_t samples, size_t filler) {
-  std::string id = std::string("\x01vorbis", 7) + Le(0, 4) + char(1) + Le(rate, 4) + Le(0, 14);
+  std::string id =
+      std::string("\x01vorbis", 7) + Le(0, 4) + char(1) + Le(rate, 4) + std::string(14, '\0');
   return OggPage(0, id) + std::string(filler, 'x') + OggPage(samples, "end");
 }
 
