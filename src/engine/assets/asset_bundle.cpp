@@ -11,10 +11,6 @@
 #include "engine/log/log.h"
 
 namespace engine {
-namespace {
-// A parse on the worker started a frame before; headless frames have waited for it already.
-constexpr double kParseWaitSeconds = 5;
-}  // namespace
 
 struct AssetBundle::Impl {
   std::string label;
@@ -130,7 +126,9 @@ Asset* AssetBundle::LoadAssetParsed(const std::string& name, AssetClass cls, Tem
   const std::string fileName = impl_->label + "/" + record.name;
   std::string error;
   std::unique_ptr<Asset> decoded;
-  if (parse && parse->Wait(kParseWaitSeconds)) {
+  // Headless frames have waited for the worker already; a window's frame does not wait for a
+  // worker busy with something else, but reads the template itself as it did before.
+  if (parse && parse->Wait(0)) {
     if (parse->Document())
       decoded = DecodeTemplateDocument(record.name, *parse->Document(), fileName, &error);
     else

@@ -19,7 +19,7 @@ class TemplateParse {
   // Starts reading `text`; nullptr without a current engine.
   static std::shared_ptr<TemplateParse> Start(std::vector<uint8_t> text, std::string fileName);
 
-  // Waits at most `maxSeconds` for the result; false when it is not there yet.
+  // Waits at most `maxSeconds` (0: not at all) for the result; false when it is not there yet.
   bool Wait(double maxSeconds);
   // After a Wait that returned true: the document, or nothing with Error() set.
   const std::optional<nlohmann::json>& Document() const { return document_; }
