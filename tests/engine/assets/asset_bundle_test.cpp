@@ -17,6 +17,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/weak_ref.h"
 #include "engine/loop/time.h"
+#include "engine/web/web_client.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -157,6 +158,7 @@ TEST_F(BundleTest, AnAsyncTemplateReadOnTheWorkerFailsAndEndsLikeALoadInTheFrame
     b = AssetBundle::LoadFromFile(broken.string());
     log->Clear();
     AssetBundleRequest request = b->LoadAssetAsync(name, AssetClass::Template);
+    ASSERT_TRUE(WebClient::Current().WaitForLocalJobs(5));  // as a frame's end does
     engine.RunFrame();
     EXPECT_TRUE(request.IsDone());
     EXPECT_EQ(request.asset(), nullptr);
@@ -174,6 +176,7 @@ TEST_F(BundleTest, AnAsyncTemplateReadOnTheWorkerFailsAndEndsLikeALoadInTheFrame
   Asset* direct = loaded->LoadAsset("Bullet", AssetClass::Template);
   unloaded->Unload(true);
   destroyed.reset();
+  ASSERT_TRUE(WebClient::Current().WaitForLocalJobs(5));
   engine.RunFrame();
   EXPECT_EQ(meanwhileLoaded.asset(), direct);
   for (AssetBundleRequest* r : {&meanwhileUnloaded, &meanwhileDestroyed}) {
