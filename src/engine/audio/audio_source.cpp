@@ -1,8 +1,8 @@
 #include "engine/audio/audio_source.h"
 
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/destruction.h"
