@@ -155,5 +155,53 @@ TEST_F(SoundManagerTest, AsyncLoadCachesUnderTheNamesAndCallsItsFunctionOnce) {
   EXPECT_NE(sound->Get("a"), nullptr);
 }
 
+// A long track decodes off the main thread; the music switch, a pause and another track asked
+// for before it is ready hold when it is.
+TEST_F(SoundManagerTest, WhatIsAskedWhileTheTrackDecodesHoldsWhenItIsReady) {
+  struct Case {
+    const char* meanwhile;
+    int sounding;  // a few frames later
+  };
+  int n = 0;
+  for (const Case& c : {Case{"", 1}, Case{"off", 0}, Case{"pause", 0}, Case{"other", 1}}) {
+    SCOPED_TRACE(c.meanwhile);
+    std::string track = "music/long" + std::to_string(n++);
+    testsupport::WriteFile(resources_ / (track + ".wav"), testsupport::WavBytes(3));  // 24 KB
+    sound->PlayBacksound(track, true);
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+    std::string meanwhile = c.meanwhile;
+    if (meanwhile == "off") sound->PlayBacksound(track, false);
+    if (meanwhile == "pause") sound->PauseBacksound();
+    if (meanwhile == "other") sound->PlayBacksound("music/bg1", true);  // short: at once
+    engine.RunFrames(3);
+    EXPECT_EQ(AudioMixer::Sounding(), c.sounding);
+    if (meanwhile == "other") {
+      EXPECT_EQ(sound->Audio()->Clip()->Name(), "bg1");
+    }
+    if (meanwhile == "pause") {
+      sound->PlayBacksound(track, true);  // the current track again: resumed
+      EXPECT_EQ(AudioMixer::Sounding(), 1);
+    }
+    sound->PlayBacksound(track, false);
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+  }
+}
+
+// A track's file read when it is decoded: one removed after its load is a log line and silence,
+// on the worker (a long one) as in the frame (a short one).
+TEST_F(SoundManagerTest, ATrackWhoseFileWentBeforeItsDecodeIsSilentAndLogged) {
+  for (double seconds : {3.0, 0.5}) {
+    SCOPED_TRACE(seconds);
+    std::string track = "music/gone" + std::to_string(int(seconds * 10));
+    testsupport::WriteFile(resources_ / (track + ".wav"), testsupport::WavBytes(seconds));
+    ASSERT_NE(sound->LoadAudioClip(track), nullptr);
+    std::filesystem::remove(resources_ / (track + ".wav"));
+    sound->PlayBacksound(track, true);  // the long one opens the device: the short one is read here
+    engine.RunFrames(3);
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+    EXPECT_TRUE(log->Contains("cannot decode \"" + track.substr(6) + "\""));
+  }
+}
+
 }  // namespace
 }  // namespace vuz

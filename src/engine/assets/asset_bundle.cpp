@@ -5,6 +5,7 @@
 #include "engine/assets/asset_decoder.h"
 #include "engine/assets/bundle_index.h"
 #include "engine/assets/loose_assets.h"
+#include "engine/assets/template_parse.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/core/weak_ref.h"
 #include "engine/log/log.h"
@@ -94,6 +95,20 @@ bool AssetBundle::Contains(const std::string& name, AssetClass cls) const {
 }
 
 Asset* AssetBundle::LoadAsset(const std::string& name, AssetClass cls) {
+  return LoadAssetParsed(name, cls, nullptr);
+}
+
+std::shared_ptr<TemplateParse> AssetBundle::StartParse(const std::string& name) {
+  int at = impl_->unloaded ? -1 : impl_->index.Find(name, AssetClass::Template);
+  if (at < 0 || impl_->loaded.count(at)) return nullptr;
+  const BundleIndexRecord& record = impl_->index.Records()[at];
+  std::string error;
+  auto bytes = impl_->zip->Read(record.entry, &error);
+  if (!bytes) return nullptr;
+  return TemplateParse::Start(std::move(*bytes), impl_->label + "/" + record.name);
+}
+
+Asset* AssetBundle::LoadAssetParsed(const std::string& name, AssetClass cls, TemplateParse* parse) {
   const std::string what = "AssetBundle " + impl_->label + ": ";
   const std::string asset = std::string(AssetClassName(cls)) + " \"" + name + "\"";
   if (impl_->unloaded) {
@@ -108,14 +123,24 @@ Asset* AssetBundle::LoadAsset(const std::string& name, AssetClass cls) {
   auto it = impl_->loaded.find(at);
   if (it != impl_->loaded.end()) return it->second.get();
   const BundleIndexRecord& record = impl_->index.Records()[at];
+  const std::string fileName = impl_->label + "/" + record.name;
   std::string error;
-  auto bytes = impl_->zip->Read(record.entry, &error);
-  if (!bytes) {
-    Log::Error(what + asset + ": entry " + record.entry + " unreadable (" + error + ")");
-    return nullptr;
+  std::unique_ptr<Asset> decoded;
+  // Headless frames have waited for the worker already; a window's frame does not wait for a
+  // worker busy with something else, but reads the template itself as it did before.
+  if (parse && parse->Wait(0)) {
+    if (parse->Document())
+      decoded = DecodeTemplateDocument(record.name, *parse->Document(), fileName, &error);
+    else
+      error = parse->Error();
+  } else {
+    auto bytes = impl_->zip->Read(record.entry, &error);
+    if (!bytes) {
+      Log::Error(what + asset + ": entry " + record.entry + " unreadable (" + error + ")");
+      return nullptr;
+    }
+    decoded = DecodeAsset(record.name, cls, std::move(*bytes), fileName, &error);
   }
-  auto decoded =
-      DecodeAsset(record.name, cls, std::move(*bytes), impl_->label + "/" + record.name, &error);
   if (!decoded) {
     Log::Error(what + asset + ": " + error);
     return nullptr;
@@ -128,10 +153,11 @@ Asset* AssetBundle::LoadAsset(const std::string& name, AssetClass cls) {
 AssetBundleRequest AssetBundle::LoadAssetAsync(const std::string& name, AssetClass cls) {
   AssetBundleRequest request;
   WeakRef<AssetBundle> self(this);
-  detail::RunOnLaterFrame([request, self, name, cls] {
+  std::shared_ptr<TemplateParse> parse = cls == AssetClass::Template ? StartParse(name) : nullptr;
+  detail::RunOnLaterFrame([request, self, name, cls, parse] {
     AssetBundle* bundle = self.Get();
     if (!bundle) Log::Error("AssetBundle: gone before " + name + " was loaded");
-    request.Complete(bundle ? bundle->LoadAsset(name, cls) : nullptr);
+    request.Complete(bundle ? bundle->LoadAssetParsed(name, cls, parse.get()) : nullptr);
   });
   return request;
 }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class TemplateParse;
+
 class AssetBundle : public Object {
  public:
   // nullptr, with one log line naming the source and the reason, for anything that is not a
@@ -37,7 +39,8 @@ class AssetBundle : public Object {
   T* LoadAsset(const std::string& name, AssetClass cls) {
     return dynamic_cast<T*>(LoadAsset(name, cls));
   }
-  // The same, done on a later frame; `co_await bundle.LoadAssetAsync(...)` in a routine.
+  // The same, done on a later frame; `co_await bundle.LoadAssetAsync(...)` in a routine. A
+  // template's JSON is read on the engine's worker meanwhile.
   AssetBundleRequest LoadAssetAsync(const std::string& name, AssetClass cls);
   // Unloads the bundle's data; with `unloadAllLoadedObjects` the assets taken from it go too,
   // otherwise they live on (see LooseAssets). Later loads from it yield none.
@@ -47,6 +50,10 @@ class AssetBundle : public Object {
  private:
   struct Impl;
   explicit AssetBundle(std::unique_ptr<Impl> impl);
+  // The template's entry, read now and parsed on the worker; nullptr when there is nothing to
+  // parse (absent, loaded already, unreadable: LoadAsset then says so).
+  std::shared_ptr<TemplateParse> StartParse(const std::string& name);
+  Asset* LoadAssetParsed(const std::string& name, AssetClass cls, TemplateParse* parse);
   static std::unique_ptr<AssetBundle> Open(std::unique_ptr<class ZipArchive> zip,
                                            const std::string& error, const std::string& label);
   std::unique_ptr<Impl> impl_;

@@ -13,21 +13,33 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<Asset> DecodeTemplate(const std::string& name, std::string_view text,
-                                      const std::string& fileName, std::string* error) {
+// Runs `build` (which throws a scene file's errors or the JSON library's) into an asset.
+template <class Build>
+std::unique_ptr<Asset> GuardedTemplate(const Build& build, std::string* error) {
   try {
-    auto roots = SceneFile::Parse(text, fileName);
-    if (roots.size() != 1) {
-      *error = "template holds " + std::to_string(roots.size()) + " root objects, not one";
-      return nullptr;
-    }
-    return std::make_unique<TemplateAsset>(name, std::move(roots.front()));
+    return build();
   } catch (const SceneFileError& e) {
     *error = e.what();
   } catch (const std::exception& e) {
     *error = std::string("template does not parse: ") + e.what();
   }
   return nullptr;
+}
+
+std::unique_ptr<Asset> TemplateOfRoots(const std::string& name,
+                                       std::vector<std::unique_ptr<SceneObject>> roots,
+                                       std::string* error) {
+  if (roots.size() != 1) {
+    *error = "template holds " + std::to_string(roots.size()) + " root objects, not one";
+    return nullptr;
+  }
+  return std::make_unique<TemplateAsset>(name, std::move(roots.front()));
+}
+
+std::unique_ptr<Asset> DecodeTemplate(const std::string& name, std::string_view text,
+                                      const std::string& fileName, std::string* error) {
+  return GuardedTemplate(
+      [&] { return TemplateOfRoots(name, SceneFile::Parse(text, fileName), error); }, error);
 }
 }  // namespace
 
@@ -59,6 +71,14 @@ std::unique_ptr<Asset> DecodeAsset(const std::string& name, AssetClass cls,
   }
   *error = "unknown asset class";
   return nullptr;
+}
+
+std::unique_ptr<Asset> DecodeTemplateDocument(const std::string& name, const nlohmann::json& doc,
+                                              const std::string& fileName, std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  return GuardedTemplate(
+      [&] { return TemplateOfRoots(name, SceneFile::Build(doc, fileName), error); }, error);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/assets/asset.h"
 
 namespace engine {
@@ -13,5 +15,8 @@ namespace engine {
 std::unique_ptr<Asset> DecodeAsset(const std::string& name, AssetClass cls,
                                    std::vector<uint8_t> bytes, const std::string& fileName,
                                    std::string* error);
+// A template from its JSON, read beforehand (SceneFile::ReadDocument).
+std::unique_ptr<Asset> DecodeTemplateDocument(const std::string& name, const nlohmann::json& doc,
+                                              const std::string& fileName, std::string* error);
 
 }  // namespace engine

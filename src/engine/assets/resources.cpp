@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/assets/asset_decoder.h"
+#include "engine/assets/audio_clip.h"
 #include "engine/assets/loose_assets.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/log/log.h"
@@ -106,14 +107,19 @@ Asset* Resources::Load(const std::string& path, AssetClass cls) {
   auto it = State().assets.find(key);
   if (it != State().assets.end()) return it->second.get();
   std::string error;
-  auto bytes = ReadAt(*location, &error);
-  if (!bytes) {
-    Log::Error(what + ": " + error);
-    return nullptr;
+  std::string name = std::filesystem::path(*location).stem().string();
+  std::unique_ptr<Asset> asset;
+  if (cls == AssetClass::AudioClip && !State().archive) {
+    asset = AudioClip::FromFile(std::move(name), *location, &error);  // the bytes come later
+  } else {
+    auto bytes = ReadAt(*location, &error);
+    if (!bytes) {
+      Log::Error(what + ": " + error);
+      return nullptr;
+    }
+    std::string shown = State().archive ? State().archivePath + "!/" + *location : *location;
+    asset = DecodeAsset(std::move(name), cls, std::move(*bytes), shown, &error);
   }
-  std::string shown = State().archive ? State().archivePath + "!/" + *location : *location;
-  auto asset = DecodeAsset(std::filesystem::path(*location).stem().string(), cls, std::move(*bytes),
-                           shown, &error);
   if (!asset) {
     Log::Error(what + ": " + error);
     return nullptr;

@@ -92,6 +92,10 @@ void AudioMixer::Stop(int voice) {
   if (M().output) M().output->Stop(channel);
 }
 
+int AudioMixer::Sounding() {
+  return M().output ? M().output->Sounding() : 0;
+}
+
 std::vector<AudioPlayRecord> AudioMixer::Record() {
   return {M().record.begin(), M().record.end()};
 }

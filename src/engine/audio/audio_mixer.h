@@ -35,6 +35,9 @@ class AudioMixer {
   static void Pause(int voice);
   static void Resume(int voice);
   static void Stop(int voice);
+  // The voices the device sounds now (0 with no output): a voice whose clip still decodes,
+  // a paused one and an ended one are silent.
+  static int Sounding();
 
   // The last plays, oldest first.
   static std::vector<AudioPlayRecord> Record();

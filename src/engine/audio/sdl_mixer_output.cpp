@@ -1,150 +1,192 @@
 #include "engine/audio/audio_output.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/audio/sdl_clip_chunks.h"
 #include "engine/media/sdl_media.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/log/log.h"
+#include "engine/loop/engine.h"
+#include "engine/web/web_client.h"
 
 namespace engine {
 namespace {
 
+constexpr int kChannels = SdlAudioDevice::kChannels;
+
 class SdlMixerOutput : public AudioOutput {
  public:
-  explicit SdlMixerOutput(bool dummyDriver) : dummy_(dummyDriver) {}
+  explicit SdlMixerOutput(bool dummyDriver)
+      : dummy_(dummyDriver),
+        chunks_([this](SdlClipChunks::ClipKey clip) { OnDecoded(clip); }),
+        life_(std::make_shared<SdlMixerOutput*>(this)),
+        wanted_(std::make_shared<bool>(true)) {}
   ~SdlMixerOutput() override {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
-    for (auto& [key, chunk] : pitched_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    chunks_.Clear();
+    std::lock_guard lock(SdlAudioDevice::Mutex());
+    *wanted_ = false;  // an opening still queued on the worker does not happen
+    SdlAudioDevice::CloseLocked();
   }
 
   int Start(const AudioClip& clip, bool loop, float volume, float pitch) override {
-    if (!Open()) return -1;
-    Mix_Chunk* chunk = ChunkOf(clip);
-    if (!chunk) return -1;
-    chunk = Pitched(clip, chunk, pitch);
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) {
-      Log::Warning(std::string("audio: no free channel for \"") + clip.Name() + "\"");
-      return -1;
-    }
-    Mix_Volume(channel, int(volume * MIX_MAX_VOLUME));
-    return channel;
+    // An opening lost with the engine it went to (its job dropped unrun) is asked again.
+    if (device_ == Device::Opening && opening_.expired()) device_ = Device::Closed;
+    if (device_ == Device::Closed) OpenDevice();
+    if (device_ == Device::Failed) return -1;
+    SdlClipChunks::State state;
+    Mix_Chunk* chunk = chunks_.Find(clip, device_ == Device::Open, &state);
+    if (state == SdlClipChunks::State::Failed) return -1;
+    Play p{SdlClipChunks::KeyOf(clip), clip.Name(), loop, volume, pitch};
+    const int id = nextPlay_++;
+    if (chunk && !Begin(id, p, chunk)) return -1;
+    plays_.emplace(id, std::move(p));
+    return id;
   }
-  void Pause(int channel) override {
-    if (open_ && channel >= 0) Mix_Pause(channel);
+  void Pause(int play) override {
+    Play* p = Find(play);
+    if (!p) return;
+    p->paused = true;
+    if (Owns(play, *p)) Mix_Pause(p->channel);
   }
-  void Resume(int channel) override {
-    if (open_ && channel >= 0) Mix_Resume(channel);
+  void Resume(int play) override {
+    Play* p = Find(play);
+    if (!p) return;
+    p->paused = false;
+    if (Owns(play, *p))
+      Mix_Resume(p->channel);
+    else if (p->channel < 0)
+      StartWaiting(play);  // paused before its clip was ready: it starts now, from the start
   }
-  void Stop(int channel) override {
-    if (open_ && channel >= 0) Mix_HaltChannel(channel);
+  void Stop(int play) override {
+    Play* p = Find(play);
+    if (!p) return;
+    if (Owns(play, *p)) Mix_HaltChannel(p->channel);
+    plays_.erase(play);
+  }
+  int Sounding() const override {
+    int n = 0;
+    for (int c = 0; device_ == Device::Open && c < kChannels; ++c)
+      n += Mix_Playing(c) && !Mix_Paused(c);
+    return n;
   }
 
  private:
-  bool Open() {
-    if (open_ || failed_) return open_;
-    if (dummy_) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
-                   "); clips are recorded only");
-      failed_ = true;
+  // A play asked for: channel -1 until it starts (its clip decoding, or paused before that).
+  struct Play {
+    SdlClipChunks::ClipKey clip;
+    std::string name;
+    bool loop;
+    float volume, pitch;
+    bool paused = false;
+    int channel = -1;
+  };
+
+  enum class Device { Closed, Opening, Open, Failed };
+
+  // Opening the device takes a few hundred microseconds (SDL's audio thread, the mixer's
+  // decoders), so it goes to the worker, and the plays asked meanwhile wait with their clips.
+  void OpenDevice() {
+    if (dummy_) setenv("SDL_AUDIODRIVER", "dummy", 0);  // here: the environment is not locked
+    if (!Engine::HasCurrent()) {
+      std::string error;
+      std::lock_guard lock(SdlAudioDevice::Mutex());
+      bool ok = SdlAudioDevice::OpenLocked(&error);
+      Opened(ok, error);
+      return;
+    }
+    device_ = Device::Opening;
+    auto ticket = std::make_shared<int>(0);
+    opening_ = ticket;
+    WebClient& web = WebClient::Current();
+    web.RunLocal([ticket, wanted = wanted_, life = std::weak_ptr<SdlMixerOutput*>(life_),
+                  &web](LocalReader&) {
+      std::string error;
+      bool ok = false;
+      {
+        std::lock_guard lock(SdlAudioDevice::Mutex());
+        if (*wanted) ok = SdlAudioDevice::OpenLocked(&error);
+        SdlAudioDevice::ReleaseThreadData();
+        if (!*wanted) return;
+      }
+      web.PostToMain([ticket, life, ok, error] {
+        if (auto self = life.lock()) (*self)->Opened(ok, error);
+      });
+    });
+  }
+  void Opened(bool ok, const std::string& error) {
+    if (!ok) {
+      Log::Warning("audio: no sound device (" + error + "); clips are recorded only");
+      device_ = Device::Failed;
+      plays_.clear();
+      return;
+    }
+    device_ = Device::Open;
+    owner_.assign(SdlAudioDevice::kChannels, -1);
+  }
+
+  Play* Find(int play) {
+    auto it = plays_.find(play);
+    return it == plays_.end() ? nullptr : &it->second;
+  }
+  // Whether the play still has its channel: a channel a play has ended on may go to another.
+  bool Owns(int play, const Play& p) const {
+    return p.channel >= 0 && size_t(p.channel) < owner_.size() && owner_[size_t(p.channel)] == play;
+  }
+
+  // Puts `p` on a free channel; false when there is none (logged).
+  bool Begin(int id, Play& p, Mix_Chunk* chunk) {
+    int channel = Mix_PlayChannel(-1, chunks_.Pitched(p.clip, chunk, p.pitch), p.loop ? -1 : 0);
+    if (channel < 0 || size_t(channel) >= owner_.size()) {
+      if (channel >= 0) Mix_HaltChannel(channel);
+      Log::Warning("audio: no free channel for \"" + p.name + "\"");
       return false;
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(32);
-    open_ = true;
+    Mix_Volume(channel, int(p.volume * MIX_MAX_VOLUME));
+    // The play that had the channel before has ended.
+    if (int before = owner_[size_t(channel)]; before >= 0 && before != id) plays_.erase(before);
+    owner_[size_t(channel)] = id;
+    p.channel = channel;
     return true;
   }
 
-  Mix_Chunk* ChunkOf(const AudioClip& clip) {
-    auto it = chunks_.find(clip.Id().slot);
-    if (it != chunks_.end() && generation_[clip.Id().slot] == clip.Id().generation)
-      return it->second;
-    if (it != chunks_.end()) {
-      Mix_FreeChunk(it->second);
-      chunks_.erase(it);
-      DropPitched(clip.Id().slot);
-    }
-    const auto& bytes = clip.Bytes();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) {
-      Log::Warning(std::string("audio: cannot decode \"") + clip.Name() + "\": " + Mix_GetError());
-      return nullptr;
-    }
-    chunks_[clip.Id().slot] = chunk;
-    generation_[clip.Id().slot] = clip.Id().generation;
-    return chunk;
+  void StartWaiting(int id) {
+    Play& p = plays_.at(id);
+    Mix_Chunk* chunk = chunks_.Decoded(p.clip);
+    if (!chunk) return;  // still decoding
+    if (!Begin(id, p, chunk)) plays_.erase(id);
   }
 
-  // The clip resampled for a pitch, made once per clip and pitch step (0.05 from 0.5 to 2,
-  // so at most 31 per clip) and freed with the clip's own chunk.
-  Mix_Chunk* Pitched(const AudioClip& clip, Mix_Chunk* chunk, float pitch) {
-    int step = int(std::lround(std::clamp(pitch, 0.5f, 2.0f) * 20));
-    if (step == 20) return chunk;
-    uint64_t key = (uint64_t(clip.Id().slot) << 8) | uint64_t(step);
-    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(nullptr, &format, &channels);
-    if ((format != AUDIO_S16SYS) || channels <= 0) return chunk;
-    const auto* in = reinterpret_cast<const int16_t*>(chunk->abuf);
-    size_t frames = chunk->alen / (2 * size_t(channels));
-    double speed = step / 20.0;
-    size_t outFrames = size_t(double(frames) / speed);
-    if (outFrames < 2 || frames < 2) return chunk;
-    auto* out = static_cast<int16_t*>(SDL_malloc(outFrames * 2 * size_t(channels)));
-    auto* made = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!out || !made) {
-      SDL_free(out);
-      SDL_free(made);
-      return chunk;
+  // The plays of a decoded clip that wait for it start (paused ones wait for their resume);
+  // those of a clip that could not be decoded end.
+  void OnDecoded(SdlClipChunks::ClipKey clip) {
+    const bool ready = chunks_.Decoded(clip) != nullptr;
+    std::vector<int> waiting;
+    for (auto& [id, p] : plays_)
+      if (p.clip == clip && p.channel < 0) waiting.push_back(id);
+    for (int id : waiting) {
+      if (!ready)
+        plays_.erase(id);
+      else if (plays_.count(id) && !plays_.at(id).paused)
+        StartWaiting(id);
     }
-    for (size_t f = 0; f < outFrames; ++f) {
-      double at = double(f) * speed;
-      size_t i = std::min(size_t(at), frames - 2);
-      double t = at - double(i);
-      for (int c = 0; c < channels; ++c) {
-        double a = in[i * channels + c], b = in[(i + 1) * channels + c];
-        out[f * channels + c] = int16_t(std::lround(a + (b - a) * t));
-      }
-    }
-    made->allocated = 1;
-    made->abuf = reinterpret_cast<Uint8*>(out);
-    made->alen = Uint32(outFrames * 2 * size_t(channels));
-    made->volume = chunk->volume;
-    pitched_[key] = made;
-    return made;
-  }
-  void DropPitched(uint32_t slot) {
-    for (auto it = pitched_.begin(); it != pitched_.end();)
-      if (uint32_t(it->first >> 8) == slot) {
-        Mix_FreeChunk(it->second);
-        it = pitched_.erase(it);
-      } else {
-        ++it;
-      }
   }
 
   bool dummy_;
-  bool open_ = false;
-  bool failed_ = false;
-  // Decoded clips by object slot; the generation tells a reused slot from the same clip.
-  std::unordered_map<uint32_t, Mix_Chunk*> chunks_;
-  std::unordered_map<uint32_t, uint32_t> generation_;
-  std::unordered_map<uint64_t, Mix_Chunk*> pitched_;
+  Device device_ = Device::Closed;
+  std::weak_ptr<int> opening_;  // expires when the opening's job and hand-back are gone
+  SdlClipChunks chunks_;
+  std::shared_ptr<SdlMixerOutput*> life_;  // the worker's hand-backs find the output through it
+  std::shared_ptr<bool> wanted_;           // under the device lock
+  std::map<int, Play> plays_;              // by play number: waiting plays start in the order asked
+  std::vector<int> owner_;                 // by channel: the play that took it last, or -1
+  int nextPlay_ = 0;
 };
 
 }  // namespace

@@ -206,12 +206,20 @@ SceneFileError::SceneFileError(std::string file, std::string place, std::string 
 
 std::vector<std::unique_ptr<SceneObject>> SceneFile::Parse(std::string_view text,
                                                            const std::string& fileName) {
+  return Build(ReadDocument(text, fileName), fileName);
+}
+
+json SceneFile::ReadDocument(std::string_view text, const std::string& fileName) {
   JsonTextError bad;
   std::optional<json> parsed = ParseJsonText(text, &bad);
   if (!parsed)
     throw SceneFileError(fileName, "line " + std::to_string(LineOf(text, bad.offset)),
                          "not valid JSON: " + bad.reason);
-  const json& doc = *parsed;
+  return std::move(*parsed);
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneFile::Build(const json& doc,
+                                                           const std::string& fileName) {
   SceneFileBuilder b(fileName);
   std::vector<std::unique_ptr<SceneObject>> roots;
   b.roots_ = &roots;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class SceneObject;
@@ -36,6 +38,10 @@ class SceneFile {
  public:
   // Builds the file's objects detached from the scene (nothing wakes). Throws SceneFileError.
   static std::vector<std::unique_ptr<SceneObject>> Parse(std::string_view text,
+                                                         const std::string& fileName);
+  // Parse in two steps: the JSON, on any thread (no object is made), then the objects.
+  static nlohmann::json ReadDocument(std::string_view text, const std::string& fileName);
+  static std::vector<std::unique_ptr<SceneObject>> Build(const nlohmann::json& doc,
                                                          const std::string& fileName);
   static std::vector<std::unique_ptr<SceneObject>> Load(const std::string& path);
 

@@ -1,6 +1,8 @@
 #pragma once
 // Runs every HTTP(S) transfer of one engine on one background thread through one libcurl multi
-// handle (made at the first such transfer), and the reads of local URLs on the same thread.
+// handle (made at the first such transfer), and the reads of local URLs on the same thread. That
+// thread is the engine's one worker for other local jobs too (RunLocal): the audio device's
+// opening, long clips' decodes, asynchronous templates' JSON.
 // Destroying it stops the transfers in flight without reporting them and joins the thread. Each
 // engine gets its own client, made on first use and destroyed with the engine, so no completion is
 // ever posted to a dead engine.

@@ -17,6 +17,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/weak_ref.h"
 #include "engine/loop/time.h"
+#include "engine/web/web_client.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -137,6 +138,51 @@ TEST_F(BundleTest, AsyncLoadFromAPhysicsStepStillWaitsForTheNextFrame) {
   engine.RunFrame();
   EXPECT_TRUE(request->IsDone());
   engine.RemoveHook(hook);
+}
+
+// A template asked for asynchronously is read on the engine's worker: its faults are the same
+// one log line as a load in the frame, and what happens to the bundle meanwhile holds.
+TEST_F(BundleTest, AnAsyncTemplateReadOnTheWorkerFailsAndEndsLikeALoadInTheFrame) {
+  fs::path broken = WriteZip(
+      "tpl.zbund", {{"index.json", R"({"assets": [{"name": "A", "class": "Template", "entry": "t"},
+                                                  {"name": "B", "class": "Template", "entry": "u"}]})"},
+                    {"t", "{\"name\": "},
+                    {"u", "{\"name\": \"B\", \"nope\": 1}"}});
+  for (const char* name : {"A", "B"}) {  // not JSON; JSON but not a template
+    SCOPED_TRACE(name);
+    auto b = AssetBundle::LoadFromFile(broken.string());
+    log->Clear();
+    EXPECT_EQ(b->LoadAsset(name, AssetClass::Template), nullptr);
+    ASSERT_EQ(log->Entries().size(), 1u);
+    const std::string inFrame = log->Entries()[0].text;
+    b = AssetBundle::LoadFromFile(broken.string());
+    log->Clear();
+    AssetBundleRequest request = b->LoadAssetAsync(name, AssetClass::Template);
+    ASSERT_TRUE(WebClient::Current().WaitForLocalJobs(5));  // as a frame's end does
+    engine.RunFrame();
+    EXPECT_TRUE(request.IsDone());
+    EXPECT_EQ(request.asset(), nullptr);
+    ASSERT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(log->Entries()[0].text, inFrame);
+  }
+
+  fs::path sample = WriteSampleBundle("sample.zbund");
+  auto loaded = AssetBundle::LoadFromFile(sample.string());
+  auto unloaded = AssetBundle::LoadFromFile(sample.string());
+  auto destroyed = AssetBundle::LoadFromFile(sample.string());
+  AssetBundleRequest meanwhileLoaded = loaded->LoadAssetAsync("Bullet", AssetClass::Template);
+  AssetBundleRequest meanwhileUnloaded = unloaded->LoadAssetAsync("Bullet", AssetClass::Template);
+  AssetBundleRequest meanwhileDestroyed = destroyed->LoadAssetAsync("Bullet", AssetClass::Template);
+  Asset* direct = loaded->LoadAsset("Bullet", AssetClass::Template);
+  unloaded->Unload(true);
+  destroyed.reset();
+  ASSERT_TRUE(WebClient::Current().WaitForLocalJobs(5));
+  engine.RunFrame();
+  EXPECT_EQ(meanwhileLoaded.asset(), direct);
+  for (AssetBundleRequest* r : {&meanwhileUnloaded, &meanwhileDestroyed}) {
+    EXPECT_TRUE(r->IsDone());
+    EXPECT_EQ(r->asset(), nullptr);
+  }
 }
 
 TEST_F(BundleTest, UnloadWithAndWithoutAssets) {

@@ -1,14 +1,18 @@
 // Audio sources on the SDL mixer's dummy driver, observed through the play record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/destruction.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "support/engine_fixture.h"
@@ -105,6 +109,91 @@ TEST_F(AudioSourceTest, APitchedClipSoundsOnTheDeviceAndEndsAtItsPitchedLength) 
   EXPECT_FALSE(log->Contains("cannot decode"));
 }
 
+// The device opens on the engine's worker with the first play, and a long clip (16 KiB or
+// more) decodes there too: asked between frames, either sounds two frames later (the first
+// frame's end waits for the worker, the second takes its result), and what is asked of its
+// player meanwhile holds. Once the device is open, a short clip sounds at once.
+TEST_F(AudioSourceTest, ALongClipSoundsWhenDecodedAndWhatWasAskedMeanwhileHolds) {
+  auto shortClip = Clip("hit", 0.5), other = Clip("click", 0.5);
+  auto* player = engine::SceneObject::Create("Effects")->AddComponent<engine::AudioSource>();
+  player->SetClip(shortClip.get());
+  player->loop = true;
+  player->Play();
+  engine.RunFrames(2);
+  EXPECT_EQ(AudioMixer::Sounding(), 1);
+  player->SetClip(other.get());
+  player->Play();
+  EXPECT_EQ(AudioMixer::Sounding(), 1);
+  player->Stop();
+
+  enum class Meanwhile { Nothing, AnotherPlay, Pause, Stop, DestroyOwner, DestroyClip };
+  struct Case {
+    Meanwhile what;
+    int sounding;  // two frames later
+  };
+  for (const Case& c : {Case{Meanwhile::Nothing, 1}, Case{Meanwhile::AnotherPlay, 2},
+                        Case{Meanwhile::Pause, 0}, Case{Meanwhile::Stop, 0},
+                        Case{Meanwhile::DestroyOwner, 0}, Case{Meanwhile::DestroyClip, 0}}) {
+    SCOPED_TRACE(int(c.what));
+    auto clip = Clip("music", 3);  // 24 KB
+    auto* object = engine::SceneObject::Create("Music");
+    auto* source = object->AddComponent<engine::AudioSource>();
+    source->SetClip(clip.get());
+    source->loop = true;
+    source->Play();
+    EXPECT_EQ(AudioMixer::Sounding(), 0);
+    switch (c.what) {
+      case Meanwhile::Nothing:
+        break;
+      case Meanwhile::AnotherPlay:
+        AudioMixer::Play(*clip, true, 1, {}, false);
+        break;
+      case Meanwhile::Pause:
+        source->Pause();
+        break;
+      case Meanwhile::Stop:
+        source->Stop();
+        break;
+      case Meanwhile::DestroyOwner:
+        engine::Destroy(object);
+        break;
+      case Meanwhile::DestroyClip:
+        clip.reset();
+        break;
+    }
+    engine.RunFrames(2);
+    EXPECT_EQ(AudioMixer::Sounding(), c.sounding);
+    if (c.what == Meanwhile::Pause) {  // paused before it started: the resume starts it
+      source->UnPause();
+      EXPECT_EQ(AudioMixer::Sounding(), 1);
+    }
+    if (c.what == Meanwhile::Stop) {  // the decoded clip is kept: it starts at once now
+      source->Play();
+      EXPECT_EQ(AudioMixer::Sounding(), 1);
+    }
+    AudioMixer::ClearRecord();
+    if (c.what != Meanwhile::DestroyOwner) engine::Destroy(object);
+    engine.RunFrame();
+  }
+  EXPECT_FALSE(log->Contains("cannot decode"));
+}
+
+// A voice that has ended on the device leaves its channel to the next play; stopping the
+// ended voice afterwards does not silence that play.
+TEST_F(AudioSourceTest, StoppingAnEndedVoiceLeavesTheNextPlayOnItsChannel) {
+  auto blip = Clip("blip", 0.05), hum = Clip("hum", 0.5);
+  AudioMixer::Stop(AudioMixer::Play(*hum, false, 1, {}, true));
+  engine.RunFrames(2);  // the device is open from here on
+  int ended = AudioMixer::Play(*blip, false, 1, {}, true);
+  EXPECT_EQ(AudioMixer::Sounding(), 1);
+  for (int i = 0; i < 100 && AudioMixer::Sounding() > 0; ++i)  // the device plays in real time
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(AudioMixer::Sounding(), 0);
+  AudioMixer::Play(*hum, true, 1, {}, false);
+  AudioMixer::Stop(ended);
+  EXPECT_EQ(AudioMixer::Sounding(), 1);
+}
+
 TEST_F(AudioSourceTest, NoClipPlaysNothing) {
   auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
   source->Play();
@@ -126,6 +215,10 @@ class ChannelLedger : public engine::AudioOutput {
   void Pause(int channel) override { (*channels_)[channel] = "paused"; }
   void Resume(int channel) override { (*channels_)[channel] = "playing"; }
   void Stop(int channel) override { channels_->erase(channel); }
+  int Sounding() const override {
+    return int(std::count_if(channels_->begin(), channels_->end(),
+                             [](auto& c) { return c.second == "playing"; }));
+  }
 
  private:
   std::map<int, std::string>* channels_;
