@@ -6,6 +6,7 @@
 #include "engine/core/destruction.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/transform.h"
+#include "engine/core/ui_transform.h"
 #include "engine/loop/time.h"
 #include "engine/routine/routine.h"
 #include "probe.h"
