@@ -46,6 +46,11 @@ std::optional<nlohmann::json> PlainJsonReader::Read(std::string_view text) {
   return doc;
 }
 
+nlohmann::json PlainJsonReader::ParseOrDiscarded(std::string_view text) {
+  if (auto doc = Read(text)) return std::move(*doc);
+  return nlohmann::json::parse(text, nullptr, false);
+}
+
 void PlainJsonReader::SkipSpace() {
   while (at_ < text_.size() &&
          (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))

@@ -17,6 +17,8 @@ class PlainJsonReader {
 
   // The document, or nothing when the text is not of the shape this reader takes.
   static std::optional<nlohmann::json> Read(std::string_view text);
+  // nlohmann's json::parse(text, nullptr, false): the document, or a discarded value.
+  static nlohmann::json ParseOrDiscarded(std::string_view text);
 
  private:
   explicit PlainJsonReader(std::string_view text) : text_(text) {}

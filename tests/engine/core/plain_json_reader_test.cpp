@@ -58,6 +58,7 @@ TEST(PlainJsonReader, MakesNlohmannsDocument) {
     auto quick = PlainJsonReader::Read(text);
     ASSERT_TRUE(quick) << text;
     EXPECT_TRUE(SameDocument(*quick, json::parse(text))) << text;
+    EXPECT_TRUE(SameDocument(PlainJsonReader::ParseOrDiscarded(text), *quick)) << text;
   }
 }
 
@@ -104,6 +105,12 @@ TEST(PlainJsonReader, LeavesEscapesLimitsAndFaultsToNlohmann) {
       engine::JsonTextError want = engine::JsonTextErrorOf(text, e);
       EXPECT_EQ(bad.offset, want.offset) << text;
       EXPECT_EQ(bad.reason, want.reason) << text;
+    }
+    json lenient = PlainJsonReader::ParseOrDiscarded(text);
+    json want = json::parse(text, nullptr, false);
+    EXPECT_EQ(lenient.is_discarded(), want.is_discarded()) << text;
+    if (!want.is_discarded()) {
+      EXPECT_TRUE(SameDocument(lenient, want)) << text;
     }
   }
 }
