@@ -56,7 +56,8 @@ int Bare(const std::string& data) {
   luaL_openlibs(L);
   // The host names the sample scripts use while loading.
   luaL_dostring(L,
-                "Harnwick = { Util = {} } UpdateBeat = { Add = function() end } "
+                "Harnwick = { Util = {}, AppConst = { UpdateMode = false, WebUrl = '' } } "
+                "UpdateBeat = { Add = function() end } "
                 "Vector3 = { New = function(x, y, z) return { x = x, y = y, z = z } end }");
   lua_getglobal(L, "Harnwick");
   lua_getfield(L, -1, "Util");

@@ -29,7 +29,7 @@ std::string ReadFile(const fs::path& p) {
 // The support scripts' stub is written by hand in the source tree.
 std::map<std::string, std::string> Generated() {
   lua::ClassRegistry& registry = lua::ClassRegistry::Instance();
-  registry.Resolve();
+  registry.CompleteAll();
   std::map<std::string, std::string> files;
   std::string support = ReadFile(VUZ_SUPPORT_STUBS);
   if (support.empty()) throw std::runtime_error("cannot read " + std::string(VUZ_SUPPORT_STUBS));
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (described) {
-    lua::ClassRegistry::Instance().Resolve();
+    lua::ClassRegistry::Instance().CompleteAll();
     return CheckDescribed();
   }
   try {

@@ -9,7 +9,7 @@
 
 namespace lua {
 
-// The reference page of every registered class, sorted by full name.
+// The reference page of every registered class, sorted by full name (the registry completed).
 std::string ApiReferenceMarkdown(const ClassRegistry& registry);
 
 // File name ("Harnwick.Foo.lua") to annotated stub text, one per registered class.

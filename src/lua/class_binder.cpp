@@ -285,6 +285,7 @@ void KeepInRegistry(lua_State* L, void* key) {
 // A table of the class's members (or static properties), its bases' first: methods as
 // closures, properties as light userdata of their Member.
 void PushMembers(lua_State* L, const ClassInfo* cls, bool staticProperties) {
+  ClassRegistry::Instance().Complete(cls);
   std::vector<const ClassInfo*> chain = Chain(cls);
   size_t count = 0;
   for (const ClassInfo* c : chain) count += (staticProperties ? c->statics : c->members).size();
@@ -343,8 +344,7 @@ constexpr const char* kWaitingClasses = "vuz.waiting";
 constexpr const char* kBoundCount = "vuz.bound";
 
 bool HasOwnConstructor(const ClassInfo* cls) {
-  auto it = cls->statics.find("New");
-  return it != cls->statics.end() && it->second->kind == Member::Kind::Static;
+  return cls->constructor;
 }
 
 // Sets table[key] = the value at the top (popped), unless the table already has the key: the
@@ -382,6 +382,7 @@ void PushStaticFunctions(lua_State* L, const ClassInfo* cls, int table) {
 // Fills the class table at `tbl` and gives it its metatable; leaves the table of static
 // properties at the top.
 void MakeClassTable(lua_State* L, const ClassInfo* cls, int tbl) {
+  ClassRegistry::Instance().Complete(cls);
   PushStaticFunctions(L, cls, tbl);
   lua_createtable(L, 0, 4);
   int cmt = lua_gettop(L);

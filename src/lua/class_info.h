@@ -1,12 +1,14 @@
 #pragma once
 // What the binding knows of one script-visible class: its name and table, its base, how its
 // instances cross (engine objects as weak handles, records as shared owned values, or no
-// instances at all) and its members. Class infos are made when the libraries load and live
-// for the whole process; each Lua state builds its metatables from them.
+// instances at all) and its members. Class infos are declared when the registry is first used
+// and live for the whole process; a class's members are added when it is first needed (most
+// classes are never reached by a given run). Each Lua state builds its metatables from them.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -66,7 +68,9 @@ struct ClassInfo {
   const ClassInfo* base = nullptr;  // resolved once every class is known
   bool eq = true;
   bool tostring = true;
-  int depth = 0;  // number of registered bases
+  bool constructor = false;  // a static "New", known before the members are added
+  int depth = 0;             // number of registered bases
+  std::vector<int> binders;  // the binders that add to it (none: registered directly)
   // Object classes: whether an engine object is of this class.
   bool (*isInstance)(engine::Object*) = nullptr;
   // Shared classes: the base-class pointer of an instance pointer.
@@ -82,7 +86,7 @@ struct ClassInfo {
       if (c == other) return true;
     return false;
   }
-  Member& AddMember(const std::string& n, Member::Kind k);
+  Member& AddMember(std::string_view n, Member::Kind k);
   std::string FullName() const { return module.empty() ? name : module + "." + name; }
 };
 
@@ -90,7 +94,13 @@ struct ClassInfo {
 class ClassRegistry {
  public:
   static ClassRegistry& Instance();
+  // The same for the builder: while the registry is being made, its binders reach it here.
+  static ClassRegistry& Registering() { return made_ ? *made_ : Instance(); }
   ClassInfo& Add(std::string name, std::type_index type);
+  // Adds the members of the class and of its bases, where they were only declared.
+  void Complete(const ClassInfo* cls);
+  // Every class with its members: for the reference and its checks.
+  void CompleteAll();
   const ClassInfo* Find(std::type_index type) const;
   const ClassInfo* FindByName(const std::string& name) const;
   // The most derived registered class of an engine object (cached by its dynamic type).
@@ -100,17 +110,34 @@ class ClassRegistry {
   const std::vector<std::unique_ptr<ClassInfo>>& All() const { return classes_; }
 
  private:
+  friend class Bindings;
+  using Binder = void (*)();
+  void Declare(Binder binder);
+  void RunBinder(size_t index, bool declaring);
+
   std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::vector<Binder> binders_;
+  std::vector<char> completed_;  // per binder
+  int running_ = -1;             // the binder running now
+  static inline ClassRegistry* made_ = nullptr;
   std::map<std::type_index, ClassInfo*> byType_;
   std::map<std::type_index, const ClassInfo*> byDynamicType_;
   size_t resolved_ = 0;
 };
 
-// Functions that register classes; each wrapper file adds one when its library loads.
+// Functions that register classes; each wrapper file adds one when its library loads. The
+// registry runs each twice: when it is first used, declaring the classes only (names, kinds,
+// bases; the builder skips members), and when one of the binder's classes is first needed.
 class Bindings {
  public:
   using Binder = void (*)();
   static bool Add(Binder binder);
+  // Whether the binder running now only declares its classes.
+  static bool Declaring() { return declaring_; }
+
+ private:
+  friend class ClassRegistry;
+  static inline bool declaring_ = false;
 };
 
 }  // namespace lua

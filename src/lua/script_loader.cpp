@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/asset.h"
+#include "engine/platform/file_bytes.h"
 #include "lua/lua_error.h"
 
 namespace lua {
@@ -112,9 +111,7 @@ std::optional<std::vector<uint8_t>> ScriptLoader::ReadFromSearchPaths(
     const std::string& name) const {
   std::string file = WithLuaEnding(name);
   for (const auto& dir : searchPaths_) {
-    std::ifstream in(dir + "/" + file, std::ios::binary);
-    if (!in) continue;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    if (auto bytes = engine::ReadFileBytes(dir + "/" + file)) return bytes;
   }
   return std::nullopt;
 }

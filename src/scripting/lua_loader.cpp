@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include "app/app_facade.h"
 #include "app/manager_name.h"
 #include "delivery/resource_manager.h"
 #include "delivery/util.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/platform/file_bytes.h"
 
 namespace vuz {
 namespace {
@@ -44,16 +44,10 @@ void LuaLoader::AddBundle(const std::string& bundleName) {
   const std::string path = Util::DataPath() + Lower(bundleName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;
-  // One read of the whole file, not a copy byte by byte through the stream.
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) return;
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    return;
+  auto bytes = engine::ReadFileBytes(path);
+  if (!bytes) return;
   std::shared_ptr<engine::AssetBundle> bundle =
-      engine::AssetBundle::LoadFromMemory(std::move(bytes), path);
+      engine::AssetBundle::LoadFromMemory(std::move(*bytes), path);
   if (!bundle) return;
   ScriptLoader::AddBundle(ShortName(bundleName), std::move(bundle));
 }

@@ -204,6 +204,8 @@ TEST_F(BindingTest, FirstUseOfAClassActsAsLaterUses) {
       {"return Harnwick.ProbeChild.Sum(2, 3), Harnwick.ProbeChild.MaxLevel", "true 5"},
       {"return Harnwick.ProbeChild.New", "true nil"},
       {"return Probe.Describe(probe, 1)", "true int 1"},
+      {"return probe:Thrice(2), Probe.Step", "true 6"},
+      {"return Harnwick.ProbeChild.Step", "true 2"},
       {"Probe.extra = 5; return rawget(Probe, 'extra')", "true 5"},
       {"Probe()", "false test:1: attempt to call global 'Probe' (a table value)"},
       {"local s = Probe.Sum({}, 1) return s",

@@ -40,3 +40,11 @@ VUZ_LUA_BINDING(Probe) {
       .Static("Echo", [](const std::string& s) { return s; })
       .StaticReadOnly("mood", [] { return std::string("calm"); });
 }
+
+// A class's registration continued in another binding: its members and its subclasses' reach
+// of them come from both.
+VUZ_LUA_BINDING(ProbeMore) {
+  lua::Class<luatest::Probe>("Probe")
+      .Method("Thrice", [](luatest::Probe&, int a) { return 3 * a; })
+      .Constant("Step", 2);
+}

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/plain_json_reader.h"
+
 namespace engine {
 
 AssetBundleManifest::AssetBundleManifest(std::string name, std::vector<Entry> entries)
@@ -15,7 +17,7 @@ std::unique_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string name
     if (error) *error = why;
     return nullptr;
   };
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  nlohmann::json doc = PlainJsonReader::ParseOrDiscarded(json);
   if (doc.is_discarded()) return fail("manifest is not JSON");
   if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array())
     return fail("manifest has no \"bundles\" list");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/zip_archive.h"
+#include "engine/core/plain_json_reader.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ std::optional<BundleIndex> BundleIndex::Parse(std::string_view json, std::string
     if (error) *error = why;
     return std::nullopt;
   };
-  nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  nlohmann::json doc = PlainJsonReader::ParseOrDiscarded(json);
   if (doc.is_discarded()) return fail("index is not JSON");
   if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array())
     return fail("index has no \"assets\" list");

@@ -1,8 +1,6 @@
 #include "engine/assets/resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "engine/assets/loose_assets.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/log/log.h"
+#include "engine/platform/file_bytes.h"
 
 namespace engine {
 
@@ -50,15 +49,8 @@ std::optional<std::string> Find(const std::string& path, AssetClass cls) {
 
 std::optional<std::vector<uint8_t>> ReadAt(const std::string& location, std::string* error) {
   if (State().archive) return State().archive->Read(location, error);
-  // In one read: through a stream iterator a clip of a few hundred KiB took milliseconds.
-  std::ifstream in(location, std::ios::binary | std::ios::ate);
-  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-  if (size < 0 || !in.seekg(0) ||
-      !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    *error = "cannot be read";
-    return std::nullopt;
-  }
+  auto bytes = ReadFileBytes(location);
+  if (!bytes) *error = "cannot be read";
   return bytes;
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/plain_json_reader.h"
+
 namespace engine {
 namespace {
 
@@ -36,6 +38,7 @@ JsonTextError JsonTextErrorOf(std::string_view text, const nlohmann::json::excep
 }
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, JsonTextError* error) {
+  if (auto doc = PlainJsonReader::Read(text)) return doc;
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

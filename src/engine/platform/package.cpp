@@ -1,14 +1,15 @@
 #include "engine/platform/package.h"
 
 #include <stdlib.h>
+#include "engine/platform/file_bytes.h"
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/assets/zip_archive.h"
+#include "engine/platform/file_bytes.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -104,13 +105,8 @@ std::optional<std::vector<uint8_t>> Package::Read(const std::string& relative,
     SetError(error, "not in the package");
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    SetError(error, "read failed");
-    return std::nullopt;
-  }
+  auto bytes = ReadFileBytes(file.string());
+  if (!bytes) SetError(error, "read failed");
   return bytes;
 }
 
