@@ -131,11 +131,22 @@ TEST_F(LoopTest, StoppedAndOwnerlessCoroutinesNeverResume) {
     a, b = 0, 0
     local co = coroutine.start(function() coroutine.wait(0.05); a = 1 end)
     coroutine.stop(co)
+    -- stopped by itself: each kind of wait after it parks the coroutine for good
+    after = {}
+    local waits = {
+      function() coroutine.wait(0.01) end, function() coroutine.step(2) end,
+      function() coroutine.waitforfixedupdate() end, function() coroutine.waitforendofframe() end,
+      function() coroutine.waituntil(function() return true end) end,
+    }
+    for i, wait in ipairs(waits) do
+      coroutine.start(function() coroutine.step(1); coroutine.stop(coroutine.running()); wait(); after[#after + 1] = i end)
+    end
     coroutine.start(function() while true do coroutine.step(1); b = b + 1 end end)
     id = WrapLuaCoroutine(function() wrapped = (wrapped or 0) + 1; return wrapped < 3 end)
   )");
   engine.RunFrames(10);
   EXPECT_EQ(Number("a"), 0);
+  EXPECT_EQ(Number("#after"), 0);
   EXPECT_EQ(Number("b"), 10);
   EXPECT_EQ(Number("wrapped"), 3);
   engine::DestroyImmediate(manager);  // the owner goes: its routines and their waits end

@@ -24,9 +24,15 @@ local function waiting(co)
   return co
 end
 
+-- A stopped coroutine that waits is parked for good: nothing resumes it, so the code after
+-- its wait never runs.
+local function parked(co)
+  if co == running() then yield() end
+end
+
 function coroutine.wait(seconds, co)
   co = waiting(co)
-  if stopped[co] then return end
+  if stopped[co] then return parked(co) end
   WaitForSeconds(seconds, co)
   return yield()
 end
@@ -34,7 +40,7 @@ end
 function coroutine.step(frames, co)
   co = waiting(co)
   for _ = 1, frames or 1 do
-    if stopped[co] then return end
+    if stopped[co] then return parked(co) end
     Yield(nil, co)
     yield()
   end
@@ -42,21 +48,21 @@ end
 
 function coroutine.waitforfixedupdate(co)
   co = waiting(co)
-  if stopped[co] then return end
+  if stopped[co] then return parked(co) end
   WaitForFixedUpdate(co)
   return yield()
 end
 
 function coroutine.waitforendofframe(co)
   co = waiting(co)
-  if stopped[co] then return end
+  if stopped[co] then return parked(co) end
   WaitForEndOfFrame(co)
   return yield()
 end
 
 function coroutine.waituntil(condition, co)
   co = waiting(co)
-  if stopped[co] then return end
+  if stopped[co] then return parked(co) end
   Yield(condition, co)
   return yield()
 end
