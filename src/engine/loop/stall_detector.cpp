@@ -71,6 +71,7 @@ std::string EntryOf(const char* source, int line) {
 // The watchdog thread.
 void WatchStalls() {
   Watch& w = W();
+  auto& mark = StallDetector::mark_;
   uint64_t seen = 0;  // the call being timed
   Clock::time_point since, armedAt;
   bool armed = false;
@@ -78,7 +79,7 @@ void WatchStalls() {
   std::unique_lock hold(w.lock);
   while (!w.stop) {
     w.wake.wait_for(hold, std::chrono::milliseconds(50));
-    const uint64_t running = StallDetector::mark_.running.load(std::memory_order_acquire);
+    const uint64_t running = mark.running.load(std::memory_order_acquire);
     if (w.limit <= 0 || running == 0) {
       seen = 0;
       continue;
@@ -101,10 +102,10 @@ void WatchStalls() {
     // Only for a report: the call has been stalled for a while, so what its source points at
     // stays. Read before the check that the call still runs: then it is the call's own.
     auto reportIfStill = [&](bool reached) {
-      const std::string entry = EntryOf(StallDetector::mark_.source.load(std::memory_order_relaxed),
-                                        StallDetector::mark_.line.load(std::memory_order_relaxed));
+      const std::string entry = EntryOf(mark.source.load(std::memory_order_relaxed),
+                                        mark.line.load(std::memory_order_relaxed));
       std::atomic_thread_fence(std::memory_order_acquire);
-      if (StallDetector::mark_.running.load(std::memory_order_relaxed) != seen) return;
+      if (mark.running.load(std::memory_order_relaxed) != seen) return;
       hold.unlock();
       ReportAndEnd(entry, limit, reached);
     };
@@ -119,8 +120,8 @@ void WatchStalls() {
       }
       armed = true;
       armedAt = now;
-      StallDetector::mark_.armed.store(seen, std::memory_order_release);
-      if (auto* f = g_interrupter.load()) f(StallDetector::mark_.context.load());
+      mark.armed.store(seen, std::memory_order_release);
+      if (auto* f = g_interrupter.load()) f(mark.context.load());
     }
   }
 }
@@ -173,9 +174,8 @@ void StallDetector::SetInterrupter(void (*interrupt)(void*)) {
 }
 
 bool StallDetector::Interrupted() {
-  const uint64_t running = StallDetector::mark_.running.load(std::memory_order_acquire);
-  if (running == 0 || StallDetector::mark_.armed.load(std::memory_order_acquire) != running)
-    return false;
+  const uint64_t running = mark_.running.load(std::memory_order_acquire);
+  if (running == 0 || mark_.armed.load(std::memory_order_acquire) != running) return false;
   g_interrupted.store(running, std::memory_order_release);
   return true;
 }
