@@ -119,9 +119,77 @@ constexpr LaneMasks kLaneMasks = MakeLaneMasks();
   return i;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+// The byte permutes of the VBMI path: the input's groups of three spread to 32-bit words,
+// the hex characters of each digit's character, and for each output vector where its bytes
+// come from (below 64 the high characters, from 64 the low ones).
+struct VbmiTables {
+  alignas(64) unsigned char arrange[64], high[64], low[64], out[3][64];
+  uint64_t percent[3];  // a bit per output byte that is '%'
+};
+constexpr VbmiTables MakeVbmiTables() {
+  VbmiTables t{};
+  for (int g = 0; g < 16; ++g) {  // group g's bytes b0 b1 b2 as the word b0 << 16 | b1 << 8 | b2
+    t.arrange[4 * g] = static_cast<unsigned char>(3 * g + 2);
+    t.arrange[4 * g + 1] = static_cast<unsigned char>(3 * g + 1);
+    t.arrange[4 * g + 2] = static_cast<unsigned char>(3 * g);
+    t.arrange[4 * g + 3] = 0;
+  }
+  for (int d = 0; d < 64; ++d) {
+    auto c = static_cast<unsigned char>(Base64::kAlphabet[d]);
+    t.high[d] = static_cast<unsigned char>(kHex[c >> 4]);
+    t.low[d] = static_cast<unsigned char>(kHex[c & 15]);
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int p = 0; p < 64; ++p) {
+      int q = 64 * k + p, digit = q / 3, r = q % 3;
+      t.out[k][p] = static_cast<unsigned char>(r == 2 ? 64 + digit : digit);
+      if (r == 0) t.percent[k] |= uint64_t(1) << p;
+    }
+  return t;
+}
+constexpr VbmiTables kVbmi = MakeVbmiTables();
+
+// With AVX-512 VBMI's byte permutes: 48 input bytes to 192 output bytes per step, while 64
+// can be read. Each group of three goes into a 32-bit word as one little-endian number, the
+// four digits come out of one multishift, each digit's two hex characters out of two 64-entry
+// lookups, and each output vector takes its bytes from both in one two-table permute.
+// Returns the input bytes done.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] size_t EncodeVbmi(const unsigned char* b, size_t n,
+                                                                 char* o) {
+  const __m512i arrange = _mm512_load_si512(kVbmi.arrange), high = _mm512_load_si512(kVbmi.high),
+                low = _mm512_load_si512(kVbmi.low);
+  // Bit offsets of the digits in each 64-bit pair of words: 18, 12, 6, 0 in the low word,
+  // 32 more in the high one.
+  const __m512i offsets = _mm512_set1_epi64(
+      int64_t(uint64_t(18) | uint64_t(12) << 8 | uint64_t(6) << 16 | uint64_t(0) << 24 |
+              uint64_t(50) << 32 | uint64_t(44) << 40 | uint64_t(38) << 48 | uint64_t(32) << 56));
+  const __m512i sixBits = _mm512_set1_epi8(0x3F), percent = _mm512_set1_epi8('%');
+  // The zero-masked forms with every byte kept: the plain ones start from an undefined vector,
+  // which GCC 12 takes for an uninitialized read.
+  const __mmask64 all = _cvtu64_mask64(~uint64_t(0));
+  size_t i = 0;
+  for (; i + 64 <= n; i += 48, o += 192) {
+    __m512i words = _mm512_maskz_permutexvar_epi8(all, arrange, _mm512_loadu_si512(b + i));
+    __m512i digits =
+        _mm512_and_si512(_mm512_maskz_multishift_epi64_epi8(all, offsets, words), sixBits);
+    __m512i h = _mm512_maskz_permutexvar_epi8(all, digits, high),
+            l = _mm512_maskz_permutexvar_epi8(all, digits, low);
+    for (int k = 0; k < 3; ++k) {
+      __m512i v = _mm512_permutex2var_epi8(h, _mm512_load_si512(kVbmi.out[k]), l);
+      v = _mm512_mask_mov_epi8(v, _cvtu64_mask64(kVbmi.percent[k]), percent);
+      _mm512_storeu_si512(o + 64 * k, v);
+    }
+  }
+  return i;
+}
+
+enum class Width { kNone, kAvx2, kVbmi };
+Width Widest() {
+  static const Width w = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")
+                             ? Width::kVbmi
+                         : __builtin_cpu_supports("avx2") ? Width::kAvx2
+                                                          : Width::kNone;
+  return w;
 }
 #endif
 
@@ -156,7 +224,11 @@ std::string Encode(std::string_view bytes, bool wide) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t done = 0;
 #if defined(__x86_64__)
-  if (wide && HasAvx2()) done = EncodeWide(b, bytes.size(), out.data());
+  const Width width = wide ? Widest() : Width::kNone;
+  // VBMI leaves fewer than 64 bytes, of which AVX2 takes what it can.
+  if (width == Width::kVbmi) done = EncodeVbmi(b, bytes.size(), out.data());
+  if (width != Width::kNone)
+    done += EncodeWide(b + done, bytes.size() - done, out.data() + done / 3 * 12);
 #else
   (void)wide;
 #endif
