@@ -210,6 +210,16 @@ void BM_ManagerCallFunction(benchmark::State& s) {
 }
 BENCHMARK(BM_ManagerCallFunction)->ArgName("held")->Arg(0)->Arg(1);
 
+// BM_ManagerCallFunction/held:0 with the script watchdog on, as in the game.
+void BM_ManagerCallFunctionWatched(benchmark::State& s) {
+  vuz::LuaManager* mgr = World::Get().manager;
+  std::vector<lua::LuaValue> args{1.0};
+  engine::StallDetector::Start(engine::StallDetector::kDefaultLimitSeconds);
+  for (auto _ : s) benchmark::DoNotOptimize(mgr->CallFunction("Game.Echo", args));
+  engine::StallDetector::Start(0);
+}
+BENCHMARK(BM_ManagerCallFunctionWatched);
+
 void RunLoop(benchmark::State& s, const char* function, const char* object) {
   lua_State* L = World::Get().state.L();
   lua_getglobal(L, function);

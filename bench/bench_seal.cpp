@@ -1,16 +1,21 @@
 // Sealing a 1 KiB analytics envelope (compact JSON text, AES-256-CBC, Base64, percent-encoding
 // of every byte) beside raw EVP AES-256-CBC of the same bytes. BM_SealRateRatio alternates
-// the two and reports the seal's rate over the raw cipher's.
+// the two and reports the seal's rate over the raw cipher's. Also the step of Dot before the
+// seal: a script table of many keys taken as a JSON object, beside the JSON library building
+// the same object from the same table.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include <openssl/evp.h>
+#include <lua.hpp>
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/lua_json.h"
 #include "analytics/payload_seal.h"
 #include "engine/crypto/aes_cipher.h"
 #include "engine/crypto/percent_base64.h"
@@ -168,5 +173,52 @@ void BM_SealRateRatio(benchmark::State& state) {
   state.counters["ratio_kept"] = seal > 0 ? rawKept / seal : 0;
 }
 BENCHMARK(BM_SealRateRatio)->MinTime(1.0);
+
+// A script table of `keys` members, "k0000001" = 1 and on, inserted in a shuffled order, left
+// on the stack of a state of its own.
+lua_State* TableState(int keys) {
+  lua_State* L = luaL_newstate();
+  lua_createtable(L, 0, keys);
+  for (int i = 0; i < keys; ++i) {
+    int k = int((uint64_t(i) * 7919) % uint64_t(keys));  // 7919 is prime: a permutation
+    char name[16];
+    std::snprintf(name, sizeof name, "k%07d", k);
+    lua_pushinteger(L, k);
+    lua_setfield(L, -2, name);
+  }
+  return L;
+}
+
+// Dot's conversion of its parameter table: the binding's converter, as Dot's method calls it.
+void BM_DotTableToJson(benchmark::State& state) {
+  lua_State* L = TableState(int(state.range(0)));
+  for (auto _ : state) {
+    vuz::JsonParam param = lua::Converter<vuz::JsonParam>::Check(L, 1);
+    benchmark::DoNotOptimize(param.value.size());
+  }
+  lua_close(L);
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_DotTableToJson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The JSON library's own object (keys sorted, as Dot writes them) filled from one walk of the
+// table: the least a conversion can do.
+void BM_RawJsonFromTable(benchmark::State& state) {
+  lua_State* L = TableState(int(state.range(0)));
+  for (auto _ : state) {
+    nlohmann::json object = nlohmann::json::object();
+    lua_pushnil(L);
+    while (lua_next(L, 1)) {
+      size_t len = 0;
+      const char* key = lua_tolstring(L, -2, &len);
+      object[std::string(key, len)] = int64_t(lua_tointeger(L, -1));
+      lua_pop(L, 1);
+    }
+    benchmark::DoNotOptimize(object.size());
+  }
+  lua_close(L);
+  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_RawJsonFromTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

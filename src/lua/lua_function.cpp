@@ -18,13 +18,13 @@ LuaResults LuaFunction::Call(const std::vector<LuaValue>& args) const {
   if (!AnyPushAllocates(args)) {
     int handler = PushCallee(L);
     for (auto& a : args) a.Push(L);
-    return Finish(L, handler, ProtectedCallAbove(L, handler, nargs));
+    return Finish(L, handler, ProtectedCallAbove(L, handler, nargs, LUA_MULTRET, Entry()));
   }
   int handler = PushCallee(L, true);
   auto push = [&args](lua_State* S) {
     for (auto& a : args) a.Push(S);
   };
-  return Finish(L, handler, ProtectedCallPushing(L, handler, nargs, push));
+  return Finish(L, handler, ProtectedCallPushing(L, handler, nargs, push, LUA_MULTRET, Entry()));
 }
 
 }  // namespace lua

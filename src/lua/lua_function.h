@@ -40,11 +40,12 @@ class LuaFunction {
     if constexpr ((PushesWithoutAllocating<ParamType<A>> && ...)) {
       int handler = PushCallee(L);
       (Converter<ParamType<A>>::Push(L, args), ...);
-      return Finish(L, handler, ProtectedCallAbove(L, handler, sizeof...(A)));
+      return Finish(L, handler, ProtectedCallAbove(L, handler, sizeof...(A), LUA_MULTRET, Entry()));
     } else {
       int handler = PushCallee(L, true);
       auto push = [&](lua_State* S) { (Converter<ParamType<A>>::Push(S, args), ...); };
-      return Finish(L, handler, ProtectedCallPushing(L, handler, sizeof...(A), push));
+      return Finish(L, handler,
+                    ProtectedCallPushing(L, handler, sizeof...(A), push, LUA_MULTRET, Entry()));
     }
   }
   // Calls and drops the results.
@@ -55,12 +56,12 @@ class LuaFunction {
     if constexpr ((PushesWithoutAllocating<ParamType<A>> && ...)) {
       int handler = PushCallee(L);
       (Converter<ParamType<A>>::Push(L, args), ...);
-      ProtectedCallAbove(L, handler, sizeof...(A), 0);
+      ProtectedCallAbove(L, handler, sizeof...(A), 0, Entry());
       lua_settop(L, handler - 1);
     } else {
       int handler = PushCallee(L, true);
       auto push = [&](lua_State* S) { (Converter<ParamType<A>>::Push(S, args), ...); };
-      ProtectedCallPushing(L, handler, sizeof...(A), push, 0);
+      ProtectedCallPushing(L, handler, sizeof...(A), push, 0, Entry());
       lua_settop(L, handler - 1);
     }
   }
@@ -78,6 +79,8 @@ class LuaFunction {
     lua_rawgeti(L, LUA_REGISTRYINDEX, core.ref);
     return handler;
   }
+  // The function's entry point for the watchdog, kept with the reference that holds it.
+  EntryPoint* Entry() const { return &ref_.core_->entry; }
   // Takes the results above the handler and restores the stack to below it.
   static LuaResults Finish(lua_State* L, int handler, int count) {
     return TakeResults(L, handler + 1, count, handler - 1);

@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "lua/entry_point.h"
 #include "lua/state_life.h"
 
 namespace lua {
@@ -35,6 +36,8 @@ class LuaRef {
   struct Core {
     std::shared_ptr<StateLife> life;
     int ref = LUA_NOREF;
+    // For a function: where it is defined, kept by its first call under the watchdog.
+    EntryPoint entry;
     ~Core();
     void Release();
   };

@@ -10,8 +10,8 @@
 #include "lua/native_modules.h"
 #include "lua/protected_call.h"
 #include "lua/registry_keys.h"
-#include "lua/seeded_math_random.h"
 #include "lua/sandbox.h"
+#include "lua/seeded_math_random.h"
 #include "lua/stack_guard.h"
 #include "lua/support_scripts.h"
 
@@ -347,8 +347,7 @@ void LuaState::Forget(const std::string& name) {
   auto it = functionCache_.find(name);
   if (it == functionCache_.end()) return;
   if (&*it == lastCalled_) lastCalled_ = nullptr;
-  if (L_)
-    for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
+  if (L_) Unsplit(L_, it->second);
   cacheAge_.erase(it->second.age);
   functionCache_.erase(it);
 }
@@ -394,7 +393,8 @@ LuaState::NameEntry& LuaState::NewEntryFor(const std::string& name) {
   struct Split {
     const std::string* name;
     std::vector<int>* parts;
-  } split{&name, &entry.parts};
+    int* calledSlot;
+  } split{&name, &entry.parts, &entry.calledSlot};
   // Interning allocates: protected, since a finalizer may raise.
   ProtectedRun(
       L_,
@@ -409,6 +409,8 @@ LuaState::NameEntry& LuaState::NewEntryFor(const std::string& name) {
           if (dot == std::string::npos) break;
           start = dot + 1;
         }
+        lua_pushboolean(L, 1);  // a placeholder: a nil would get no slot
+        *job.calledSlot = luaL_ref(L, LUA_REGISTRYINDEX);
         return 0;
       },
       &split);
@@ -424,9 +426,31 @@ void LuaState::ForgetParts(const std::string& name) {
     return;
   }
   if (&*it == lastCalled_) lastCalled_ = nullptr;
-  for (int ref : it->second.parts) luaL_unref(L_, LUA_REGISTRYINDEX, ref);
-  it->second.parts.clear();
-  it->second.split = false;
+  Unsplit(L_, it->second);
+}
+
+void LuaState::Unsplit(lua_State* L, NameEntry& entry) {
+  for (int ref : entry.parts) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  entry.parts.clear();
+  luaL_unref(L, LUA_REGISTRYINDEX, entry.calledSlot);
+  entry.calledSlot = LUA_NOREF;
+  entry.called = nullptr;
+  entry.calledEntry = {};
+  entry.split = false;
+}
+
+// The kept entry point of the function at `function`, found for the name: the function stays
+// in the name's slot, so while the address is the same it is the same function. Storing into
+// an existing registry slot makes no Lua object, so nothing can run meanwhile.
+EntryPoint* LuaState::KeptEntry(lua_State* L, int function, NameEntry& entry) {
+  const void* p = lua_topointer(L, function);
+  if (p != entry.called) {
+    lua_pushvalue(L, function);
+    lua_rawseti(L, LUA_REGISTRYINDEX, entry.calledSlot);
+    entry.called = p;
+    entry.calledEntry = {};  // filled by the call's mark
+  }
+  return &entry.calledEntry;
 }
 
 // A call by a name that raw reads do not resolve: the protected lookup, then a handle's call.
@@ -442,7 +466,7 @@ LuaResults LuaState::CallLookedUp(const std::string& name, const std::vector<Lua
 LuaResults LuaState::CallFunction(const std::string& name, const std::vector<LuaValue>& args) {
   if (!L_) return std::nullopt;
   lua_State* L = CallThread(*life_);
-  const NameEntry& entry = EntryFor(name);
+  NameEntry& entry = EntryFor(name);
   const int depth = static_cast<int>(entry.parts.size());
   // The handler, the tables on the way, the function and the arguments.
   if (!lua_checkstack(L, static_cast<int>(args.size()) + depth + 2) ||
@@ -468,11 +492,15 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
     }
     function = handler + 1;
   }
+  // Taken before the call: the scripts it runs may drop the name's entry.
+  EntryPoint* kept = engine::StallDetector::Watching() && entry.calledSlot != LUA_NOREF
+                         ? KeptEntry(L, function, entry)
+                         : nullptr;
   const int nargs = static_cast<int>(args.size());
   int count;
   if (!AnyPushAllocates(args)) {
     for (const LuaValue& a : args) a.Push(L);
-    count = ProtectedCallAbove(L, handler, nargs);
+    count = ProtectedCallAbove(L, handler, nargs, LUA_MULTRET, kept);
   } else {
     // The trampoline goes right below the function; the results start where it was.
     lua_rawgeti(L, LUA_REGISTRYINDEX, life_->pushThenCall);
@@ -480,7 +508,7 @@ LuaResults LuaState::CallFunction(const std::string& name, const std::vector<Lua
     auto push = [&args](lua_State* S) {
       for (const LuaValue& a : args) a.Push(S);
     };
-    count = ProtectedCallPushing(L, handler, nargs, push);
+    count = ProtectedCallPushing(L, handler, nargs, push, LUA_MULTRET, kept);
   }
   return TakeResults(L, function, count - (function - handler - 1), handler - 1);
 }

@@ -99,6 +99,11 @@ class LuaState {
     std::vector<int> parts;
     bool split = false;
     std::list<std::string>::iterator age;  // its place in cacheAge_
+    // The function last called by the name, in a registry slot reserved with the parts (so
+    // that keeping another there makes no Lua object), and its entry point for the watchdog.
+    int calledSlot = LUA_NOREF;
+    const void* called = nullptr;
+    EntryPoint calledEntry;
   };
   // Names kept at most; the least recently used go first.
   static constexpr size_t kMaxCachedNames = 512;
@@ -109,6 +114,8 @@ class LuaState {
   NameEntry& EntryFor(const std::string& name);
   [[gnu::noinline]] NameEntry& NewEntryFor(const std::string& name);
   void ForgetParts(const std::string& name);
+  static void Unsplit(lua_State* L, NameEntry& entry);
+  static EntryPoint* KeptEntry(lua_State* L, int function, NameEntry& entry);
   LuaResults CallLookedUp(const std::string& name, const std::vector<LuaValue>& args);
   void Forget(const std::string& name);
 

@@ -21,7 +21,10 @@ thread_local const void* t_hostJob = nullptr;
 // One level of host->script call; the outermost is marked for the watchdog.
 class Depth {
  public:
-  Depth(lua_State* L, int function) : mark_(t_depth == 0 ? L : nullptr, function) { ++t_depth; }
+  Depth(lua_State* L, int function, EntryPoint* entry = nullptr)
+      : mark_(t_depth == 0 ? L : nullptr, function, entry) {
+    ++t_depth;
+  }
   ~Depth() { --t_depth; }
   Depth(const Depth&) = delete;
   Depth& operator=(const Depth&) = delete;
@@ -97,13 +100,13 @@ int ProtectedCall(lua_State* L, int nargs, int nresults, int handler) {
   return lua_gettop(L) - base + 1;
 }
 
-int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults) {
+int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults, EntryPoint* entry) {
   if (t_depth >= kMaxCallDepth) [[unlikely]]
     RefuseTooDeep(L, handler - 1);
-  Depth depth(L, lua_gettop(L) - nargs);
+  Depth depth(L, -(nargs + 1), entry);  // relative: no stack top read unless watched
   if (lua_pcall(L, nargs, nresults, handler) != 0) [[unlikely]]
     ThrowFromTop(L, handler - 1);
-  return lua_gettop(L) - handler;
+  return nresults == LUA_MULTRET ? lua_gettop(L) - handler : nresults;
 }
 
 namespace {
@@ -143,12 +146,12 @@ void PushArgTrampoline(lua_State* L, int& ref) {
 int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job) {
   if (t_depth >= kMaxCallDepth) [[unlikely]]
     RefuseTooDeep(L, handler - 1);
-  Depth depth(L, lua_gettop(L));
+  Depth depth(L, -1, job.entry);
   HostJob hand(&job);
   lua_pushlightuserdata(L, const_cast<PushJob*>(&job));
   if (lua_pcall(L, 2, job.nresults, handler) != 0) [[unlikely]]
     ThrowFromTop(L, handler - 1);
-  return lua_gettop(L) - handler;
+  return job.nresults == LUA_MULTRET ? lua_gettop(L) - handler : job.nresults;
 }
 
 void ProtectedRun(lua_State* L, lua_CFunction f, void* ud) {
@@ -284,31 +287,24 @@ void Interrupt(void* context) {
 
 }  // namespace
 
-WatchedCall::WatchedCall(lua_State* L, int function) {
-  if (!L || !engine::StallDetector::Watching()) return;
+void WatchedCall::Mark(lua_State* L, int function, EntryPoint* known) {
   L_ = L;
   static const bool installed = (engine::StallDetector::SetInterrupter(Interrupt), true);
   (void)installed;
   // Where the function called is defined, read without making a Lua object. The source text
   // lives as long as the function, so at least as long as the call.
-  const char* source = "=a script coroutine";
-  int line = 0;
+  EntryPoint found{"=a script coroutine", 0};
   if (lua_isfunction(L, function)) {
     lua_Debug ar;
     lua_pushvalue(L, function);
-    if (lua_getinfo(L, ">S", &ar) && ar.source) {
-      source = ar.source;
-      line = ar.linedefined;
-    }
+    if (lua_getinfo(L, ">S", &ar) && ar.source) found = {ar.source, ar.linedefined};
+    if (known) *known = found;
   }
-  engine::StallDetector::Enter(L, source, line);
+  engine::StallDetector::Enter(L, found.source, found.line);
 }
 
-WatchedCall::~WatchedCall() {
-  if (!L_) return;
-  engine::StallDetector::Leave();
-  // Armed but not reached before the call ended: nothing may fire in the next one.
-  if (lua_gethookmask(L_) & LUA_MASKCOUNT) lua_sethook(L_, nullptr, 0, 0);
+void WatchedCall::Disarm() {
+  lua_sethook(L_, nullptr, 0, 0);
 }
 
 }  // namespace lua

@@ -4,6 +4,9 @@
 // left as it was below the function.
 #include <lua.hpp>
 
+#include "engine/loop/stall_detector.h"
+#include "lua/entry_point.h"
+
 namespace lua {
 
 // How many host->script calls may be nested on one thread; a call beyond it throws LuaError
@@ -15,14 +18,30 @@ int CallDepth();
 // Marks an outermost host->script call for the watchdog (engine::StallDetector), which
 // interrupts it with a count hook once it runs past the limit. `L` nullptr: no mark. The
 // protected calls below mark themselves; a resume of a script coroutine uses this.
+// `function` is an absolute or relative index; `known`: the function's kept entry point,
+// filled here when empty.
 class WatchedCall {
  public:
-  WatchedCall(lua_State* L, int function);
-  ~WatchedCall();
+  WatchedCall(lua_State* L, int function, EntryPoint* known = nullptr) {
+    if (!L || !engine::StallDetector::Watching()) return;
+    if (!known || !known->source) {
+      Mark(L, function, known);
+      return;
+    }
+    L_ = L;  // a kept entry was filled by Mark, which set the interrupter up
+    engine::StallDetector::Enter(L, known->source, known->line);
+  }
+  ~WatchedCall() {
+    if (L_ && engine::StallDetector::Leave()) Disarm();
+  }
   WatchedCall(const WatchedCall&) = delete;
   WatchedCall& operator=(const WatchedCall&) = delete;
 
  private:
+  void Mark(lua_State* L, int function, EntryPoint* known);
+  // Armed but not reached before the call ended: nothing may fire in the next one. (An
+  // interrupter armed just after Leave reaches a later call, which ignores it.)
+  void Disarm();
   lua_State* L_ = nullptr;
 };
 
@@ -50,7 +69,9 @@ int ProtectedCall(lua_State* L, int nargs, int nresults = LUA_MULTRET, int handl
 // The same for a caller that pushed the error handler itself, at absolute index `handler`
 // right below the function: nothing is moved. The results (their number is returned) sit
 // above the handler, which stays; on an error the stack is cut to below the handler.
-int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults = LUA_MULTRET);
+// `entry`: the function's kept entry point, as for WatchedCall.
+int ProtectedCallAbove(lua_State* L, int handler, int nargs, int nresults = LUA_MULTRET,
+                       EntryPoint* entry = nullptr);
 // A call whose arguments are pushed inside the protected call: any Lua allocation may run a
 // finalizer that destroys host objects or raises, and an error raised outside a protected
 // call would unwind through the host. Stack on entry: the error handler at `handler`, the
@@ -62,13 +83,14 @@ struct PushJob {
   const void* context;
   int nargs;
   int nresults;
+  EntryPoint* entry;
 };
 int ProtectedCallPushing(lua_State* L, int handler, const PushJob& job);
 template <class F>
 int ProtectedCallPushing(lua_State* L, int handler, int nargs, const F& push,
-                         int nresults = LUA_MULTRET) {
+                         int nresults = LUA_MULTRET, EntryPoint* entry = nullptr) {
   const PushJob job{[](lua_State* S, const void* f) { (*static_cast<const F*>(f))(S); }, &push,
-                    nargs, nresults};
+                    nargs, nresults, entry};
   return ProtectedCallPushing(L, handler, job);
 }
 // Pushes the trampoline of ProtectedCallPushing (made once per state: `ref` is where the

@@ -35,11 +35,13 @@ TEST(HostileScriptTest, ExitsAndStallsEndTheProcessAsTheyShould) {
        "  pcall(mgr.ShowRewardedVideo, mgr, again)",
        0, "too many nested calls from the host into scripts", true},
       {"interpreted loop", "jit.off() while true do end", 0, "script ran for more than 1 s"},
+      // The report names the host's outermost call: the frame event's dispatcher, called by
+      // a kept handle.
       {"compiled loop", "local x = 0 for i = 1, 1e18 do x = x + i % 7 end", 124,
-       "cannot be interrupted (compiled code)"},
+       "in event.lua:45 and cannot be interrupted (compiled code)"},
       {"loop that catches the interruption",
        "jit.off() while true do pcall(function() while true do end end) end", 124,
-       "went on after being interrupted"},
+       "in event.lua:45 and went on after being interrupted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -81,4 +81,24 @@ TEST_F(WatchdogTest, AnEndlessScriptIsInterruptedWithWhereItWas) {
   EXPECT_EQ(state.DoString("return 1 + 1")->at(0).Number(), 2);
 }
 
+// A stall the watchdog cannot interrupt (compiled code) ends the process with a report of the
+// host's call: where the function called by a name is defined, the name's function now, not
+// the one it found before (the entry point is kept between calls of one function).
+using WatchdogDeathTest = WatchdogTest;
+TEST_F(WatchdogDeathTest, TheStallReportNamesTheFunctionTheNameFindsNow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Run("Game = {}\n"
+      "function Game.Quick() end\n"
+      "function Game.Spin() local x = 0 for i = 1, 1e18 do x = x + i % 7 end return x end");
+  EXPECT_EXIT(
+      {
+        Run("Game.F = Game.Quick");
+        state.CallFunction("Game.F", {});
+        Run("Game.F = Game.Spin");
+        state.CallFunction("Game.F", {});
+      },
+      testing::ExitedWithCode(engine::StallDetector::kExitCode),
+      "ran for more than 0.3 s in \\[string \"test\"\\]:3 and cannot be interrupted");
+}
+
 }  // namespace

@@ -9,7 +9,10 @@ namespace engine {
 
 class PercentBase64 {
  public:
+  // With vector instructions where the processor has them.
   static std::string Encode(std::string_view bytes);
+  // The same text without them, as on a processor that lacks them.
+  static std::string EncodePortable(std::string_view bytes);
 };
 
 }  // namespace engine

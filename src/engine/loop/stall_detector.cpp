@@ -18,17 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What the main thread writes for each outermost call: plain atomics, no lock. The watchdog
-// thread reads them; a call is named by its serial, so a late look at a call that ended
-// (or a late interruption) is told apart from the call running now.
-std::atomic<uint64_t> g_serial{0};   // of the last call that began
-std::atomic<uint64_t> g_running{0};  // serial of the call running now, 0 none
-std::atomic<const char*> g_source{nullptr};
-std::atomic<int> g_line{0};
-std::atomic<void*> g_context{nullptr};
-std::atomic<uint64_t> g_armed{0};        // serial the interrupter was set for
 std::atomic<uint64_t> g_interrupted{0};  // serial the interruption reached
-std::atomic<bool> g_watching{false};
 std::atomic<void (*)(void*)> g_interrupter{nullptr};
 
 // The thread and its settings. Never destroyed: the thread may still run while exit
@@ -76,8 +66,12 @@ std::string EntryOf(const char* source, int line) {
   ProcessExit::Exit(StallDetector::kExitCode);
 }
 
-void Run() {
+}  // namespace
+
+// The watchdog thread.
+void WatchStalls() {
   Watch& w = W();
+  auto& mark = StallDetector::mark_;
   uint64_t seen = 0;  // the call being timed
   Clock::time_point since, armedAt;
   bool armed = false;
@@ -85,7 +79,7 @@ void Run() {
   std::unique_lock hold(w.lock);
   while (!w.stop) {
     w.wake.wait_for(hold, std::chrono::milliseconds(50));
-    const uint64_t running = g_running.load(std::memory_order_acquire);
+    const uint64_t running = mark.running.load(std::memory_order_acquire);
     if (w.limit <= 0 || running == 0) {
       seen = 0;
       continue;
@@ -108,8 +102,10 @@ void Run() {
     // Only for a report: the call has been stalled for a while, so what its source points at
     // stays. Read before the check that the call still runs: then it is the call's own.
     auto reportIfStill = [&](bool reached) {
-      const std::string entry = EntryOf(g_source.load(), g_line.load());
-      if (g_running.load(std::memory_order_acquire) != seen) return;
+      const std::string entry = EntryOf(mark.source.load(std::memory_order_relaxed),
+                                        mark.line.load(std::memory_order_relaxed));
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (mark.running.load(std::memory_order_relaxed) != seen) return;
       hold.unlock();
       ReportAndEnd(entry, limit, reached);
     };
@@ -124,23 +120,24 @@ void Run() {
       }
       armed = true;
       armedAt = now;
-      g_armed.store(seen, std::memory_order_release);
-      if (auto* f = g_interrupter.load()) f(g_context.load());
+      mark.armed.store(seen, std::memory_order_release);
+      if (auto* f = g_interrupter.load()) f(mark.context.load());
     }
   }
 }
 
-}  // namespace
+std::atomic<bool> StallDetector::watching_{false};
+StallDetector::Mark StallDetector::mark_;
 
 void StallDetector::Start(double limitSeconds) {
   Watch& w = W();
   std::unique_lock hold(w.lock);
   // A limit of 0 pauses the watching; the thread waits for the next limit.
   w.limit = limitSeconds;
-  g_watching = limitSeconds > 0;
+  watching_ = limitSeconds > 0;
   if (limitSeconds <= 0 || w.thread.joinable()) return;
   w.stop = false;
-  w.thread = std::thread(Run);
+  w.thread = std::thread(WatchStalls);
   static int stopper = ProcessExit::AddStopper([] { Stop(); });
   (void)stopper;
 }
@@ -152,7 +149,7 @@ void StallDetector::Stop() {
     std::lock_guard hold(w.lock);
     w.limit = 0;
     w.stop = true;
-    g_watching = false;
+    watching_ = false;
     if (w.thread.get_id() == std::this_thread::get_id()) {
       w.thread.detach();  // a stopper run by the watchdog's own exit
       return;
@@ -169,32 +166,16 @@ double StallDetector::LimitSeconds() {
 }
 
 bool StallDetector::Active() {
-  return g_watching.load();
-}
-
-bool StallDetector::Watching() {
-  return g_watching.load(std::memory_order_relaxed);
+  return watching_.load();
 }
 
 void StallDetector::SetInterrupter(void (*interrupt)(void*)) {
   g_interrupter = interrupt;
 }
 
-void StallDetector::Enter(void* context, const char* source, int line) {
-  const uint64_t serial = g_serial.fetch_add(1, std::memory_order_relaxed) + 1;
-  g_source.store(source, std::memory_order_relaxed);
-  g_line.store(line, std::memory_order_relaxed);
-  g_context.store(context, std::memory_order_relaxed);
-  g_running.store(serial, std::memory_order_release);
-}
-
-void StallDetector::Leave() {
-  g_running.store(0, std::memory_order_release);
-}
-
 bool StallDetector::Interrupted() {
-  const uint64_t running = g_running.load(std::memory_order_acquire);
-  if (running == 0 || g_armed.load(std::memory_order_acquire) != running) return false;
+  const uint64_t running = mark_.running.load(std::memory_order_acquire);
+  if (running == 0 || mark_.armed.load(std::memory_order_acquire) != running) return false;
   g_interrupted.store(running, std::memory_order_release);
   return true;
 }

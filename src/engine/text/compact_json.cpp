@@ -47,33 +47,78 @@ Utf8Run Utf8At(const unsigned char* s, size_t i, size_t n) {
   return {need + 1, true};
 }
 
-// How many bytes from `p` (at most `n`, in whole blocks) go out unchanged: printable ASCII
-// other than '"' and '\\'. Most texts are mostly plain, so this is tested a block at a time:
-// sixteen bytes with SSE2, else eight as one number.
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+
+// Whether none of eight bytes needs escaping: all printable ASCII other than '"' and '\\'.
+// Each test is exact for the word as a whole (it may misplace which byte failed).
+inline bool PlainWord(uint64_t w) {
+  auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  return !((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) |
+           hasZero(w ^ ('\\' * kOnes)));
+}
+
+inline uint64_t Word(const unsigned char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline uint64_t Half(const unsigned char* p) {
+  uint32_t w;
+  std::memcpy(&w, p, 4);
+  return w;
+}
+
+// How many bytes from `p` (at most `n`, in whole blocks) go out unchanged. Most texts are
+// mostly plain, so this is tested a block at a time: sixteen bytes with SSE2, else eight.
 size_t PlainPrefix(const unsigned char* p, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'),
                 backslash = _mm_set1_epi8('\\');
-  for (; i + 16 <= n; i += 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    // Signed, bytes of 0x80 and above are below the space too.
-    __m128i special =
-        _mm_or_si128(_mm_cmplt_epi8(x, space),
-                     _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
-    if (_mm_movemask_epi8(special)) return i;
-  }
+  // Signed, bytes of 0x80 and above are below the space too.
+  auto special = [&](size_t at) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_or_si128(_mm_cmplt_epi8(x, space),
+                        _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
+  };
+  // Two blocks a step for long texts; the step that fails is looked at block by block.
+  for (; i + 32 <= n; i += 32)
+    if (_mm_movemask_epi8(_mm_or_si128(special(i), special(i + 16)))) break;
+  for (; i + 16 <= n; i += 16)
+    if (_mm_movemask_epi8(special(i))) return i;
 #endif
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    if ((w & kHighs) | ((w - 0x20 * kOnes) & ~w & kHighs) | hasZero(w ^ ('"' * kOnes)) |
-        hasZero(w ^ ('\\' * kOnes)))
-      return i;
-  }
+  for (; i + 8 <= n; i += 8)
+    if (!PlainWord(Word(p + i))) return i;
   return i;
+}
+
+// Whether the `k` bytes at `p`, fewer than eight, are all plain: one word of overlapping
+// reads rather than a byte at a time, since most keys are shorter than a block.
+inline bool PlainTail(const unsigned char* p, size_t k) {
+  if (k >= 4) return PlainWord(Half(p) | Half(p + k - 4) << 32);
+  if (k == 0) return true;
+  return PlainWord(uint64_t(p[0]) | uint64_t(p[k / 2]) << 8 | uint64_t(p[k - 1]) << 16 |
+                   0x6161616161000000u);  // padded with 'a'
+}
+
+// A copy of up to sixteen bytes as two overlapping words, since a call of memcpy costs
+// about as much as the text of a short key.
+inline void CopyText(char* o, const unsigned char* s, size_t n) {
+  if (n > 16) {
+    std::memcpy(o, s, n);
+  } else if (n >= 8) {
+    uint64_t a = Word(s), b = Word(s + n - 8);
+    std::memcpy(o, &a, 8);
+    std::memcpy(o + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a = uint32_t(Half(s)), b = uint32_t(Half(s + n - 4));
+    std::memcpy(o, &a, 4);
+    std::memcpy(o + n - 4, &b, 4);
+  } else if (n > 0) {
+    o[0] = char(s[0]);
+    o[n / 2] = char(s[n / 2]);
+    o[n - 1] = char(s[n - 1]);
+  }
 }
 
 // Writes into a string through a cursor: the string's own appends are calls into the
@@ -118,9 +163,19 @@ void WriteString(const std::string& text, Sink& out) {
   static constexpr char kHex[] = "0123456789abcdef";
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
+  size_t first = PlainPrefix(s, n);
+  // Fewer than eight left means no block failed; then the common case is nothing to escape.
+  if (n - first < 8 && PlainTail(s + first, n - first)) {
+    char* o = out.Room(n + 2);
+    o[0] = '"';
+    CopyText(o + 1, s, n);
+    o[n + 1] = '"';
+    out.Advance(n + 2);
+    return;
+  }
   out.Put('"');
   size_t run = 0;  // start of the bytes that go out unchanged
-  for (size_t i = 0; i < n;) {
+  for (size_t i = first; i < n;) {
     i += PlainPrefix(s + i, n - i);
     if (i == n) break;
     unsigned char c = s[i];

@@ -149,12 +149,18 @@ TEST(PercentEncodingTest, EscapesEveryByteAndDecodesBack) {
 
 TEST(PercentBase64Test, SameTextAsBase64ThenPercentEncoding) {
   std::mt19937 rng(3);
-  for (size_t size = 0; size < 70; ++size) {
+  // Sizes past several of the vector steps of 24 bytes, so every tail after them; then every
+  // value of a byte in each place of a group of three.
+  for (size_t size = 0; size < 130; ++size) {
     std::string bytes(size, '\0');
     for (char& c : bytes) c = char(rng());
-    EXPECT_EQ(PercentBase64::Encode(bytes), PercentEncoding::EncodeAll(Base64::Encode(bytes)))
-        << size;
+    std::string expected = PercentEncoding::EncodeAll(Base64::Encode(bytes));
+    EXPECT_EQ(PercentBase64::Encode(bytes), expected) << size;
+    EXPECT_EQ(PercentBase64::EncodePortable(bytes), expected) << size;
   }
+  std::string every(256 * 3, '\0');
+  for (size_t k = 0; k < every.size(); ++k) every[k] = char(k / 3 + (k % 3) * 85);
+  EXPECT_EQ(PercentBase64::Encode(every), PercentEncoding::EncodeAll(Base64::Encode(every)));
   EXPECT_EQ(PercentBase64::Encode("a"), "%59%51%3d%3d");
 }
 
