@@ -287,6 +287,25 @@ TEST_F(FrameRendererTest, TextsDrawInTheirColourLatinAndChinese) {
   EXPECT_EQ(count(960, [](Pixel p) { return p.r + p.g + p.b > 0; }), 0);
 }
 
+// A script may set a text of any length: one of 200 kB (wrapped, Chinese at the end) is drawn
+// up to its first 8 KiB, cut between characters, instead of taking minutes and gigabytes.
+TEST_F(FrameRendererTest, AHugeTextIsDrawnUpToItsFirstEightKilobytes) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  auto* t = Element(canvas, "Long", {0, 0}, {1000, 1800})->AddComponent<engine::Text>();
+  std::string huge(8191, 'a');
+  while (huge.size() < 200000) huge += "长 ";
+  t->text = huge;
+  t->color = kRed;
+  Draw();
+  EXPECT_EQ(log->Count("a text of " + std::to_string(huge.size()) +
+                       " bytes is drawn up to its first 8191: \"aaaa"),
+            1);
+  int red = 0;
+  for (int py = 0; py < 192; ++py)
+    for (int px = 0; px < 108; ++px) red += AtOutput(px, py).r > 100;
+  EXPECT_GT(red, 0);
+}
+
 TEST_F(FrameRendererTest, SpritesComeFromBuiltInResourcesAndAMissingOneIsPlainColourLoggedOnce) {
   testsupport::TempDir dir;
   // Two by one pixels: blue, then yellow.

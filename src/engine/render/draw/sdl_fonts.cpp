@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/render/painter.h"
@@ -35,6 +36,23 @@ void ForEachCodePoint(const std::string& s, F f) {
     f(cp);
     i += len;
   }
+}
+
+// The longest text drawn: a label's text set from a script has no bound, and the wrapped
+// drawing of hundreds of kilobytes took minutes and a surface of hundreds of megabytes.
+constexpr size_t kMaxTextBytes = 8192;
+
+// `s` cut to at most `max` bytes, at the start of a UTF-8 sequence.
+std::string Cut(const std::string& s, size_t max) {
+  if (s.size() <= max) return s;
+  size_t n = max;
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n);
+}
+
+// The start of a text, for a log line.
+std::string Quoted(const std::string& s) {
+  return "\"" + Cut(s, 40) + (s.size() > 40 ? "…" : "") + "\"";
 }
 
 }  // namespace
@@ -76,15 +94,22 @@ SdlFonts::Face SdlFonts::FaceFor(const std::string& text, int pixelSize) {
 
 SDL_Surface* SdlFonts::Render(const TextRun& run) {
   if (!ready_ || run.text.empty()) return nullptr;
+  std::string cut;
+  if (run.text.size() > kMaxTextBytes) {
+    cut = Cut(run.text, kMaxTextBytes);
+    Log::Warning("a text of " + std::to_string(run.text.size()) + " bytes is drawn up to its first " +
+                 std::to_string(cut.size()) + ": " + Quoted(run.text));
+  }
+  const std::string& text = cut.empty() ? run.text : cut;
   int size = std::clamp(run.pixelSize, 1, 512);
-  Face face = FaceFor(run.text, size);
+  Face face = FaceFor(text, size);
   TTF_Font* font = Open(face, size);
   if (!font && face == Cjk) font = Open(Latin, size);
   if (!font) return nullptr;
   SDL_Surface* s =
-      TTF_RenderUTF8_Blended_Wrapped(font, run.text.c_str(), SDL_Color{255, 255, 255, 255},
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                      static_cast<Uint32>(std::max(run.wrapWidth, 0)));
-  if (!s) Log::Warning(std::string("cannot draw the text \"") + run.text + "\": " + TTF_GetError());
+  if (!s) Log::Warning("cannot draw the text " + Quoted(text) + ": " + TTF_GetError());
   return s;
 }
 
