@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/loop/stall_detector.h"
 #include "lua/class_binder.h"
 #include "lua/lua_error.h"
 #include "lua/native_modules.h"
@@ -526,6 +527,7 @@ void LuaState::Dispose() {
   lastCalled_ = nullptr;
   functionCache_.clear();
   cacheAge_.clear();
+  engine::StallDetector::Forget(L);  // an interruption on the watchdog's thread ends first
   lua_close(L);
   functions_.clear();
 }

@@ -121,7 +121,11 @@ void WatchStalls() {
       armed = true;
       armedAt = now;
       mark.armed.store(seen, std::memory_order_release);
-      if (auto* f = g_interrupter.load()) f(mark.context.load());
+      // Under the lock, which Forget takes before its context is freed: the context read here
+      // stays alive until the interrupter has returned.
+      void* context = mark.context.load(std::memory_order_acquire);
+      auto* f = g_interrupter.load();
+      if (f && context && mark.running.load(std::memory_order_acquire) == seen) f(context);
     }
   }
 }
@@ -171,6 +175,12 @@ bool StallDetector::Active() {
 
 void StallDetector::SetInterrupter(void (*interrupt)(void*)) {
   g_interrupter = interrupt;
+}
+
+void StallDetector::Forget(void* context) {
+  std::lock_guard hold(W().lock);
+  void* expected = context;
+  mark_.context.compare_exchange_strong(expected, nullptr);
 }
 
 bool StallDetector::Interrupted() {

@@ -48,6 +48,9 @@ class StallDetector {
     mark_.running.store(0, std::memory_order_release);
     return mark_.armed.load(std::memory_order_acquire) == serial;
   }
+  // The runtime's `context` is about to be freed: waits for an interruption of it in progress,
+  // after which the watchdog no longer touches it (marking thread).
+  static void Forget(void* context);
   // The runtime's interrupter reached the script (from the hook, main thread): true when it
   // was meant for the call running now, false for a late one meant for an ended call.
   static bool Interrupted();
