@@ -97,8 +97,9 @@ SDL_Surface* SdlFonts::Render(const TextRun& run) {
   std::string cut;
   if (run.text.size() > kMaxTextBytes) {
     cut = Cut(run.text, kMaxTextBytes);
-    Log::Warning("a text of " + std::to_string(run.text.size()) + " bytes is drawn up to its first " +
-                 std::to_string(cut.size()) + ": " + Quoted(run.text));
+    Log::Warning("a text of " + std::to_string(run.text.size()) +
+                 " bytes is drawn up to its first " + std::to_string(cut.size()) + ": " +
+                 Quoted(run.text));
   }
   const std::string& text = cut.empty() ? run.text : cut;
   int size = std::clamp(run.pixelSize, 1, 512);
@@ -106,9 +107,8 @@ SDL_Surface* SdlFonts::Render(const TextRun& run) {
   TTF_Font* font = Open(face, size);
   if (!font && face == Cjk) font = Open(Latin, size);
   if (!font) return nullptr;
-  SDL_Surface* s =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                     static_cast<Uint32>(std::max(run.wrapWidth, 0)));
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(std::max(run.wrapWidth, 0)));
   if (!s) Log::Warning("cannot draw the text " + Quoted(text) + ": " + TTF_GetError());
   return s;
 }
