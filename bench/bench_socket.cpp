@@ -245,7 +245,8 @@ void BM_DrainOnly(benchmark::State& s) {
     for (int i = 0; i < kMessages; ++i)
       vuz::NetworkManager::AddEvent(7, vuz::ByteBuffer::Reader(std::vector<uint8_t>(32, 7)));
     s.ResumeTiming();
-    h.net->DrainEvents();
+    // A drain hands over at most the frame's budget: as many as the frames it takes.
+    while (h.net->PendingEvents() > 0) h.net->DrainEvents();
   }
   s.SetItemsProcessed(s.iterations() * kMessages);
 }
