@@ -1,5 +1,6 @@
 #include "engine/core/scene_copier.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component_registry.h"
@@ -108,6 +109,12 @@ SceneObject* SceneCopier::Place(std::unique_ptr<SceneObject> root, Transform* pa
   Vec3 wp = raw->GetTransform().LocalPosition();
   Quat wr = raw->GetTransform().LocalRotation();
   Vec3 ws = raw->GetTransform().LocalScale();
+  if (parent && !root->FitsUnder(&parent->GetGameObject())) {
+    Log::Error("the copy " + raw->Name() + " goes to the root: under " +
+               parent->GetGameObject().Name() + " the hierarchy would be deeper than " +
+               std::to_string(SceneObject::kMaxDepth) + " levels");
+    parent = nullptr;
+  }
   if (!parent) return Engine::Current().GetScene().AddRoot(std::move(root));
   SceneObject& p = parent->GetGameObject();
   raw->parent_ = &p;

@@ -1,5 +1,9 @@
 #include "engine/core/scene_object.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/transform.h"
 #include "engine/core/ui_transform.h"
@@ -156,6 +160,24 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   UpdateActiveInHierarchy();
+}
+
+int SceneObject::Depth() const {
+  int d = 0;
+  for (const SceneObject* p = parent_; p; p = p->parent_) ++d;
+  return d;
+}
+
+int SceneObject::Height() const {
+  int height = 0;
+  std::vector<std::pair<const SceneObject*, int>> open{{this, 0}};
+  while (!open.empty()) {
+    auto [o, level] = open.back();
+    open.pop_back();
+    height = std::max(height, level);
+    for (const auto& c : o->children_) open.push_back({c.get(), level + 1});
+  }
+  return height;
 }
 
 void SceneObject::UpdateActiveInHierarchy() {

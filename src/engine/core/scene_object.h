@@ -51,6 +51,17 @@ class SceneObject : public Object {
   SceneObject* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
 
+  // The deepest a hierarchy may go: the engine walks trees recursively, and a script's chain
+  // of tens of thousands of objects overflowed the stack.
+  static constexpr int kMaxDepth = 1000;
+  // Levels above this object (0 at a root), and below it (0 for a leaf); neither recurses.
+  int Depth() const;
+  int Height() const;
+  // Whether this subtree fits under `parent` (nullptr: the root) within kMaxDepth.
+  bool FitsUnder(const SceneObject* parent) const {
+    return !parent || parent->Depth() + 1 + Height() <= kMaxDepth;
+  }
+
   // Components. Adding to an active object wakes the component before the call returns.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {

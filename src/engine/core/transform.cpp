@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
@@ -132,6 +133,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
       Log::Error("cannot make " + go.Name() + " a child of its own descendant");
       return;
     }
+  }
+  if (!go.FitsUnder(target)) {
+    Log::Error("cannot make " + go.Name() + " a child of " + target->Name() +
+               ": the hierarchy would be deeper than " + std::to_string(SceneObject::kMaxDepth) +
+               " levels");
+    return;
   }
   auto* from = OwnerList(go);
   if (!from) {

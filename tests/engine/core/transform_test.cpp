@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/destruction.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_copier.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "support/engine_fixture.h"
@@ -189,6 +191,45 @@ TEST_F(TransformTest, RefusesCyclesAndKeepsActivityInStep) {
   EXPECT_FALSE(child.GetGameObject().InScene());
   EXPECT_FALSE(child.GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(SceneObject::Find("Child"), nullptr);
+}
+
+// A script may chain objects as deep as it likes: past the limit a parent is refused (a
+// 20,000-deep chain overflowed the stack in the first recursive walk), and a copy that would
+// go too deep goes to the root. A chain at the limit still wakes, sleeps, copies and goes.
+TEST_F(TransformTest, HierarchiesStopAtTheDepthLimit) {
+  SceneObject* root = SceneObject::Create("Top");
+  SceneObject* last = root;
+  for (int i = 0; i < SceneObject::kMaxDepth; ++i) {
+    SceneObject* next = SceneObject::Create("Link");
+    next->GetTransform().SetParent(&last->GetTransform());
+    last = next;
+  }
+  EXPECT_EQ(last->Depth(), SceneObject::kMaxDepth);
+  EXPECT_EQ(root->Height(), SceneObject::kMaxDepth);
+  EXPECT_FALSE(log->Contains("deeper than", LogLevel::Error));
+
+  SceneObject* extra = SceneObject::Create("Extra");
+  extra->GetTransform().SetParent(&last->GetTransform());
+  EXPECT_EQ(extra->Parent(), nullptr);
+  EXPECT_TRUE(
+      log->Contains("cannot make Extra a child of Link: the hierarchy would be deeper "
+                    "than 1000 levels",
+                    LogLevel::Error));
+  // A whole subtree counts: two levels under the 999th link is one too many.
+  SceneObject* pair = SceneObject::Create("Pair");
+  Child(pair->GetTransform());
+  pair->GetTransform().SetParent(last->GetTransform().Parent());
+  EXPECT_EQ(pair->Parent(), nullptr);
+
+  SceneObject* copy = SceneCopier::Instantiate(*root, &last->GetTransform(), false);
+  EXPECT_EQ(copy->Parent(), nullptr);
+  EXPECT_TRUE(log->Contains("goes to the root", LogLevel::Error));
+  root->SetActive(false);
+  EXPECT_FALSE(last->ActiveInHierarchy());
+  root->SetActive(true);
+  DestroyImmediate(copy);
+  DestroyImmediate(root);
+  EXPECT_EQ(SceneObject::Find("Link"), nullptr);
 }
 
 }  // namespace
