@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/destruction.h"
 #include "engine/core/object.h"
@@ -33,8 +34,11 @@ void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> roots) {
 }
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* root) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == root; });
-  if (it == roots_.end()) return nullptr;
+  // From the back: the engine's end destroys the last root first, and with 100,000 roots a
+  // search from the front made its end quadratic.
+  auto rit = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& r) { return r.get() == root; });
+  if (rit == roots_.rend()) return nullptr;
+  auto it = std::prev(rit.base());
   auto out = std::move(*it);
   roots_.erase(it);
   return out;
