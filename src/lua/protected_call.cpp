@@ -54,19 +54,25 @@ int CallToString(lua_State* L) {
   return 1;
 }
 
-}  // namespace
-
-// One handler per state, kept in the registry: pushing a C function makes a new closure.
-void PushTraceback(lua_State* L) {
-  static char key;
-  lua_pushlightuserdata(L, &key);
+// Pushes `f`, made once per state and kept in the registry under `key`: pushing a C function
+// makes a new closure each time.
+void PushKeptFunction(lua_State* L, const void* key, lua_CFunction f) {
+  lua_pushlightuserdata(L, const_cast<void*>(key));
   lua_rawget(L, LUA_REGISTRYINDEX);
   if (lua_isfunction(L, -1)) return;
   lua_pop(L, 1);
-  lua_pushcfunction(L, Traceback);
-  lua_pushlightuserdata(L, &key);
+  lua_pushcfunction(L, f);
+  lua_pushlightuserdata(L, const_cast<void*>(key));
   lua_pushvalue(L, -2);
   lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+// One handler per state.
+void PushTraceback(lua_State* L) {
+  static char key;
+  PushKeptFunction(L, &key, Traceback);
 }
 
 namespace {
@@ -246,14 +252,7 @@ int LoadProtected(lua_State* L) {
 
 void PushLoadFunction(lua_State* L) {
   static char key;
-  lua_pushlightuserdata(L, &key);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_isfunction(L, -1)) return;
-  lua_pop(L, 1);
-  lua_pushcfunction(L, LoadProtected);
-  lua_pushlightuserdata(L, &key);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  PushKeptFunction(L, &key, LoadProtected);
 }
 
 void LoadChunk(lua_State* L, const char* data, size_t size, const char* chunkName,
